@@ -1,0 +1,29 @@
+// VELDCONF: the setup program of the VELDMARK registration door.
+#include <cstdio>
+#include <string>
+
+#include "app/program.h"
+#include "app/services.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/terminal_console.h"
+
+int main() {
+  std::string why;
+  std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return 1;
+  }
+  platform::InstallConsole(std::move(terminal));
+  int code = 0;
+  try {
+    StartServices();
+    code = RunProgram();
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.Code;
+  }
+  platform::RunExitProcs();
+  platform::TheConsole().Shutdown();
+  return code;
+}

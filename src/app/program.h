@@ -1,0 +1,5 @@
+#pragma once
+
+// The program from start-up to its end; returns the exit code of a normal end. A fatal
+// error unwinds past it as platform::ProgramExit.
+int RunProgram();

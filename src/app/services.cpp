@@ -1,0 +1,16 @@
+#include "app/services.h"
+
+#include "app/app_state.h"
+#include "errors/errors.h"
+#include "platform/help_context.h"
+#include "platform/program_exit.h"
+#include "screen/display.h"
+
+void StartServices() {
+  platform::ForgetExitProcs();
+  ResetAppState();
+  platform::ResetHelpState();
+  StartErrors();
+  StartScreen();
+  platform::AddExitProc(&EndScreen);
+}

@@ -1,0 +1,12 @@
+#include "app/startup.h"
+
+#include "app/title_line.h"
+#include "screen/colors.h"
+#include "screen/video.h"
+
+void StartUp() {
+  ShowTitleLine();
+  SetColors(4, 15, 4, 15);
+  Say(21, 25, "-- Loading...                        ");
+  SetColors(15, 4, 15, 4);
+}

@@ -1,0 +1,69 @@
+#include "errors/errors.h"
+
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/fault.h"
+#include "platform/program_exit.h"
+
+namespace {
+ErrorState state;
+ReportWriter writer = nullptr;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c != '\r') {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+}  // namespace
+
+ErrorState& Errors() { return state; }
+
+void SetReportWriter(ReportWriter w) { writer = w; }
+
+void StartErrors() {
+  state = ErrorState{};
+  platform::SetRaiseProc(&RaiseError);
+}
+
+void RaiseError(uint16_t code, const std::string& message) {
+  state.LastErrorCode = code;
+  state.LastErrorMessage = message.substr(0, 255);
+  if (state.ErrorsFatal) ReportFatalError();
+}
+
+std::string TakeErrorMessage() {
+  std::string message;
+  message.swap(state.LastErrorMessage);
+  return message;
+}
+
+int ExitCodeFor(uint16_t code) {
+  int low = code & 0xFF;
+  return low == 0 ? 255 : low;
+}
+
+std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%3u", static_cast<unsigned>(code));
+  std::vector<std::string> lines = {"", "Program halted.",
+                                    "Error # " + std::string(number) + " (" + ErrorText(code) + ")"};
+  for (auto& line : SplitLines(message)) lines.push_back(line);
+  lines.push_back(std::string(80, '-'));
+  return lines;
+}
+
+void ReportFatalError() {
+  if (state.LastErrorCode == 0) return;
+  uint16_t code = state.LastErrorCode;
+  std::vector<std::string> lines = FatalReportLines(code, TakeErrorMessage());
+  if (writer != nullptr) writer(lines);
+  if (platform::ConsoleInstalled()) platform::TheConsole().SetFarewell(lines);
+  platform::EndProgram(ExitCodeFor(code));
+}

@@ -1,0 +1,53 @@
+#include "menu/utility.h"
+
+#include "screen/colors.h"
+#include "screen/console_ops.h"
+#include "screen/screen_state.h"
+#include "screen/video.h"
+#include "screen/window_stack.h"
+
+void SaveScreen() { PushWindow(1, 1, 80, 25); }
+
+void RestoreScreen() { PopWindow(); }
+
+namespace {
+// Writes at (44, 25) in the console colour that `paint` sets, then puts back the cursor
+// and the console colour.
+template <class Paint>
+void WriteHelpKeyCells(const std::string& text, Paint paint) {
+  int x = WhereX(), y = WhereY();
+  uint8_t saved = Screen().ConsoleAttr;
+  paint();
+  GotoXY(44, 25);
+  WriteText(text);
+  Screen().ConsoleAttr = saved;
+  GotoXY(x, y);
+}
+}  // namespace
+
+void ShowHelpKey() {
+  WriteHelpKeyCells(" F1=Help ", [] {
+    SetTextColor(0);
+    SetTextBackground(2);
+  });
+}
+
+void ClearHelpKey() {
+  WriteHelpKeyCells(std::string(9, ' '), [] { SetTextBackground(15); });
+}
+
+void DrawBackdrop() {
+  SetColors(9, 15, 9, 15);
+  const std::string shade(80, static_cast<char>(176));
+  for (int row = 1; row <= 24; ++row) Say(1, row, shade);
+  SetTextColor(0);
+  SetTextBackground(15);
+  ClearToEol(1, 25);
+}
+
+int LastNonBlank(const std::string& text) {
+  for (int i = static_cast<int>(text.size()); i > 0; --i) {
+    if (text[static_cast<size_t>(i - 1)] != ' ') return i;
+  }
+  return 0;
+}

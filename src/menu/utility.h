@@ -1,0 +1,15 @@
+// Small screen routines the application shares.
+#pragma once
+
+#include <string>
+
+// The whole screen onto the window stack, and back.
+void SaveScreen();
+void RestoreScreen();
+// " F1=Help " at column 44, row 25, black on green; cursor and console colour untouched.
+void ShowHelpKey();
+void ClearHelpKey();
+// Rows 1 to 24 of light-blue shading on light grey, row 25 cleared, cursor at (1, 25).
+void DrawBackdrop();
+// Position from 1 of the last character that is not a blank; 0 when there is none.
+int LastNonBlank(const std::string& text);

@@ -1,0 +1,107 @@
+// The console: everything the system knows of the display, keyboard, mouse and clock.
+//
+// It stands where the PC hardware stood: a block of video cells the screen layer writes
+// into directly, a cursor with a BIOS shape, a keyboard buffer that holds keys as the
+// keyboard BIOS delivers them, a mouse driver, and the BIOS tick count. Two backends
+// implement it: the real terminal and a headless one for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr int kScreenColumns = 80;
+
+// One character cell of video memory: a code page 437 character and its attribute.
+struct Cell {
+  uint8_t Char = ' ';
+  uint8_t Attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// A key as the keyboard BIOS buffer holds it. An ordinary key has its character (and
+// usually a scan code too); an extended key has character 0 (or 0xE0) and its scan code.
+struct BiosKey {
+  uint8_t Char = 0;
+  uint8_t Scan = 0;
+  bool operator==(const BiosKey&) const = default;
+};
+
+// BIOS keyboard flag bits (the shift state byte).
+enum ShiftFlag : uint8_t {
+  kRightShift = 0x01,
+  kLeftShift = 0x02,
+  kCtrl = 0x04,
+  kAlt = 0x08,
+};
+
+// What the display BIOS and the BIOS data area tell at start-up.
+struct DisplayInfo {
+  uint8_t VideoMode = 3;         // 7 monochrome, 3 colour text
+  uint16_t Adapter = 0x0500;     // DetectAdapter code
+  bool Ega = true;               // EgaPresent
+  uint8_t RowsByte = 24;         // BIOS byte 0040h:0084h, rows minus one
+  uint16_t StartCursor = 0x0607; // cursor shape in use when the program started
+  uint8_t AttrUnderCursor = 0x07;
+};
+
+// Raw state of the pointing device, in screen cells counted from 1.
+struct MouseReport {
+  uint8_t Buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int Col = 1;
+  int Row = 1;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Display. Video() is kScreenColumns x Rows() cells, row after row; the screen layer
+  // writes into it directly and the backend shows what changed before any wait.
+  virtual DisplayInfo Display() const = 0;
+  virtual int Rows() const = 0;
+  virtual Cell* Video() = 0;
+  // Cursor position counted from 0, as the display BIOS counts.
+  virtual void SetCursorPos(int col0, int row0) = 0;
+  virtual int CursorCol() const = 0;
+  virtual int CursorRow() const = 0;
+  virtual void SetCursorShape(uint16_t shape) = 0;
+  virtual uint16_t CursorShape() const = 0;
+  virtual void Bell() = 0;
+  // Sends what changed in Video() and the cursor to the display now.
+  virtual void Flush() = 0;
+
+  // Keyboard. KeyReady never blocks for long: when the previous poll also found nothing,
+  // it may sleep until input arrives or the next clock tick, so polling loops cost no
+  // CPU. A mouse report reaches the mouse driver inside KeyReady, one report per poll.
+  virtual bool KeyReady() = 0;
+  virtual BiosKey PeekKey() = 0;  // precondition: KeyReady()
+  virtual BiosKey ReadKey() = 0;  // precondition: KeyReady()
+  virtual uint8_t ShiftFlags() = 0;
+
+  // Mouse hardware: whether a pointing device reports at all.
+  virtual bool MouseHardware() const = 0;
+  virtual void SetMouseReporting(bool on) = 0;
+
+  // Clock. Ticks() is the BIOS tick count, 18.2 a second, back to 0 at midnight.
+  virtual uint32_t Ticks() = 0;
+  virtual void Delay(unsigned ms) = 0;
+
+  // The lines of a fatal report, to be left on the normal screen after the program ends.
+  virtual void SetFarewell(const std::vector<std::string>& lines) = 0;
+  // Gives the terminal back (the backend's own shutdown); called once on every way out.
+  virtual void Shutdown() = 0;
+};
+
+// The console in use. Tests install a headless one; main installs the terminal.
+Console& TheConsole();
+void InstallConsole(std::unique_ptr<Console> console);
+bool ConsoleInstalled();
+
+// Ticks in a day: the BIOS count goes back to 0 after this many.
+constexpr uint32_t kTicksPerDay = 1573040;
+
+}  // namespace platform

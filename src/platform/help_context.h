@@ -1,0 +1,35 @@
+// The help context and the help hook's settings: written by the screens that wait for
+// input and by the help system's own switches, read by the key hook and the help system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// HelpContext values: who is waiting for input.
+enum HelpContextKind : uint8_t {
+  kHelpNone = 0,        // nothing that offers help (the pick menu)
+  kHelpMessageBox = 2,
+  kHelpForm = 3,
+  kHelpEditor = 8,      // 8 and 9: the help text editor handles the help keys itself
+  kHelpEditorToo = 9,
+  kHelpWaitKey = 10,
+};
+
+using HelpProcedure = void (*)(uint8_t& scan);
+
+struct HelpState {
+  // The hook.
+  uint8_t Keys[3] = {0, 0, 0};  // scan codes of the three help keys
+  HelpProcedure Proc = nullptr;
+  bool On = false;              // HelpOn
+  // The context.
+  uint8_t Context = kHelpNone;  // HelpContext
+  std::string Subject;          // HelpSubject, at most 18 characters
+  uint16_t Page = 0;            // HelpPage
+  int Get = 0;                  // HelpGet: the field of the form being read, 0 outside a read
+};
+
+namespace platform {
+HelpState& Help();
+void ResetHelpState();
+}  // namespace platform

@@ -1,0 +1,20 @@
+// Ending the program. EndProgram unwinds to main (or to a test) with the exit code, so the
+// exit procedures run and the terminal is given back on every way out.
+#pragma once
+
+namespace platform {
+
+struct ProgramExit {
+  int Code;  // the process exit code, 0..255
+};
+
+[[noreturn]] void EndProgram(int code);
+
+// Exit procedures run once each, last added first, by RunExitProcs (main calls it on every
+// way out; tests call it to end a scenario). Adding the same procedure twice adds it once.
+using ExitProc = void (*)();
+void AddExitProc(ExitProc proc);
+void RunExitProcs();
+void ForgetExitProcs();
+
+}  // namespace platform

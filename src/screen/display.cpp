@@ -1,0 +1,73 @@
+#include "screen/display.h"
+
+#include <string>
+#include <vector>
+
+#include "errors/errors.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "screen/colors.h"
+#include "screen/console_ops.h"
+#include "screen/cursor.h"
+#include "screen/screen_state.h"
+
+namespace {
+ScreenState state;
+
+// The report on the top rows: yellow on black, just tall enough, cursor left below it.
+void WriteFatalReport(const std::vector<std::string>& lines) {
+  WriteText("\a\r\n");
+  int m = static_cast<int>(lines.size()) - 4;
+  SetTextWindow(1, 1, 80, m + 5);
+  SetTextColor(14);
+  SetTextBackground(0);
+  ClearTextWindow();
+  for (size_t i = 0; i + 1 < lines.size(); ++i) WriteLine(lines[i]);
+  WriteText(lines.back());
+  SetTextWindow(1, 1, 80, Screen().Rows);
+  GotoXY(1, m + 6);
+  platform::TheConsole().Flush();
+}
+}  // namespace
+
+ScreenState& Screen() { return state; }
+
+void ResetScreenState() { state = ScreenState{}; }
+
+int ScreenRowsFromBiosByte(uint8_t value) { return value < 24 ? 25 : value + 1; }
+
+int ScreenRows() { return state.Rows; }
+uint8_t VideoMode() { return state.VideoModeValue; }
+bool EgaPresent() { return state.Ega; }
+uint16_t DetectAdapter() { return state.Adapter; }
+
+bool ColorDisplay() {
+  uint16_t a = state.Adapter;
+  return state.VideoModeValue != 7 &&
+         (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
+}
+
+void StartScreen() {
+  platform::Console& hw = platform::TheConsole();
+  platform::DisplayInfo info = hw.Display();
+  state = ScreenState{};
+  state.Rows = ScreenRowsFromBiosByte(info.RowsByte);
+  state.VideoModeValue = info.VideoMode;
+  state.Adapter = info.Adapter;
+  state.Ega = info.Ega;
+  bool mono = info.VideoMode == 7;
+  state.VideoSegment = mono ? 0xB000 : 0xB800;
+  state.NormalCursor = mono ? 0x0C0D : 0x0607;
+  state.BigCursor = mono ? 0x070D : 0x0407;
+  state.SnowCheck = state.VideoSegment == 0xB800 && !state.Ega;
+  state.ShadowBuffer = false;
+  state.StartCursor = (mono && info.StartCursor == 0x0607) ? 0x0C0D : info.StartCursor;
+  state.ConsoleAttr = info.AttrUnderCursor & 0x7F;
+  state.ActiveFieldAttr = 0;
+  state.Window = TextWindowRect{1, 1, 80, state.Rows};
+  SetReportWriter(&WriteFatalReport);
+}
+
+void EndScreen() {
+  if (platform::ConsoleInstalled()) SetCursorShape(state.StartCursor);
+}

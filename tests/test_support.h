@@ -1,0 +1,25 @@
+// A program on the headless console, started as main starts it, for screen tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/headless_console.h"
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+  void TearDown() override;
+  // Installs a fresh headless console with these options and starts every service.
+  void Start(platform::HeadlessOptions options = {});
+
+  // Runs `body`; returns the exit code it ended the program with, or -1 when it returned.
+  static int ExitCodeOf(const std::function<void()>& body);
+
+  platform::HeadlessConsole* hw = nullptr;
+};
+
+// "0x74" for an attribute, in assertion messages.
+std::string Hex(unsigned value);
