@@ -28,7 +28,9 @@ void HeadlessConsole::PushKey(uint8_t ch, uint8_t scan) {
   script_.push_back({ItemKind::Key, BiosKey{ch, scan}, {}, 0});
 }
 
-void HeadlessConsole::PushExtended(uint8_t scan) { PushKey(0, scan); }
+void HeadlessConsole::PushExtended(uint8_t scan) {
+  PushKey(0, scan);
+}
 
 void HeadlessConsole::PushText(const std::string& text) {
   for (unsigned char c : text) PushKey(c, 0);
@@ -57,7 +59,9 @@ std::string HeadlessConsole::Text(int col, int row, int count) const {
   return text;
 }
 
-std::string HeadlessConsole::RowText(int row) const { return Text(1, row, kScreenColumns); }
+std::string HeadlessConsole::RowText(int row) const {
+  return Text(1, row, kScreenColumns);
+}
 
 void HeadlessConsole::SetCursorPos(int col0, int row0) {
   cursor_col_ = col0;
@@ -116,8 +120,7 @@ bool HeadlessConsole::KeyReady() {
 
 BiosKey HeadlessConsole::PeekKey() {
   Advance();
-  return script_.empty() || script_.front().Kind != ItemKind::Key ? BiosKey{}
-                                                                   : script_.front().Key;
+  return script_.empty() || script_.front().Kind != ItemKind::Key ? BiosKey{} : script_.front().Key;
 }
 
 BiosKey HeadlessConsole::ReadKey() {

@@ -18,8 +18,8 @@ struct ScriptExhausted {};
 
 struct HeadlessOptions {
   int Rows = 25;
-  bool Color = true;  // false: a monochrome display (video mode 7)
-  bool Mouse = true;  // a pointing device answers the driver reset
+  bool Color = true;                       // false: a monochrome display (video mode 7)
+  bool Mouse = true;                       // a pointing device answers the driver reset
   uint32_t StartMillis = 8 * 3600 * 1000;  // virtual time of day at start-up
   uint32_t IdleLimitMillis = 10 * 60 * 1000;
 };
@@ -41,7 +41,7 @@ class HeadlessConsole : public Console {
 
   // Screen, counted from 1 as the system counts.
   const Cell& At(int col, int row) const;
-  std::string RowText(int row) const;               // the 80 characters of a row
+  std::string RowText(int row) const;  // the 80 characters of a row
   std::string Text(int col, int row, int count) const;
   uint32_t Millis() const { return millis_; }
   int BellCount() const { return bells_; }

@@ -5,8 +5,12 @@ namespace {
 HelpState state;
 }
 
-HelpState& Help() { return state; }
+HelpState& Help() {
+  return state;
+}
 
-void ResetHelpState() { state = HelpState{}; }
+void ResetHelpState() {
+  state = HelpState{};
+}
 
 }  // namespace platform

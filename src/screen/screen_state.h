@@ -28,7 +28,7 @@ struct SavedRegion {
 
 // How framed windows open; the system's own code never changes these.
 struct FrameSettings {
-  int ExplodeMode = 2;  // 0 always, 1 never, 2 when the style asks, other values never
+  int ExplodeMode = 2;         // 0 always, 1 never, 2 when the style asks, other values never
   unsigned ExplodeDelay = 20;  // milliseconds after each growing frame
   bool ClearOnOpen = true;
   int ShadowColor = 8;

@@ -8,11 +8,15 @@
 #include "screen/video.h"
 
 namespace {
-std::vector<SavedRegion>& Stack() { return Screen().WindowStack; }
+std::vector<SavedRegion>& Stack() {
+  return Screen().WindowStack;
+}
 
 // Columns of a saved row that lie on the screen; cells beyond column 80 are never copied,
 // so they cannot spill into the next row.
-int OnScreenWidth(const SavedRegion& r) { return std::min(r.X2, 80) - r.X1 + 1; }
+int OnScreenWidth(const SavedRegion& r) {
+  return std::min(r.X2, 80) - r.X1 + 1;
+}
 }  // namespace
 
 void SaveRegion(int x1, int y1, int x2, int y2, SavedRegion& region) {
@@ -78,6 +82,10 @@ void PopWindow() {
   Stack().pop_back();
 }
 
-size_t WindowStackDepth() { return Stack().size(); }
+size_t WindowStackDepth() {
+  return Stack().size();
+}
 
-void ResetWindowStack() { Stack().clear(); }
+void ResetWindowStack() {
+  Stack().clear();
+}
