@@ -2,6 +2,8 @@
 
 #include "app/app_state.h"
 #include "errors/errors.h"
+#include "menu/field_defs.h"
+#include "platform/dbf_engine.h"
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
@@ -10,7 +12,11 @@ void StartServices() {
   platform::ForgetExitProcs();
   ResetAppState();
   platform::ResetHelpState();
+  ClearFieldDefs();
   StartErrors();
   StartScreen();
   platform::AddExitProc(&EndScreen);
+  // Added last so that it runs first: a table still open is closed while the screen can
+  // still show a failure.
+  platform::StartTables();
 }
