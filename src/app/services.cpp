@@ -5,6 +5,7 @@
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
+#include "screen/input.h"
 
 void StartServices() {
   platform::ForgetExitProcs();
@@ -13,4 +14,6 @@ void StartServices() {
   StartErrors();
   StartScreen();
   platform::AddExitProc(&EndScreen);
+  StartInput();
+  platform::AddExitProc(&EndInput);
 }

@@ -6,7 +6,9 @@
 #include "screen/video.h"
 
 namespace {
-platform::Console& Hw() { return platform::TheConsole(); }
+platform::Console& Hw() {
+  return platform::TheConsole();
+}
 
 void ScrollWindowUp() {
   const TextWindowRect& w = Screen().Window;
@@ -40,9 +42,13 @@ void GotoXY(int col, int row) {
   Hw().SetCursorPos(x - 1, y - 1);
 }
 
-int WhereX() { return Hw().CursorCol() + 1 - Screen().Window.X1 + 1; }
+int WhereX() {
+  return Hw().CursorCol() + 1 - Screen().Window.X1 + 1;
+}
 
-int WhereY() { return Hw().CursorRow() + 1 - Screen().Window.Y1 + 1; }
+int WhereY() {
+  return Hw().CursorRow() + 1 - Screen().Window.Y1 + 1;
+}
 
 void WriteText(const std::string& text) {
   const TextWindowRect& w = Screen().Window;
@@ -80,4 +86,6 @@ void WriteText(const std::string& text) {
   Hw().SetCursorPos(x - 1, y - 1);
 }
 
-void WriteLine(const std::string& text) { WriteText(text + "\r\n"); }
+void WriteLine(const std::string& text) {
+  WriteText(text + "\r\n");
+}

@@ -3,16 +3,22 @@
 #include "platform/console.h"
 #include "screen/screen_state.h"
 
-void HideCursor() { SetCursorShape(kHiddenCursor); }
+void HideCursor() {
+  SetCursorShape(kHiddenCursor);
+}
 
 void ShowCursor() {
   const ScreenState& s = Screen();
   SetCursorShape(s.InsertMode ? s.BigCursor : s.NormalCursor);
 }
 
-void SetCursorShape(uint16_t shape) { platform::TheConsole().SetCursorShape(shape); }
+void SetCursorShape(uint16_t shape) {
+  platform::TheConsole().SetCursorShape(shape);
+}
 
-uint16_t CursorShape() { return platform::TheConsole().CursorShape(); }
+uint16_t CursorShape() {
+  return platform::TheConsole().CursorShape();
+}
 
 bool CursorVisible() {
   const ScreenState& s = Screen();

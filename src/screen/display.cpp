@@ -30,21 +30,34 @@ void WriteFatalReport(const std::vector<std::string>& lines) {
 }
 }  // namespace
 
-ScreenState& Screen() { return state; }
+ScreenState& Screen() {
+  return state;
+}
 
-void ResetScreenState() { state = ScreenState{}; }
+void ResetScreenState() {
+  state = ScreenState{};
+}
 
-int ScreenRowsFromBiosByte(uint8_t value) { return value < 24 ? 25 : value + 1; }
+int ScreenRowsFromBiosByte(uint8_t value) {
+  return value < 24 ? 25 : value + 1;
+}
 
-int ScreenRows() { return state.Rows; }
-uint8_t VideoMode() { return state.VideoModeValue; }
-bool EgaPresent() { return state.Ega; }
-uint16_t DetectAdapter() { return state.Adapter; }
+int ScreenRows() {
+  return state.Rows;
+}
+uint8_t VideoMode() {
+  return state.VideoModeValue;
+}
+bool EgaPresent() {
+  return state.Ega;
+}
+uint16_t DetectAdapter() {
+  return state.Adapter;
+}
 
 bool ColorDisplay() {
   uint16_t a = state.Adapter;
-  return state.VideoModeValue != 7 &&
-         (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
+  return state.VideoModeValue != 7 && (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
 }
 
 void StartScreen() {

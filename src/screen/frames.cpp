@@ -89,7 +89,8 @@ void DrawFrame(int x1, int y1, int x2, int y2, uint8_t style, const std::string&
   }
 
   int lineSet = style & 0x0F;
-  if (lineSet >= 1 && lineSet <= 5) DrawLines(x1, y1, x2, y2, kFrameChars[lineSet - 1], first, second);
+  if (lineSet >= 1 && lineSet <= 5)
+    DrawLines(x1, y1, x2, y2, kFrameChars[lineSet - 1], first, second);
   if (shadow) DrawShadow(x1, y1, x2, y2);
 
   if (!title.empty()) {

@@ -5,9 +5,13 @@
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
 
-int CellOffset(int col, int row) { return (row - 1) * platform::kScreenColumns + (col - 1); }
+int CellOffset(int col, int row) {
+  return (row - 1) * platform::kScreenColumns + (col - 1);
+}
 
-int ScreenCellCount() { return platform::kScreenColumns * Screen().Rows; }
+int ScreenCellCount() {
+  return platform::kScreenColumns * Screen().Rows;
+}
 
 namespace {
 // Cells [offset, offset + count) clipped to the screen; false when none remain.
@@ -63,8 +67,9 @@ void ClearToEol(int col, int row) {
   if (row == 0) row = 1;
   const TextWindowRect& w = Screen().Window;
   int n = std::min(w.X2 - w.X1 + 1 - col + 1, 80);
-  if (n > 0) PutText(std::string(static_cast<size_t>(n), ' '), w.Y1 + row - 1, w.X1 + col - 1,
-                     Screen().NormalAttr);
+  if (n > 0)
+    PutText(std::string(static_cast<size_t>(n), ' '), w.Y1 + row - 1, w.X1 + col - 1,
+            Screen().NormalAttr);
   GotoXY(col, row);
   RefreshScreen();
 }

@@ -4,15 +4,20 @@
 #include <new>
 
 #include "errors/errors.h"
+#include "screen/input.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
 namespace {
-std::vector<SavedRegion>& Stack() { return Screen().WindowStack; }
+std::vector<SavedRegion>& Stack() {
+  return Screen().WindowStack;
+}
 
 // Columns of a saved row that lie on the screen; cells beyond column 80 are never copied,
 // so they cannot spill into the next row.
-int OnScreenWidth(const SavedRegion& r) { return std::min(r.X2, 80) - r.X1 + 1; }
+int OnScreenWidth(const SavedRegion& r) {
+  return std::min(r.X2, 80) - r.X1 + 1;
+}
 }  // namespace
 
 void SaveRegion(int x1, int y1, int x2, int y2, SavedRegion& region) {
@@ -33,10 +38,13 @@ void SaveRegion(int x1, int y1, int x2, int y2, SavedRegion& region) {
   }
   region.Size = rowWidth * 2 * rows;
   int width = OnScreenWidth(region);
+  // The pointer must not be copied along with the cells it covers.
+  HideMouse();
   for (int row = y1; row <= y2 && width > 0; ++row) {
     if (row > Screen().Rows) break;
     ReadCells(CellOffset(x1, row), region.Buffer.data() + (row - y1) * rowWidth, width);
   }
+  ShowMouse();
 }
 
 void RestoreRegion(SavedRegion& region) {
@@ -78,6 +86,10 @@ void PopWindow() {
   Stack().pop_back();
 }
 
-size_t WindowStackDepth() { return Stack().size(); }
+size_t WindowStackDepth() {
+  return Stack().size();
+}
 
-void ResetWindowStack() { Stack().clear(); }
+void ResetWindowStack() {
+  Stack().clear();
+}
