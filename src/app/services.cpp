@@ -7,6 +7,7 @@
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
+#include "screen/input.h"
 
 void StartServices() {
   platform::ForgetExitProcs();
@@ -16,6 +17,8 @@ void StartServices() {
   StartErrors();
   StartScreen();
   platform::AddExitProc(&EndScreen);
+  StartInput();
+  platform::AddExitProc(&EndInput);
   // Added last so that it runs first: a table still open is closed while the screen can
   // still show a failure.
   platform::StartTables();
