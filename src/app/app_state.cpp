@@ -4,10 +4,6 @@ namespace {
 AppState state;
 }
 
-AppState& App() {
-  return state;
-}
+AppState& App() { return state; }
 
-void ResetAppState() {
-  state = AppState{};
-}
+void ResetAppState() { state = AppState{}; }

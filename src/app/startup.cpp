@@ -27,13 +27,14 @@ void StartUp() {
   // The initialisation windows are drawn white on red.
   SetColors(15, 4, 15, 4);
 
-  // Mouse: inert until the main menu is up.
+  // Here the mouse is switched off, so that it does nothing until the main menu is up.
 
-  // Form options and message-box colours.
+  // Here the form options (no range message, Esc ends a form) and the message-box colours
+  // are set.
 
   PrepareDirectories();
 
-  // Help file and its hot keys.
+  // Here the help file is opened with its three hot keys, and help is switched on.
 
   CreateControlTables();
 }
