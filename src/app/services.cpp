@@ -1,6 +1,7 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
@@ -16,4 +17,5 @@ void StartServices() {
   platform::AddExitProc(&EndScreen);
   StartInput();
   platform::AddExitProc(&EndInput);
+  StartMessageBoxes();
 }
