@@ -5,8 +5,20 @@ namespace {
 HelpState state;
 }
 
-HelpState& Help() { return state; }
+HelpState& Help() {
+  return state;
+}
 
-void ResetHelpState() { state = HelpState{}; }
+void ResetHelpState() {
+  state = HelpState{};
+}
+
+void Set_Help_On() {
+  state.On = true;
+}
+
+void Set_Help_Off() {
+  state.On = false;
+}
 
 }  // namespace platform

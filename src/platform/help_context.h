@@ -7,10 +7,10 @@
 
 // HelpContext values: who is waiting for input.
 enum HelpContextKind : uint8_t {
-  kHelpNone = 0,        // nothing that offers help (the pick menu)
+  kHelpNone = 0,  // nothing that offers help (the pick menu)
   kHelpMessageBox = 2,
   kHelpForm = 3,
-  kHelpEditor = 8,      // 8 and 9: the help text editor handles the help keys itself
+  kHelpEditor = 8,  // 8 and 9: the help text editor handles the help keys itself
   kHelpEditorToo = 9,
   kHelpWaitKey = 10,
 };
@@ -21,7 +21,7 @@ struct HelpState {
   // The hook.
   uint8_t Keys[3] = {0, 0, 0};  // scan codes of the three help keys
   HelpProcedure Proc = nullptr;
-  bool On = false;              // HelpOn
+  bool On = false;  // HelpOn
   // The context.
   uint8_t Context = kHelpNone;  // HelpContext
   std::string Subject;          // HelpSubject, at most 18 characters
@@ -32,4 +32,8 @@ struct HelpState {
 namespace platform {
 HelpState& Help();
 void ResetHelpState();
+
+// The help system's switches: while help is off the help keys reach the reader as keys.
+void Set_Help_On();
+void Set_Help_Off();
 }  // namespace platform
