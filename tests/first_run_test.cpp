@@ -213,6 +213,8 @@ TEST_F(FirstRunTest, TheProgramShowsTheNewVersionAndEndsWithZero) {
   EXPECT_EQ(hw->Text(1, 25, 33), "VELDCONF            -- Loading...");
   Restart();
   fs::remove_all("CTL");
+  hw->PushKey('3');  // Quit, and YES to the exit question
+  hw->PushKey(13);
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(hw->Text(1, 25, 32), "VELDCONF VER:  1.00 -- by ARBOLT");
   EXPECT_EQ(hw->At(10, 17).Char, 176) << "the repaint covers the INITIALIZE windows";

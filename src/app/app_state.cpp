@@ -4,6 +4,10 @@ namespace {
 AppState state;
 }
 
-AppState& App() { return state; }
+AppState& App() {
+  return state;
+}
 
-void ResetAppState() { state = AppState{}; }
+void ResetAppState() {
+  state = AppState{};
+}

@@ -1,6 +1,7 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms_state.h"
 #include "menu/field_defs.h"
@@ -21,6 +22,7 @@ void StartServices() {
   StartInput();
   platform::AddExitProc(&EndInput);
   StartForms();
+  StartMessageBoxes();
   // Added last so that it runs first: a table still open is closed while the screen can
   // still show a failure.
   platform::StartTables();

@@ -3,9 +3,11 @@
 #include "app/app_state.h"
 #include "app/control_tables.h"
 #include "app/title_line.h"
+#include "dialogs/message_box.h"
 #include "platform/dbf_engine.h"
 #include "platform/dos_files.h"
 #include "screen/colors.h"
+#include "screen/input.h"
 #include "screen/video.h"
 
 namespace {
@@ -26,11 +28,14 @@ void StartUp() {
   Say(21, 25, "-- Loading...                        ");
   // The initialisation windows are drawn white on red.
   SetColors(15, 4, 15, 4);
+  // The mouse stays inert until the menu is up.
+  SetMouseEnabled(false);
 
-  // Here the mouse is switched off, so that it does nothing until the main menu is up.
+  // Here the form options (no range message, Esc ends a form) are set.
 
-  // Here the form options (no range message, Esc ends a form) and the message-box colours
-  // are set.
+  // Buttons white on red, the selected one yellow on green; boxes white on red.
+  SetButtonColors(15, 4, 14, 2);
+  SetMessageColors(15, 4, 15, 4);
 
   PrepareDirectories();
 

@@ -1,0 +1,58 @@
+#include "message_box_support.h"
+
+#include "menu/utility.h"
+#include "platform/help_context.h"
+#include "screen/frames.h"
+
+namespace {
+std::vector<platform::Cell> seen;
+int helpCalls = 0;
+
+void Snapshot(uint8_t& scan) {
+  ++helpCalls;
+  if (scan != 59) return;
+  platform::Console& hw = platform::TheConsole();
+  seen.assign(hw.Video(), hw.Video() + 80 * hw.Rows());
+}
+}  // namespace
+
+void MessageBoxTest::SetUp() {
+  HeadlessTest::SetUp();
+  Restart();
+}
+
+void MessageBoxTest::Restart(platform::HeadlessOptions options) {
+  Start(options);
+  seen.clear();
+  helpCalls = 0;
+  HelpState& help = platform::Help();
+  help.Keys[0] = 59;
+  help.Keys[1] = 104;
+  help.Keys[2] = 84;
+  help.Proc = &Snapshot;
+  help.On = true;
+  SetMessageBox(17, 130, FramedTitle("IMPORTANT!"));
+  SetMessageColors(15, 4, 15, 4);
+  SetButtonColors(15, 4, 14, 2);
+  DrawBackdrop();
+}
+
+const platform::Cell& MessageBoxTest::Seen(int col, int row) const {
+  static const platform::Cell none{0, 0};
+  size_t at = static_cast<size_t>((row - 1) * 80 + (col - 1));
+  return at < seen.size() ? seen[at] : none;
+}
+
+std::string MessageBoxTest::SeenText(int col, int row, int count) const {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>(Seen(col + i, row).Char);
+  return text;
+}
+
+int MessageBoxTest::HelpCalls() const {
+  return helpCalls;
+}
+
+std::vector<platform::Cell> MessageBoxTest::Everything() const {
+  return std::vector<platform::Cell>(hw->Video(), hw->Video() + 80 * hw->Rows());
+}
