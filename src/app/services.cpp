@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "errors/errors.h"
+#include "forms/forms_state.h"
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
@@ -13,4 +14,5 @@ void StartServices() {
   StartErrors();
   StartScreen();
   platform::AddExitProc(&EndScreen);
+  StartForms();
 }
