@@ -6,6 +6,7 @@
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
+#include "screen/input.h"
 
 void StartServices() {
   platform::ForgetExitProcs();
@@ -14,5 +15,7 @@ void StartServices() {
   StartErrors();
   StartScreen();
   platform::AddExitProc(&EndScreen);
+  StartInput();
+  platform::AddExitProc(&EndInput);
   StartForms();
 }
