@@ -6,6 +6,7 @@
 #include "dialogs/message_box.h"
 #include "platform/dbf_engine.h"
 #include "platform/dos_files.h"
+#include "forms/read_gets.h"
 #include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/video.h"
@@ -31,7 +32,9 @@ void StartUp() {
   // The mouse stays inert until the menu is up.
   SetMouseEnabled(false);
 
-  // Here the form options (no range message, Esc ends a form) are set.
+  // A value out of range is refused without the range message; Esc ends a form.
+  SetRangeMessageOff();
+  SetEscapeOn();
 
   // Buttons white on red, the selected one yellow on green; boxes white on red.
   SetButtonColors(15, 4, 14, 2);
