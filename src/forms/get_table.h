@@ -115,7 +115,7 @@ void SayGet(int x, int y, const std::string& sayText, T& value, int typeCode, in
 
 // Attaches a template and picture function to the last GET of the current level; see
 // formatting.h for the characters. Nothing without a GET.
-void Picture(const std::string& spec);
+void Picture(const std::string& picture);
 // Attaches a range to the last GET (Date, Time, Real, String and the integer types only);
 // each bound is cut to 14 characters and integer bounds are clamped to the type's limits.
 void Range(const std::string& low, const std::string& high);

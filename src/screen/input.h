@@ -60,28 +60,42 @@ enum ScanCode : uint8_t {
   kScanCtrlHome = 119,
 };
 
-// Keys
+// Keys. KeyWaiting: a key byte can be read without waiting; runs the help hook, which
+// hands a help key to the help procedure (and throws away the keys typed ahead of it).
 bool KeyWaiting();
+// Waits for a key byte: the character, or 0 and then the scan code of an extended key.
 uint8_t GetKey();
+// A mouse-zone event or a key is waiting.
 bool EventWaiting();
+// Waits for the next key or zone event.
 void ReadEvent(InputEvent& event);
+// Writes `text` at the cursor (when not empty) and waits for a key or a left or right click
+// anywhere; the event is thrown away.
 void WaitKey(const std::string& text);
 
-// Letter case of code page 437.
+// Letter case of code page 437: a-z and the eight accented letters that have a capital.
 uint8_t UpCaseChar(uint8_t c);
 void UpperString(std::string& s);
 void LowerString(std::string& s);
 
-// Mouse zones: absolute screen positions; key never 0.
+// Mouse zones: absolute screen positions; key never 0; mask of button event bits. The zone
+// added last is tested first. Nothing happens while the mouse is disabled or absent.
 void AddMouseZone(int x1, int y1, int x2, int y2, uint16_t key, uint8_t mask);
+// Starts reporting events for the zone list: installs the event routine, shows the pointer.
 void ActivateMouseZones();
+// Stops reporting and frees the zone list.
 void ClearMouseZones();
+// Parks the zone list (and its activity) and starts an empty, inactive one; PopMouse
+// discards the current list and brings the parked one back (218 on an empty stack).
 void PushMouse();
 void PopMouse();
+// Counted: two hides need two shows; extra shows are not saved up.
 void ShowMouse();
 void HideMouse();
+// The pointer in screen cells; 0, 0 while the mouse is disabled or absent.
 void SetMousePos(int col, int row);
 void GetMousePos(int& col, int& row);
+// Bit 0 left, 1 right, 2 middle; 0 while the mouse is disabled or absent.
 uint8_t MouseButtons();
 
 bool MousePresent();

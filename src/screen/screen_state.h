@@ -1,11 +1,12 @@
 // The screen layer's program-wide state: the colours in force and their stack, the text
-// window and the display facts found at start-up.
+// window, the display facts found at start-up, and the keyboard and mouse state.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/console.h"
+#include "screen/input_state.h"
 
 struct SavedColors {
   uint8_t NormalAttr;
@@ -60,6 +61,8 @@ struct ScreenState {
 
   // Insert or overwrite, owned by the field editors; ShowCursor picks the shape from it.
   bool InsertMode = false;
+
+  InputState Input;
 };
 
 ScreenState& Screen();

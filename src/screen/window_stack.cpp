@@ -4,6 +4,7 @@
 #include <new>
 
 #include "errors/errors.h"
+#include "screen/input.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
@@ -37,10 +38,13 @@ void SaveRegion(int x1, int y1, int x2, int y2, SavedRegion& region) {
   }
   region.Size = rowWidth * 2 * rows;
   int width = OnScreenWidth(region);
+  // The pointer must not be copied along with the cells it covers.
+  HideMouse();
   for (int row = y1; row <= y2 && width > 0; ++row) {
     if (row > Screen().Rows) break;
     ReadCells(CellOffset(x1, row), region.Buffer.data() + (row - y1) * rowWidth, width);
   }
+  ShowMouse();
 }
 
 void RestoreRegion(SavedRegion& region) {

@@ -1,0 +1,116 @@
+#include "menu/pick_menu.h"
+
+#include <exception>
+
+#include "screen/colors.h"
+#include "screen/console_ops.h"
+#include "screen/cursor.h"
+#include "screen/display.h"
+#include "screen/frames.h"
+#include "screen/input.h"
+#include "screen/screen_state.h"
+
+PickMenu::PickMenu(const std::string& title, int width)
+    : column_((80 - width) / 2 + 1), width_(width), title_(" " + title + " ") {
+  PushColors();
+  title_ = title_.substr(0, 80);
+}
+
+PickMenu::~PickMenu() noexcept(false) {
+  // While a fatal error unwinds the program a second report could not be raised, so the
+  // saved colours are given back only when they are there.
+  if (std::uncaught_exceptions() > 0 && Screen().ColorStack.empty()) return;
+  PopColors();
+}
+
+void PickMenu::AddItem(const std::string& text) {
+  if (count_ == kMaxItems) return;
+  ++count_;
+  items_[static_cast<size_t>(count_ - 1)] = (std::to_string(count_) + ". " + text).substr(0, 80);
+}
+
+void PickMenu::WriteAt(const std::string& text, int column, int row) {
+  GotoXY(column, row);
+  WriteText(text);
+}
+
+void PickMenu::WriteBar(int item) {
+  std::string line = " " + items_[static_cast<size_t>(item - 1)];
+  if (static_cast<int>(line.size()) < width_ - 2) line.resize(static_cast<size_t>(width_ - 2), ' ');
+  WriteAt(line, column_, kTopRow + item);
+}
+
+bool PickMenu::Decide(const InputEvent& event) {
+  if (event.Kind() == kKeyEvent && event.Char() != 0) {
+    uint8_t c = event.Char();
+    if (c == 13) return true;
+    if (c == 27) {
+      selected_ = count_;
+      return true;
+    }
+    if (c >= '1' && c <= '0' + count_) {
+      selected_ = c - '0';
+      return true;
+    }
+    return false;
+  }
+  if (event.Kind() == kKeyEvent) {
+    switch (event.Scan()) {
+      case kScanRight:
+      case kScanDown:
+        ++selected_;
+        break;
+      case kScanLeft:
+      case kScanUp:
+        --selected_;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  if (event.Kind() == kMouseEvent && MousePresent() && event.ZoneKey() >= 1 &&
+      event.ZoneKey() <= count_) {
+    selected_ = event.ZoneKey();
+    return true;
+  }
+  return false;
+}
+
+void PickMenu::Run() {
+  if (count_ == 0) return;
+  HideCursor();
+  SetColors(15, 1, 15, 1);
+  OpenWindow(column_ - 1, kTopRow, column_ + width_ - 2, count_ + 8, kSystemFrameStyle,
+             "\xB5" + title_ + "\xC6");
+  for (int i = 1; i <= count_; ++i) {
+    const std::string& item = items_[static_cast<size_t>(i - 1)];
+    WriteAt(item, column_ + 1, kTopRow + i);
+    if (MousePresent()) {
+      AddMouseZone(column_ + 1, kTopRow + i, column_ + static_cast<int>(item.size()), kTopRow + i,
+                   static_cast<uint16_t>(i), kLeftUp);
+    }
+  }
+  // A monochrome bar is black on light grey; a colour one keeps the white letters.
+  if (!ColorDisplay()) SetTextColor(0);
+  SetTextBackground(15);
+  WriteBar(selected_);
+  if (MousePresent()) ActivateMouseZones();
+  bool chosen = false;
+  while (!chosen) {
+    int old = selected_;
+    InputEvent event;
+    ReadEvent(event);
+    if (MousePresent()) PushMouse();  // parks the zones and hides the pointer for the redraw
+    chosen = Decide(event);
+    if (selected_ == 0) selected_ = count_;
+    if (selected_ == count_ + 1) selected_ = 1;
+    SetTextBackground(1);
+    WriteBar(old);
+    SetTextBackground(15);
+    WriteBar(selected_);
+    if (MousePresent()) PopMouse();
+  }
+  if (MousePresent()) ClearMouseZones();
+  ShowCursor();
+}

@@ -1,0 +1,113 @@
+// Keys a byte at a time, with the help hook, and key and mouse events as records.
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/help_context.h"
+#include "screen/console_ops.h"
+#include "screen/display.h"
+#include "screen/input.h"
+#include "screen/input_state.h"
+#include "screen/mouse_poll.h"
+#include "screen/screen_state.h"
+
+namespace {
+InputState& In() {
+  return Screen().Input;
+}
+platform::Console& Hw() {
+  return platform::TheConsole();
+}
+
+// Enhanced keys of the PC keyboard come with 0xE0 where other extended keys have 0. A 0xE0
+// without a scan code is the character itself, typed on the numeric pad.
+uint8_t KeyChar(const platform::BiosKey& key) {
+  return key.Char == 0xE0 && key.Scan != 0 ? 0 : key.Char;
+}
+
+// The help hook fires while a form, a message box or WaitKey waits, but never in the pick
+// menu (context 0) or in the help text editor, which reads the help keys itself.
+bool HelpKeyPressed(const platform::BiosKey& key) {
+  const HelpState& help = platform::Help();
+  if (!help.On || help.Context == kHelpNone || help.Context == kHelpEditor ||
+      help.Context == kHelpEditorToo) {
+    return false;
+  }
+  return KeyChar(key) == 0 &&
+         std::find(std::begin(help.Keys), std::end(help.Keys), key.Scan) != std::end(help.Keys);
+}
+
+bool PendingMouseEvent() {
+  return In().MousePresent && In().PendingMouse.ZoneKey() != 0;
+}
+}  // namespace
+
+bool KeyWaiting() {
+  if (In().ExtendedPending) return true;
+  if (!Hw().KeyReady()) return false;
+  platform::BiosKey head = Hw().PeekKey();
+  In().Peeked = platform::BiosKey{KeyChar(head), head.Scan};
+  if (HelpKeyPressed(head)) {
+    // The help text answers the key; what was typed ahead of it is thrown away with it.
+    while (Hw().KeyReady()) Hw().ReadKey();
+    uint8_t scan = head.Scan;
+    if (platform::Help().Proc != nullptr) platform::Help().Proc(scan);
+    return false;
+  }
+  return true;
+}
+
+uint8_t GetKey() {
+  while (!KeyWaiting()) {
+  }
+  uint8_t byte;
+  if (In().ExtendedPending) {
+    byte = In().PendingScan;
+  } else {
+    platform::BiosKey key = Hw().ReadKey();
+    byte = KeyChar(key);
+    In().PendingScan = key.Scan;
+  }
+  In().ExtendedPending = byte == 0;
+  return byte;
+}
+
+bool EventWaiting() {
+  if (In().MousePresent && In().Driver.Pending) PollMouse();
+  if (PendingMouseEvent()) return true;
+  return KeyWaiting();
+}
+
+void ReadEvent(InputEvent& event) {
+  for (;;) {
+    while (!EventWaiting()) {
+    }
+    if (PendingMouseEvent()) {
+      event = In().PendingMouse;
+      break;
+    }
+    if (!KeyWaiting()) continue;  // the help hook took the key
+    event = InputEvent{};
+    event.Bytes[0] = Hw().ShiftFlags();
+    event.Bytes[1] = kKeyEvent;
+    uint8_t c = GetKey();
+    if (c == 0) {
+      event.Bytes[2] = GetKey();
+    } else {
+      event.Bytes[3] = c;
+    }
+    break;
+  }
+  In().PendingMouse = InputEvent{};
+}
+
+void WaitKey(const std::string& text) {
+  if (!text.empty()) WriteText(text);
+  platform::Help().Context = kHelpWaitKey;
+  PushMouse();
+  AddMouseZone(1, 1, 80, ScreenRows(), 0xFFFF, kLeftUp | kRightUp);
+  ActivateMouseZones();
+  InputEvent event;
+  ReadEvent(event);
+  PopMouse();
+  platform::Help().Context = kHelpNone;
+}

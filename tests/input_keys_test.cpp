@@ -1,0 +1,146 @@
+// Keys a byte at a time, key events, and the help hook.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/help_context.h"
+#include "screen/input.h"
+#include "test_support.h"
+
+namespace {
+std::vector<uint8_t> helpCalls;
+void RecordHelp(uint8_t& scan) {
+  helpCalls.push_back(scan);
+}
+
+class InputKeysTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    helpCalls.clear();
+  }
+  // Help as the start-up leaves it: F1, Alt-F1 and Shift-F1, switched on.
+  static void HelpOn(uint8_t context) {
+    HelpState& help = platform::Help();
+    help.Keys[0] = kScanF1;
+    help.Keys[1] = kScanAltF1;
+    help.Keys[2] = kScanShiftF1;
+    help.Proc = &RecordHelp;
+    help.On = true;
+    help.Context = context;
+  }
+};
+
+TEST_F(InputKeysTest, GetKeyDeliversExtendedKeysAsZeroThenScanCode) {
+  struct Case {
+    const char* name;
+    platform::BiosKey key;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"ordinary key", {'a', 0x1E}, {'a'}},
+      {"extended key", {0, kScanDown}, {0, kScanDown}},
+      {"enhanced key with 0xE0", {0xE0, kScanUp}, {0, kScanUp}},
+      {"0xE0 typed as a character", {0xE0, 0}, {0xE0}},
+  };
+  for (const Case& c : cases) {
+    hw->PushKey(c.key.Char, c.key.Scan);
+    for (uint8_t expected : c.bytes) EXPECT_EQ(GetKey(), expected) << c.name;
+    EXPECT_FALSE(KeyWaiting()) << c.name << ": nothing may be left after the key";
+  }
+}
+
+TEST_F(InputKeysTest, KeyWaitingCountsTheSecondByteOfAnExtendedKey) {
+  hw->PushExtended(kScanF1 + 1);
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_TRUE(KeyWaiting()) << "the scan code still waits after the 0";
+  EXPECT_EQ(GetKey(), kScanF1 + 1);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(InputKeysTest, ReadEventFillsKeyRecords) {
+  struct Case {
+    const char* name;
+    platform::BiosKey key;
+    uint8_t shift;
+    InputEvent expected;
+  } cases[] = {
+      {"a", {'a', 0x1E}, 0, {{0, 1, 0, 97, 0, 0, 0, 0, 0, 0}}},
+      {"Down", {0, kScanDown}, 0, {{0, 1, 80, 0, 0, 0, 0, 0, 0, 0}}},
+      {"Shift-Tab with left Shift held",
+       {0, kScanShiftTab},
+       platform::kLeftShift,
+       {{2, 1, 15, 0, 0, 0, 0, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    hw->SetShiftFlags(c.shift);
+    hw->PushKey(c.key.Char, c.key.Scan);
+    InputEvent event;
+    ReadEvent(event);
+    EXPECT_EQ(event.Bytes, c.expected.Bytes) << c.name;
+  }
+}
+
+// A help key followed, after a moment, by 'z': where the hook fires the help procedure gets
+// the key and the reader sees 'z'; elsewhere the reader gets the help key itself.
+TEST_F(InputKeysTest, HelpHookFiresOnlyWhereHelpIsOffered) {
+  struct Case {
+    const char* name;
+    uint8_t context;
+    bool on;
+    uint8_t scan;
+    bool hooked;
+  } cases[] = {
+      {"pick menu (context 0)", kHelpNone, true, kScanF1, false},
+      {"message box", kHelpMessageBox, true, kScanF1, true},
+      {"form entry, Alt-F1", kHelpForm, true, kScanAltF1, true},
+      {"WaitKey, Shift-F1", kHelpWaitKey, true, kScanShiftF1, true},
+      {"help text editor (8)", kHelpEditor, true, kScanF1, false},
+      {"help text editor (9)", kHelpEditorToo, true, kScanF1, false},
+      {"help switched off", kHelpMessageBox, false, kScanF1, false},
+      {"F2 is no help key", kHelpMessageBox, true, kScanF1 + 1, false},
+  };
+  for (const Case& c : cases) {
+    helpCalls.clear();
+    HelpOn(c.context);
+    platform::Help().On = c.on;
+    hw->PushExtended(c.scan);
+    hw->PushPause(200);
+    hw->PushKey('z');
+    InputEvent event;
+    ReadEvent(event);
+    if (c.hooked) {
+      EXPECT_EQ(helpCalls, std::vector<uint8_t>{c.scan}) << c.name;
+      EXPECT_EQ(event.Char(), 'z') << c.name << ": the help key reached the reader";
+    } else {
+      EXPECT_TRUE(helpCalls.empty()) << c.name;
+      EXPECT_EQ(event.Scan(), c.scan) << c.name;
+      GetKey();  // the 'z'
+    }
+  }
+}
+
+TEST_F(InputKeysTest, HelpKeyThrowsAwayWhatWasTypedAheadOfIt) {
+  HelpOn(kHelpMessageBox);
+  hw->PushExtended(kScanF1);
+  hw->PushText("xy");
+  hw->PushPause(200);
+  hw->PushKey('q');
+  EXPECT_EQ(GetKey(), 'q') << "x and y were in the buffer with F1 and must be lost";
+  EXPECT_EQ(helpCalls, std::vector<uint8_t>{kScanF1});
+}
+
+TEST_F(InputKeysTest, WaitKeyEndsOnAKeyOrAClickAndWritesItsText) {
+  hw->PushKey('k');
+  WaitKey("Press a key");
+  EXPECT_EQ(hw->Text(1, 1, 11), "Press a key");
+  EXPECT_FALSE(KeyWaiting()) << "the key is thrown away";
+  EXPECT_EQ(platform::Help().Context, kHelpNone);
+
+  hw->PushMouse(2, 70, 20);  // right button
+  hw->PushMouse(0, 70, 20);
+  WaitKey("");
+  EXPECT_TRUE(hw->ScriptEmpty());
+}
+
+}  // namespace
