@@ -27,6 +27,9 @@ struct HelpState {
   std::string Subject;          // HelpSubject, at most 18 characters
   uint16_t Page = 0;            // HelpPage
   int Get = 0;                  // HelpGet: the field of the form being read, 0 outside a read
+  // The form layer's GET-level procedures, which bracket help's own use of the screen.
+  void (*PushLevel)() = nullptr;
+  void (*PopLevel)() = nullptr;
 };
 
 namespace platform {
