@@ -3,8 +3,10 @@
 #include "app/app_state.h"
 #include "app/control_tables.h"
 #include "app/title_line.h"
+#include "dialogs/help_system.h"
 #include "platform/dbf_engine.h"
 #include "platform/dos_files.h"
+#include "platform/help_context.h"
 #include "screen/colors.h"
 #include "screen/video.h"
 
@@ -33,7 +35,9 @@ void StartUp() {
 
   PrepareDirectories();
 
-  // Help file and its hot keys.
+  // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
+  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);
+  platform::Set_Help_On();
 
   CreateControlTables();
 }
