@@ -125,7 +125,7 @@ TEST_F(FirstRunTest, RecreatesOnlyWhatIsMissing) {
   };
   for (const auto& c : cases) {
     std::string before = c.Missing == std::string("CTL/_GSET.DBF") ? kGsetBytes : gset;
-    fs::remove(c.Missing);
+    fs::remove_all(c.Missing);
     Restart();
     uint32_t start = hw->Millis();
     StartUp();

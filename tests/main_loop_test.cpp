@@ -9,7 +9,7 @@
 #include "dialogs/message_box.h"
 #include "platform/help_context.h"
 #include "screen/input.h"
-#include "test_support.h"
+#include "table_test_support.h"
 
 namespace {
 
@@ -18,10 +18,11 @@ void RecordHelp(uint8_t& scan) {
   helpCalls.push_back(scan);
 }
 
-class MainLoopTest : public HeadlessTest {
+// Each test runs in a scratch door directory of its own, since start-up makes CTL\ and HELP\.
+class MainLoopTest : public TableTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    TableTest::SetUp();
     helpCalls.clear();
   }
   // Runs the program until it returns (its exit code) or waits with the script used up
@@ -98,6 +99,7 @@ TEST_F(MainLoopTest, HelpKeysDoNothingInTheExitBoxButWorkAfterARefusal) {
   EXPECT_TRUE(helpCalls.empty()) << "help answered a key while the exit box was up";
   EXPECT_FALSE(ExitBoxShown()) << "the help keys closed the exit box";
   EXPECT_TRUE(help.On);
+  help.Proc = &RecordHelp;  // start-up installed the real help system in its place
 
   // The next box that waits offers help again.
   hw->PushExtended(104);
@@ -115,6 +117,8 @@ TEST_F(MainLoopTest, SettingsChoicesSetTheHelpSubjectAndComeBack) {
   for (const Case& c : cases) {
     Start();
     hw->PushKey(c.key);
+    hw->PushKey(27);  // leave the screen without saving
+    hw->PushKey('N');
     EXPECT_EQ(RunUntilIdle(), -1);
     EXPECT_EQ(platform::Help().Subject, c.subject);
     EXPECT_EQ(platform::Help().Page, 1);

@@ -3,10 +3,12 @@
 #include "app/app_state.h"
 #include "app/control_tables.h"
 #include "app/title_line.h"
+#include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
+#include "forms/read_gets.h"
 #include "platform/dbf_engine.h"
 #include "platform/dos_files.h"
-#include "forms/read_gets.h"
+#include "platform/help_context.h"
 #include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/video.h"
@@ -42,7 +44,9 @@ void StartUp() {
 
   PrepareDirectories();
 
-  // Here the help file is opened with its three hot keys, and help is switched on.
+  // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
+  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);
+  platform::Set_Help_On();
 
   CreateControlTables();
 }
