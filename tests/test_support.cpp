@@ -10,7 +10,9 @@ void HeadlessTest::Start(platform::HeadlessOptions options) {
   StartServices();
 }
 
-void HeadlessTest::TearDown() { platform::RunExitProcs(); }
+void HeadlessTest::TearDown() {
+  platform::RunExitProcs();
+}
 
 int HeadlessTest::ExitCodeOf(const std::function<void()>& body) {
   try {

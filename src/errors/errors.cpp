@@ -23,9 +23,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 }  // namespace
 
-ErrorState& Errors() { return state; }
+ErrorState& Errors() {
+  return state;
+}
 
-void SetReportWriter(ReportWriter w) { writer = w; }
+void SetReportWriter(ReportWriter w) {
+  writer = w;
+}
 
 void StartErrors() {
   state = ErrorState{};
@@ -52,8 +56,8 @@ int ExitCodeFor(uint16_t code) {
 std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message) {
   char number[32];
   std::snprintf(number, sizeof number, "%3u", static_cast<unsigned>(code));
-  std::vector<std::string> lines = {"", "Program halted.",
-                                    "Error # " + std::string(number) + " (" + ErrorText(code) + ")"};
+  std::vector<std::string> lines = {
+      "", "Program halted.", "Error # " + std::string(number) + " (" + ErrorText(code) + ")"};
   for (auto& line : SplitLines(message)) lines.push_back(line);
   lines.push_back(std::string(80, '-'));
   return lines;

@@ -6,9 +6,13 @@
 #include "screen/video.h"
 #include "screen/window_stack.h"
 
-void SaveScreen() { PushWindow(1, 1, 80, 25); }
+void SaveScreen() {
+  PushWindow(1, 1, 80, 25);
+}
 
-void RestoreScreen() { PopWindow(); }
+void RestoreScreen() {
+  PopWindow();
+}
 
 namespace {
 // Writes at (44, 25) in the console colour that `paint` sets, then puts back the cursor

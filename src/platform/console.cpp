@@ -16,8 +16,12 @@ Console& TheConsole() {
   return *Installed();
 }
 
-void InstallConsole(std::unique_ptr<Console> console) { Installed() = std::move(console); }
+void InstallConsole(std::unique_ptr<Console> console) {
+  Installed() = std::move(console);
+}
 
-bool ConsoleInstalled() { return Installed() != nullptr; }
+bool ConsoleInstalled() {
+  return Installed() != nullptr;
+}
 
 }  // namespace platform

@@ -40,11 +40,11 @@ enum ShiftFlag : uint8_t {
 
 // What the display BIOS and the BIOS data area tell at start-up.
 struct DisplayInfo {
-  uint8_t VideoMode = 3;         // 7 monochrome, 3 colour text
-  uint16_t Adapter = 0x0500;     // DetectAdapter code
-  bool Ega = true;               // EgaPresent
-  uint8_t RowsByte = 24;         // BIOS byte 0040h:0084h, rows minus one
-  uint16_t StartCursor = 0x0607; // cursor shape in use when the program started
+  uint8_t VideoMode = 3;          // 7 monochrome, 3 colour text
+  uint16_t Adapter = 0x0500;      // DetectAdapter code
+  bool Ega = true;                // EgaPresent
+  uint8_t RowsByte = 24;          // BIOS byte 0040h:0084h, rows minus one
+  uint16_t StartCursor = 0x0607;  // cursor shape in use when the program started
   uint8_t AttrUnderCursor = 0x07;
 };
 

@@ -7,7 +7,9 @@ namespace {
 RaiseProc installed = nullptr;
 }
 
-void SetRaiseProc(RaiseProc proc) { installed = proc; }
+void SetRaiseProc(RaiseProc proc) {
+  installed = proc;
+}
 
 void RaiseFault(uint16_t code, const std::string& message) {
   if (installed == nullptr) std::abort();  // the errors layer starts before any service runs

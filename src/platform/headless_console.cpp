@@ -25,17 +25,19 @@ HeadlessConsole::HeadlessConsole(HeadlessOptions options)
 }
 
 void HeadlessConsole::PushKey(uint8_t ch, uint8_t scan) {
-  script_.push_back({ItemKind::Key, BiosKey{ch, scan}, {}, 0});
+  script_.push_back({ItemKind::Key, BiosKey{ch, scan}, {}, 0, {}});
 }
 
-void HeadlessConsole::PushExtended(uint8_t scan) { PushKey(0, scan); }
+void HeadlessConsole::PushExtended(uint8_t scan) {
+  PushKey(0, scan);
+}
 
 void HeadlessConsole::PushText(const std::string& text) {
   for (unsigned char c : text) PushKey(c, 0);
 }
 
 void HeadlessConsole::PushMouse(uint8_t buttons, int col, int row) {
-  script_.push_back({ItemKind::Mouse, {}, MouseReport{buttons, col, row}, 0});
+  script_.push_back({ItemKind::Mouse, {}, MouseReport{buttons, col, row}, 0, {}});
 }
 
 void HeadlessConsole::PushClick(int col, int row) {
@@ -44,7 +46,11 @@ void HeadlessConsole::PushClick(int col, int row) {
 }
 
 void HeadlessConsole::PushPause(unsigned ms) {
-  script_.push_back({ItemKind::Pause, {}, {}, ms});
+  script_.push_back({ItemKind::Pause, {}, {}, ms, {}});
+}
+
+void HeadlessConsole::PushCapture(std::function<void()> look) {
+  script_.push_back({ItemKind::Capture, {}, {}, 0, std::move(look)});
 }
 
 const Cell& HeadlessConsole::At(int col, int row) const {
@@ -57,7 +63,9 @@ std::string HeadlessConsole::Text(int col, int row, int count) const {
   return text;
 }
 
-std::string HeadlessConsole::RowText(int row) const { return Text(1, row, kScreenColumns); }
+std::string HeadlessConsole::RowText(int row) const {
+  return Text(1, row, kScreenColumns);
+}
 
 void HeadlessConsole::SetCursorPos(int col0, int row0) {
   cursor_col_ = col0;
@@ -79,6 +87,12 @@ bool HeadlessConsole::Advance() {
         script_.pop_front();
         MouseDriverFeed(report);
         return false;  // one report per poll, so no press and release ever merge
+      }
+      case ItemKind::Capture: {
+        std::function<void()> look = std::move(head.Look);
+        script_.pop_front();
+        look();
+        break;
       }
       case ItemKind::Pause:
         if (!pausing_) {
@@ -116,8 +130,7 @@ bool HeadlessConsole::KeyReady() {
 
 BiosKey HeadlessConsole::PeekKey() {
   Advance();
-  return script_.empty() || script_.front().Kind != ItemKind::Key ? BiosKey{}
-                                                                   : script_.front().Key;
+  return script_.empty() || script_.front().Kind != ItemKind::Key ? BiosKey{} : script_.front().Key;
 }
 
 BiosKey HeadlessConsole::ReadKey() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct ScriptExhausted {};
 
 struct HeadlessOptions {
   int Rows = 25;
-  bool Color = true;  // false: a monochrome display (video mode 7)
-  bool Mouse = true;  // a pointing device answers the driver reset
+  bool Color = true;                       // false: a monochrome display (video mode 7)
+  bool Mouse = true;                       // a pointing device answers the driver reset
   uint32_t StartMillis = 8 * 3600 * 1000;  // virtual time of day at start-up
   uint32_t IdleLimitMillis = 10 * 60 * 1000;
 };
@@ -36,12 +37,15 @@ class HeadlessConsole : public Console {
   void PushMouse(uint8_t buttons, int col, int row);
   void PushClick(int col, int row);  // left press and release at one cell
   void PushPause(unsigned ms);
+  // Runs `look` when the program next polls for input at this point of the script: a test
+  // reads the screen as the user would see it while the program waits.
+  void PushCapture(std::function<void()> look);
   bool ScriptEmpty() const { return script_.empty(); }
   void SetShiftFlags(uint8_t flags) { shift_ = flags; }
 
   // Screen, counted from 1 as the system counts.
   const Cell& At(int col, int row) const;
-  std::string RowText(int row) const;               // the 80 characters of a row
+  std::string RowText(int row) const;  // the 80 characters of a row
   std::string Text(int col, int row, int count) const;
   uint32_t Millis() const { return millis_; }
   int BellCount() const { return bells_; }
@@ -72,12 +76,13 @@ class HeadlessConsole : public Console {
   void Shutdown() override { shut_down_ = true; }
 
  private:
-  enum class ItemKind { Key, Mouse, Pause };
+  enum class ItemKind { Key, Mouse, Pause, Capture };
   struct Item {
     ItemKind Kind;
     BiosKey Key;
     MouseReport Mouse;
     unsigned Ms = 0;
+    std::function<void()> Look;
   };
 
   // Moves the script on: ends a pause whose time has come, hands one mouse report to

@@ -46,9 +46,13 @@ void MouseDriverShow() {
   if (driver.HideCount > 0) --driver.HideCount;
 }
 
-void MouseDriverHide() { ++driver.HideCount; }
+void MouseDriverHide() {
+  ++driver.HideCount;
+}
 
-bool MouseDriverPointerShown() { return driver.Reset && driver.HideCount == 0; }
+bool MouseDriverPointerShown() {
+  return driver.Reset && driver.HideCount == 0;
+}
 
 void MouseDriverGetState(uint16_t& buttons, uint16_t& x, uint16_t& y) {
   buttons = driver.Buttons;
@@ -86,6 +90,8 @@ void MouseDriverFeed(const MouseReport& report) {
   }
 }
 
-void MouseDriverForget() { driver = DriverState{}; }
+void MouseDriverForget() {
+  driver = DriverState{};
+}
 
 }  // namespace platform

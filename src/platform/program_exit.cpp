@@ -11,7 +11,9 @@ std::vector<ExitProc>& Procs() {
 }
 }  // namespace
 
-void EndProgram(int code) { throw ProgramExit{code & 0xFF}; }
+void EndProgram(int code) {
+  throw ProgramExit{code & 0xFF};
+}
 
 void AddExitProc(ExitProc proc) {
   auto& procs = Procs();
@@ -27,6 +29,8 @@ void RunExitProcs() {
   }
 }
 
-void ForgetExitProcs() { Procs().clear(); }
+void ForgetExitProcs() {
+  Procs().clear();
+}
 
 }  // namespace platform

@@ -1,0 +1,46 @@
+// How a GET's value becomes text and back: display texts, the edit buffer, the number
+// conversions, and the template characters the field editors enforce.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "forms/get_table.h"
+
+// Template characters that stand for a typed character; every other one is a literal.
+inline constexpr std::string_view Placeholders = "!#9ALXYax";
+bool IsPlaceholder(uint8_t c);
+
+// The text that shows g's value: exactly Width characters for the fixed-width types,
+// asterisks when the value does not fit.
+std::string DisplayText(const GetEntry& g);
+// The text EditBuffer takes when g is entered: as DisplayText, but a Password in clear, a
+// Real with its decimal point in place, and Width characters long.
+std::string EditText(const GetEntry& g);
+// Fills EditBuffer from g's variable and shows it at the field in the editing colour.
+void FieldToBuffer(const GetEntry& g);
+// Stores EditBuffer into g's variable as its type says; Memo and ShowOnly store nothing.
+void BufferToField(const GetEntry& g);
+// Writes `text` as field g shows it (a Password as asterisks) at g's position in attr.
+void DrawFieldText(const GetEntry& g, const std::string& text, uint8_t attr);
+// A Password's screen form: one '*' per character before the trailing blanks, then blanks.
+std::string PasswordMask(const std::string& text, int width);
+
+// Number conversions; they never fail: a text that is no number gives 0 and a number
+// beyond a type's limits is cut to the limit. Thousands separators are ignored.
+int16_t TextToInt(std::string_view text);
+int32_t TextToLong(std::string_view text);
+double TextToReal(std::string_view text);
+// r in fixed point with `decimals` digits, rounded, right-aligned in `width` characters
+// (longer when it does not fit, never over 30), with the country's decimal point.
+std::string RealToText(double r, int width, int decimals);
+// A date text in the country's order as the number yymmdd, for comparing dates.
+double DateKey(std::string_view date);
+
+// True when a typed character c may stand at a template position holding templateChar.
+// In a Date GET whose Decimals is 64 a '?' may stand for a digit. Upper-casing of the
+// accepted character is the editor's business.
+bool TemplateAccepts(uint8_t templateChar, uint8_t c, const GetEntry& g);
+// True for the letters the A template takes: A-Z, a-z and code page 437 letters.
+bool IsTemplateLetter(uint8_t c);

@@ -1,0 +1,47 @@
+#include "forms/forms_state.h"
+
+#include <algorithm>
+#include <new>
+
+#include "errors/errors.h"
+#include "platform/program_exit.h"
+#include "screen/display.h"
+#include "screen/screen_state.h"
+
+namespace {
+FormsState state;
+}
+
+FormsState& Forms() {
+  return state;
+}
+
+void ResetFormsState() {
+  state = FormsState{};
+}
+
+void StartForms() {
+  ResetFormsState();
+  platform::AddExitProc(&EndForms);
+  try {
+    state.Levels[1].Table = std::make_unique<GetTable>();
+  } catch (const std::bad_alloc&) {
+    RaiseError(217, "For GET table [SAYGET]");
+    // Forms cannot run without the first level, so the program ends even when the
+    // reporter was told to return, and it ends as a failure.
+    ReportFatalError();
+    platform::EndProgram(ExitCodeFor(217));
+  }
+  state.GetLevel = 1;
+  state.SGNextField = 0;
+  Screen().ActiveFieldAttr = 0;
+  SetCountry(DetectCountry(ReadCountryEnvironment()));
+}
+
+void EndForms() {
+  for (int level = std::min(state.GetLevel, kMaxGetLevels); level >= 1; --level) {
+    state.GetLevel = level;
+    ClearGets();
+  }
+  EndScreen();
+}

@@ -1,0 +1,55 @@
+// The form-entry layer's program-wide state: the GET levels and their tables, the hint
+// procedure, the country settings, and the state that the field editors, the ReadGets loop
+// and the hook procedures share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/country.h"
+#include "forms/get_table.h"
+
+// One GET level.
+struct GetLevelState {
+  std::unique_ptr<GetTable> Table;     // null while the level is not open
+  std::string* SavedBuffer = nullptr;  // CurrentBuffer in force when a hook was called here
+  int Count() const { return Table ? Table->Count : 0; }
+};
+
+struct FormsState {
+  int GetLevel = 1;                                     // the level in force, 1 to 6
+  std::array<GetLevelState, kMaxGetLevels + 1> Levels;  // indexed by level; [0] unused
+  FormProc HintProc = nullptr;
+  CountrySettings CountrySet;
+
+  // The field being edited.
+  std::string EditBuffer;
+  int Cursor = 0;         // column; one before the first or after the last asks to leave
+  bool FirstKey = false;  // no key handled yet in this field
+  bool Typed = false;     // the typed-character editor took a character
+  int ChoiceIndex = 0;    // position in an M field's list of choices
+
+  // Shared with callers and hook procedures.
+  uint8_t ExitKey = 0;
+  int CurrentGet = 0;   // number of the GET being edited, from 1
+  int SGNextField = 0;  // 0 = none
+  int8_t ReadExitCode = 0;
+  std::string* CurrentBuffer = nullptr;  // the EditBuffer in force
+  bool ValidOk = true;
+  bool EscapeEnabled = false;
+  bool RangeMessage = true;
+
+  GetLevelState& Level() { return Levels[GetLevel]; }
+};
+
+FormsState& Forms();
+// Back to the values before start-up, every level closed (tests).
+void ResetFormsState();
+
+// Starts the form layer: level 1's table, SGNextField 0, ActiveFieldAttr 0, and the
+// country found in the environment. Error 217 when the table cannot be had.
+void StartForms();
+// Releases the GETs of every level and sets the start-up cursor shape again.
+void EndForms();

@@ -1,0 +1,111 @@
+// The form layer's number conversions, with both decimal points.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/country.h"
+#include "forms/formatting.h"
+#include "test_support.h"
+
+namespace {
+
+class FormConversions : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SetCountry(0);
+  }
+};
+
+TEST_F(FormConversions, TextToInt) {
+  struct Case {
+    std::string text;
+    int16_t value;
+  } cases[] = {
+      {"  +1,234 kg", 1234},  // blanks, sign, thousands comma, and the unit after a blank
+      {"40000", 32767},
+      {"99999999999999999999999", 32767},
+      {"-40000", -32768},
+      {"-", 0},
+      {"12.5", 12},
+      {"", 0},
+      {"$75", 75},
+      {"-17", -17},
+      {"1-2", 0},
+      {"abc", 0},
+      {"  -  5", 0},
+      {"+ 8", 8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(FormConversions, TextToRealWithPoint) {
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"-.5", -0.5}, {"$1,000.25", 1000.25}, {"1.2.3", 0},  {"5-3", 5}, {"--7", -7},
+      {"", 0},       {"  +12.75 ", 12.75},   {".25", 0.25}, {"7.", 7},  {"- + -3", -3},
+      {"-", 0},      {"12 34", 12},          {"1e5", 1},    {"$", 0},   {"1,000,000", 1e6},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(FormConversions, TextToRealAndRealToTextWithComma) {
+  SetCountry(5);
+  ASSERT_EQ(Country().DecimalPoint, ',');
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {{"1.000,5", 1000.5},
+               {"-,5", -0.5},
+               {"2,25", 2.25},
+               {"1.5", 15},
+               {"3,1,4", 3.1}};  // the second comma ends the number
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(RealToText(2.5, 6, 2), "  2,50");
+  EXPECT_EQ(RealToText(7, 3, 0), "  7") << "no decimals, no decimal point";
+  EXPECT_EQ(TextToInt("1.234"), 1234) << "the point groups thousands here";
+}
+
+TEST_F(FormConversions, TextToLong) {
+  struct Case {
+    std::string text;
+    int32_t value;
+  } cases[] = {
+      {"3000000000", 2147483647},
+      {"-3000000000", -2147483648},
+      {"-1.9", -1},
+      {"1.9", 1},
+      {"2,147,483,647", 2147483647},
+      {"x", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextToLong(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(FormConversions, RealToText) {
+  struct Case {
+    double value;
+    int width, decimals;
+    std::string text;
+  } cases[] = {
+      {2.5, 6, 2, "  2.50"},      {1.005e3, 8, 1, "  1005.0"}, {-3.14159, 7, 3, " -3.142"},
+      {123456.0, 4, 0, "123456"},  // longer than the width when it does not fit
+      {-0.0, 5, 1, "  0.0"},       // a negative zero shows no sign
+      {0.996, 0, 2, "1.00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.text) << c.value;
+  EXPECT_EQ(RealToText(1e300, 0, 2).size(), 30u) << "at most 30 characters";
+  EXPECT_EQ(RealToText(1, 40, 0), std::string(39, ' ') + "1") << "a wide field still aligns";
+}
+
+TEST_F(FormConversions, DateKeyFollowsTheCountrysOrder) {
+  EXPECT_DOUBLE_EQ(DateKey("12/31/95"), 951231);
+  EXPECT_DOUBLE_EQ(DateKey("  /  /  "), 0);
+  SetCountry(5);
+  EXPECT_DOUBLE_EQ(DateKey("31.12.95"), 951231);
+  EXPECT_DOUBLE_EQ(DateKey("01.02"), 201) << "a short text has no year";
+}
+
+}  // namespace
