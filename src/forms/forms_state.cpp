@@ -4,6 +4,8 @@
 #include <new>
 
 #include "errors/errors.h"
+#include "forms/get_levels.h"
+#include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
 #include "screen/screen_state.h"
@@ -36,6 +38,9 @@ void StartForms() {
   state.SGNextField = 0;
   Screen().ActiveFieldAttr = 0;
   SetCountry(DetectCountry(ReadCountryEnvironment()));
+  // Help brackets a small form of its own with these while another form is being read.
+  platform::Help().PushLevel = &PushGetLevel;
+  platform::Help().PopLevel = &PopGetLevel;
 }
 
 void EndForms() {

@@ -41,6 +41,7 @@ struct FormsState {
   bool EscapeEnabled = false;
   bool RangeMessage = true;
 
+  // The level in force; GetLevel must lie in 1..6.
   GetLevelState& Level() { return Levels[GetLevel]; }
 };
 

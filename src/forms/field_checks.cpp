@@ -1,0 +1,105 @@
+#include "forms/field_checks.h"
+
+#include "forms/date_time_valid.h"
+#include "forms/field_display.h"
+#include "forms/field_editors.h"
+#include "forms/formatting.h"
+#include "forms/forms_state.h"
+#include "forms/get_levels.h"
+
+namespace {
+int CountNonBlank(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c != ' ';
+  return n;
+}
+
+// Template characters that are literals and not blanks: they stand in the text without
+// having been typed, so they do not make a value.
+int CountLiteralMarks(const std::string& tmpl) {
+  int n = 0;
+  for (char c : tmpl) n += c != ' ' && !IsPlaceholder(static_cast<uint8_t>(c));
+  return n;
+}
+
+bool IsDateOrTime(FieldType t) { return t == FieldType::Date || t == FieldType::Time; }
+
+// Validates a Date or Time text in place; true for every other type.
+bool DateTimeValid(const GetEntry& f, std::string& text) {
+  if (f.Type == FieldType::Date) return DateValid(text, f.Decimals == 64);
+  if (f.Type == FieldType::Time) return TimeValid(text, f.Decimals == 1);
+  return true;
+}
+
+// Hours, minutes and seconds of a time as one number, for comparing times.
+double TimeKey(const std::string& t) {
+  auto part = [&t](size_t at) { return at < t.size() ? t.substr(at, 2) : std::string(); };
+  return TextToReal(part(0) + part(3) + part(6));
+}
+
+bool Between(double low, double value, double high) { return low <= value && value <= high; }
+}  // namespace
+
+bool HasRequiredValue(const GetEntry& f, const std::string& text, bool dateTimeOk) {
+  switch (f.Type) {
+    case FieldType::Logical:
+    case FieldType::Char:
+      return !text.empty() && text[0] != ' ';
+    case FieldType::Date:
+    case FieldType::Time:
+      return dateTimeOk && text.substr(0, static_cast<size_t>(f.Width)).find(' ') ==
+                               std::string::npos;
+    case FieldType::Memo:
+    case FieldType::ShowOnly:
+      return true;
+    default:
+      return CountNonBlank(text) - CountLiteralMarks(f.Template) > 0;
+  }
+}
+
+bool InRange(const GetEntry& f, const std::string& text) {
+  if (!f.HasRange) return true;
+  switch (f.Type) {
+    case FieldType::Date:
+      return Between(DateKey(f.RangeLow), DateKey(text), DateKey(f.RangeHigh));
+    case FieldType::Time:
+      return Between(TimeKey(f.RangeLow), TimeKey(text), TimeKey(f.RangeHigh));
+    case FieldType::String:
+      return !text.empty() && f.RangeLow.find(text[0]) != std::string::npos;
+    default:
+      if (!IsNumericType(f.Type)) return true;
+      return Between(TextToReal(f.RangeLow), TextToReal(text), TextToReal(f.RangeHigh));
+  }
+}
+
+bool FieldMayBeLeft(const GetEntry& f, int field) {
+  FormsState& s = Forms();
+  std::string& text = s.EditBuffer;
+  bool dateTimeOk = true;
+  if (IsDateOrTime(f.Type)) {
+    dateTimeOk = DateTimeValid(f, text);
+    RedrawField(f);  // the normalised text
+  }
+  bool required = f.Required && !HasRequiredValue(f, text, dateTimeOk);
+
+  if (!InRange(f, text)) {
+    s.Cursor = f.GetCol;
+    if (s.RangeMessage) ShowRangeMessage(f.RangeLow, f.RangeHigh);
+    return false;
+  }
+  if (required || !dateTimeOk) {
+    s.Cursor = f.GetCol;
+    return false;
+  }
+  if (f.ValidProc != nullptr) {
+    s.ValidOk = true;
+    CallHook(f.ValidProc, field, f.Width);
+    FitToField(f);
+    RestoreLiterals(f);
+    if (!s.ValidOk) {
+      s.Cursor = f.GetCol;
+      return false;
+    }
+  }
+  return true;
+}

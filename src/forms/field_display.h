@@ -1,0 +1,12 @@
+// Drawing helpers of the field editors (see field_editors.h for the field being edited).
+#pragma once
+
+#include "forms/get_table.h"
+
+// Cuts or pads EditBuffer with blanks to the field's length.
+void FitToField(const GetEntry& f);
+// Draws EditBuffer's characters `from` to `to` (from 1) at their cells in the editing
+// colour, a Password as asterisks, then RefreshScreen.
+void DrawFieldCells(const GetEntry& f, int from, int to);
+// Puts every template literal into EditBuffer (nothing for M and untemplated fields).
+void PutLiteralsBack(const GetEntry& f);

@@ -1,0 +1,70 @@
+#include "forms/get_levels.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "errors/errors.h"
+#include "forms/forms_state.h"
+#include "platform/help_context.h"
+#include "screen/input.h"
+
+void PushGetLevel() {
+  FormsState& s = Forms();
+  if (s.GetLevel >= kMaxGetLevels) {
+    RaiseError(220, "Attempting to nest GETS beyond " + std::to_string(kMaxGetLevels) +
+                        " levels [ReadGets]");
+    return;
+  }
+  std::unique_ptr<GetTable> table;
+  try {
+    table = std::make_unique<GetTable>();
+  } catch (const std::bad_alloc&) {
+    RaiseError(217, "Preparing for level " + std::to_string(s.GetLevel + 1) +
+                        " of nested GETS [ReadGets]");
+    return;
+  }
+  ++s.GetLevel;
+  s.Level().Table = std::move(table);
+}
+
+void PopGetLevel() {
+  FormsState& s = Forms();
+  if (!s.Level().Table) return;
+  s.Level().Table.reset();
+  if (s.GetLevel > 1) --s.GetLevel;
+}
+
+void CallHook(FormProc proc, int field, int width) {
+  FormsState& s = Forms();
+  HelpState& help = platform::Help();
+  s.CurrentGet = field;
+  s.CurrentBuffer = &s.EditBuffer;
+  s.Level().SavedBuffer = &s.EditBuffer;
+
+  int startLevel = s.GetLevel;
+  PushGetLevel();
+  if (s.GetLevel != startLevel + 1) return;  // the reporter returned: no level to run on
+
+  int8_t readExitCode = s.ReadExitCode;
+  int helpGet = help.Get;
+  help.Context = kHelpNone;
+  std::string subject = help.Subject.substr(0, 18);
+  uint16_t page = help.Page;
+  PushMouse();
+
+  proc();
+
+  PopMouse();
+  help.Context = kHelpForm;
+  help.Subject = subject;
+  help.Page = page;
+  // Only the hook's own level is emptied and closed, even if it left another in force.
+  s.GetLevel = startLevel + 1;
+  ClearGets();
+  s.ReadExitCode = readExitCode;
+  help.Get = helpGet;
+  PopGetLevel();
+  s.CurrentGet = field;
+  if (s.EditBuffer.empty()) s.EditBuffer.assign(static_cast<size_t>(width), ' ');
+}

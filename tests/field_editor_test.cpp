@@ -1,0 +1,306 @@
+// Editing inside one field: typing with the type and template checks, overwrite and insert,
+// the deletes, the cursor and word moves, number alignment and the choices of an M field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "form_test_support.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+// One scripted key: a character, or 0 and a scan code.
+struct K {
+  uint8_t ch;
+  uint8_t scan = 0;
+};
+const K kRight{0, kScanRight};
+const K kLeft{0, kScanLeft};
+const K kEnd{0, kScanEnd};
+const K kIns{0, kScanIns};
+const K kDel{0, kScanDel};
+const K kCtrlW{23};
+
+class FieldEditor : public FormTest {
+ protected:
+  void Push(const std::vector<K>& keys) {
+    for (const K& k : keys) hw->PushKey(k.ch, k.scan);
+  }
+  void Push(const std::string& text) { hw->PushText(text); }
+};
+
+TEST_F(FieldEditor, NumbersAreTypedLeftToRightAndAlignRightOnEnter) {
+  struct Case {
+    std::vector<K> keys;
+    int32_t stored;
+    std::string shown;
+  } cases[] = {
+      // The old 5 stood right of the cursor, so it is dropped.
+      {{{'4'}, {'2'}, {13}}, 42, " 42"},
+      // After a cursor key the whole text "4 5" is read, which ends at the blank.
+      {{{'4'}, kRight, {13}}, 4, "  4"},
+      // Nothing typed: the value stays as it was.
+      {{kRight, {13}}, 5, "  5"},
+      {{{'-'}, {'7'}, {13}}, -7, " -7"},
+      // A letter is refused and leaves the cursor where it was.
+      {{{'x'}, {'9'}, {13}}, 9, "  9"},
+  };
+  for (const Case& c : cases) {
+    int32_t n = 5;
+    SayGet(11, 2, "", n, FieldType::LongInt, 3, 0);
+    Push(c.keys);
+    ReadGets();
+    EXPECT_EQ(n, c.stored) << c.shown;
+    EXPECT_EQ(hw->Text(11, 2, 3), c.shown);
+  }
+}
+
+TEST_F(FieldEditor, FunctionKClearsTheFieldOnlyForATypedFirstKey) {
+  struct Case {
+    std::string picture;
+    std::vector<K> keys;
+    std::string stored;
+  } cases[] = {
+      {"@K", {{'x'}, kCtrlW}, "x    "},
+      {"@K", {kRight, {'x'}, kCtrlW}, "axcde"},
+      // A refused first character still clears the field.
+      {"@K aaaaa", {{'1'}, kCtrlW}, "     "},
+      {"@!", {{'x'}, kCtrlW}, "Xbcde"},
+  };
+  for (const Case& c : cases) {
+    std::string s = "abcde";
+    SayGet(11, 2, "", s, FieldType::String, 5, 0);
+    Picture(c.picture);
+    Push(c.keys);
+    ReadGets();
+    EXPECT_EQ(s, c.stored) << c.picture;
+  }
+}
+
+TEST_F(FieldEditor, TemplateLiteralsStayInPlace) {
+  struct Case {
+    std::string start;
+    bool insert;
+    std::vector<K> keys;
+    std::string stored;
+  } cases[] = {
+      // Four digits fill positions 1, 2, 4 and 5; the fourth leaves the field.
+      {"     ", false, {{'1'}, {'2'}, {'3'}, {'4'}}, "12-34"},
+      // Insert: the 2 before the literal is lost, the literal and what follows stay.
+      {"12-34", true, {{'9'}, kCtrlW}, "91-34"},
+      {"12-34", true, {kRight, kRight, {'9'}, kCtrlW}, "12-93"},
+      {"12-34", false, {kDel, kCtrlW}, "2 -34"},
+      {"12-34", false, {kRight, {25}, kCtrlW}, "1 -  "},
+      {"12-34", false, {{25}, kCtrlW}, "  -  "},
+      // Backspace steps back over the literal.
+      {"12-34", false, {kRight, kRight, {8}, kCtrlW}, "1 -34"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.start;
+    SayGet(11, 2, "", s, FieldType::String, 5, 0);
+    Picture("99-99");
+    Screen().InsertMode = c.insert;
+    Push(c.keys);
+    ReadGets();
+    EXPECT_EQ(s, c.stored) << c.start << (c.insert ? " insert" : " overwrite");
+    EXPECT_EQ(Forms().ExitKey, c.keys.back().ch == 23 ? 23 : '4');
+  }
+}
+
+TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {
+  double r = 0;
+  SayGet(11, 2, "", r, FieldType::Real, 8, 2);
+  Push("12.");
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_EQ(hw->Text(11, 2, 8), "   12.00");
+  EXPECT_EQ(CursorCol(), 17) << "the cursor should stand on the first decimal";
+
+  struct Case {
+    std::string typed;
+    double stored;
+  } cases[] = {
+      {"-5\r", -5},
+      {"5-\r", 5},       // '-' after a digit is refused
+      {"--5\r", -5},     // right after a minus already there
+      {"12.3.\r", 12.3}, // two places past the point the point is refused
+      {"-.5\r", -0.5},
+      {"1.25\r", 1.25},
+  };
+  for (const Case& c : cases) {
+    Start();
+    SetCountry(0);
+    double v = 0;
+    SayGet(11, 2, "", v, FieldType::Real, 8, 2);
+    Push(c.typed);
+    ReadGets();
+    EXPECT_DOUBLE_EQ(v, c.stored) << c.typed;
+  }
+}
+
+TEST_F(FieldEditor, CursorAndWordMoves) {
+  struct Case {
+    std::vector<K> keys;
+    int col;
+  } cases[] = {
+      // From the middle of the second word to the start of the first.
+      {{kRight, kRight, kRight, kRight, kRight, {1}}, 11},
+      {{{6}}, 15},
+      // No further word: onto the last character of the text.
+      {{{6}, {6}}, 17},
+      {{kEnd}, 18},
+      {{kEnd, {11}}, 11},
+      {{kEnd, kLeft}, 17},
+  };
+  for (const Case& c : cases) {
+    Start();
+    std::string s = "abc def";
+    SayGet(11, 2, "", s, FieldType::String, 10, 0);
+    Push(c.keys);
+    ASSERT_TRUE(ReadUntilScriptEnds());
+    EXPECT_EQ(CursorCol(), c.col);
+  }
+}
+
+TEST_F(FieldEditor, DeletesByCharacterAndWord) {
+  struct Case {
+    std::vector<K> keys;
+    std::string stored;
+  } cases[] = {
+      {{{20}, kCtrlW}, " def      "},
+      {{kRight, kRight, kRight, {20}, kCtrlW}, "abcdef    "},
+      {{kEnd, {8}, kCtrlW}, "abc de    "},
+      {{{8}, kCtrlW}, "abc def   "},  // nothing at the first column
+      {{{'X'}, {21}, kCtrlW}, "abc def   "},  // undo
+  };
+  for (const Case& c : cases) {
+    std::string s = "abc def   ";
+    SayGet(11, 2, "", s, FieldType::String, 10, 0);
+    Push(c.keys);
+    ReadGets();
+    EXPECT_EQ(s, c.stored);
+  }
+}
+
+TEST_F(FieldEditor, SpaceStepsThroughTheChoicesOfAnMField) {
+  struct Case {
+    std::string start;
+    std::string keys;
+    std::string stored;
+  } cases[] = {
+      {"Yes", " ", "No "},
+      {"Yes", "  ", "May"},
+      {"Yes", "   ", "Yes"},
+      {"No ", " ", "May"},
+      {"   ", " ", "Yes"},
+      {"Yes", "xN", "Yes"},  // typing is refused
+  };
+  for (const Case& c : cases) {
+    std::string s = c.start;
+    SayGet(11, 2, "", s, FieldType::String, 3, 0);
+    Picture("@M Yes;No;May");
+    Push(c.keys);
+    hw->PushKey(23);
+    ReadGets();
+    EXPECT_EQ(s, c.stored) << c.start << " + '" << c.keys << "'";
+  }
+}
+
+TEST_F(FieldEditor, TypesRefuseCharactersTheyCannotHold) {
+  bool flag = true;
+  SayGet(11, 2, "", flag, FieldType::Logical, 1, 0);
+  Push("xf");
+  ReadGets();
+  EXPECT_FALSE(flag);
+
+  uint8_t b = 7;
+  SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
+  Push("-a12\r");
+  ReadGets();
+  EXPECT_EQ(b, 12);
+
+  std::string shown = "abc";
+  SayGet(11, 2, "", shown, FieldType::ShowOnly, 3, 0);
+  Push("xyz");
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_EQ(hw->Text(11, 2, 3), "abc");
+  EXPECT_EQ(CursorCol(), 11) << "typing must not move the cursor of a ShowOnly field";
+}
+
+TEST_F(FieldEditor, UpperCasesWhereThePictureSaysSo) {
+  std::string s = "     ";
+  SayGet(11, 2, "", s, FieldType::String, 5, 0);
+  Picture("@! xxaAa");
+  Push("abcde");
+  ReadGets();
+  EXPECT_EQ(s, "ABCDE");
+
+  std::string t = "    ";
+  SayGet(11, 2, "", t, FieldType::String, 4, 0);
+  Picture("!xAa");
+  Push("ab1cd");  // '1' is refused by the letter position
+  ReadGets();
+  EXPECT_EQ(t, "AbCd");
+}
+
+TEST_F(FieldEditor, PasswordShowsAsterisksWhileTyping) {
+  std::string p = "";
+  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  Push("ab");
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
+
+  Start();
+  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  Push("ab");
+  hw->PushKey(23);
+  ReadGets();
+  EXPECT_EQ(p, "ab  ");
+}
+
+TEST_F(FieldEditor, InsertToggleChangesTheCursorShape) {
+  std::string s = "ab";
+  SayGet(11, 2, "", s, FieldType::String, 4, 0);
+  uint16_t before = CursorShape();
+  hw->PushExtended(kScanIns);
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_TRUE(Screen().InsertMode);
+  EXPECT_EQ(CursorShape(), Screen().BigCursor);
+
+  Start();
+  Screen().InsertMode = true;
+  SayGet(11, 2, "", s, FieldType::String, 4, 0);
+  hw->PushExtended(kScanIns);
+  hw->PushKey(23);
+  ReadGets();
+  EXPECT_FALSE(Screen().InsertMode);
+  EXPECT_EQ(CursorShape(), before) << "the shape in use before the read comes back";
+}
+
+TEST_F(FieldEditor, AFieldPastColumn80GoesOnInTheNextRow) {
+  std::string s = "abcdefghij";
+  SayGet(75, 2, "", s, FieldType::String, 10, 0);
+  EXPECT_EQ(hw->Text(75, 2, 6), "abcdef");
+  EXPECT_EQ(hw->Text(1, 3, 4), "ghij");
+  for (int i = 0; i < 7; ++i) hw->PushExtended(kScanRight);
+  hw->PushKey('X');
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_EQ(hw->At(2, 3).Char, 'X');
+  EXPECT_EQ(hw->At(2, 3).Attr, kEnhanced);
+  EXPECT_EQ(CursorRow(), 3);
+  EXPECT_EQ(CursorCol(), 3);
+}
+
+TEST_F(FieldEditor, FunctionEStartsAfterTheText) {
+  std::string s = "ab";
+  SayGet(11, 2, "", s, FieldType::String, 6, 0);
+  Picture("@E");
+  hw->PushKey('c');
+  hw->PushKey(23);
+  ReadGets();
+  EXPECT_EQ(s, "abc   ");
+}
+
+}  // namespace
