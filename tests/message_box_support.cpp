@@ -8,11 +8,8 @@ namespace {
 std::vector<platform::Cell> seen;
 int helpCalls = 0;
 
-void Snapshot(uint8_t& scan) {
+void CountHelp(uint8_t&) {
   ++helpCalls;
-  if (scan != 59) return;
-  platform::Console& hw = platform::TheConsole();
-  seen.assign(hw.Video(), hw.Video() + 80 * hw.Rows());
 }
 }  // namespace
 
@@ -29,12 +26,16 @@ void MessageBoxTest::Restart(platform::HeadlessOptions options) {
   help.Keys[0] = 59;
   help.Keys[1] = 104;
   help.Keys[2] = 84;
-  help.Proc = &Snapshot;
+  help.Proc = &CountHelp;
   help.On = true;
   SetMessageBox(17, 130, FramedTitle("IMPORTANT!"));
   SetMessageColors(15, 4, 15, 4);
   SetButtonColors(15, 4, 14, 2);
   DrawBackdrop();
+}
+
+void MessageBoxTest::LookFirst() {
+  hw->PushCapture([this] { seen = Everything(); });
 }
 
 const platform::Cell& MessageBoxTest::Seen(int col, int row) const {

@@ -1,5 +1,5 @@
-// Message boxes under test: the system's box settings, and a look at the screen while a
-// box waits (F1 with help on takes a snapshot, and never reaches the box).
+// Message boxes under test: the system's box settings, help on with a procedure that counts
+// its calls, and a look at the screen while a box waits.
 #pragma once
 
 #include <string>
@@ -15,11 +15,8 @@ class MessageBoxTest : public HeadlessTest {
   // A fresh program with the settings of SetUp.
   void Restart(platform::HeadlessOptions options = {});
 
-  // F1 first, so the box is seen as drawn; the script given next answers it.
-  void LookFirst() {
-    hw->PushExtended(59);
-    hw->PushPause(100);  // keys typed with a help key are lost with it
-  }
+  // A look at the screen as the box waits; the script given next answers it.
+  void LookFirst();
   const platform::Cell& Seen(int col, int row) const;
   std::string SeenText(int col, int row, int count) const;
   int HelpCalls() const;

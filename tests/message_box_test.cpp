@@ -38,6 +38,20 @@ TEST_F(MessageBoxTest, ExitConfirmationLayout) {
   EXPECT_EQ(Seen(25, 24).Char, 176) << "the bottom shadow starts two columns in";
 }
 
+TEST_F(MessageBoxTest, MonochromeButtonsAreFlat) {
+  platform::HeadlessOptions mono;
+  mono.Color = false;
+  Restart(mono);
+  LookFirst();
+  hw->PushKey(13);
+  ASSERT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
+  // Labels without room for a shadow: an 11-character bar, centred from column 35.
+  EXPECT_EQ(SeenText(34, 21, 12), "  YES   NO  ");
+  EXPECT_EQ(Hex(Seen(35, 21).Attr), "0x2E") << "YES selected";
+  EXPECT_EQ(Hex(Seen(40, 21).Attr), "0x4F") << "no shadow beside the face";
+  EXPECT_EQ(SeenText(34, 22, 12), std::string(12, ' ')) << "no shadow under the face";
+}
+
 struct Answer {
   const char* name;
   std::function<void(platform::HeadlessConsole&)> script;
