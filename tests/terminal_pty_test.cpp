@@ -257,3 +257,51 @@ TEST(TerminalPty, TooSmallAtStartLeavesTheTerminalAlone) {
   EXPECT_EQ(child.Output(), "") << "nothing written to the terminal";
   EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
 }
+
+TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
+  struct Case {
+    const char* Term;
+    const char* NoColor;
+    int VideoMode;
+    const char* Bytes;  // yellow on blue
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, 3, "\x1b[0;93;44mX"},
+      {"xterm", nullptr, 3, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
+      {"xterm-256color", "1", 7, "X"},
+  };
+  for (const auto& c : cases) {
+    PtyChild child(80, 25, [&] {
+      setenv("TERM", c.Term, 1);
+      if (c.NoColor != nullptr) setenv("NO_COLOR", c.NoColor, 1);
+      std::string why;
+      auto console = platform::OpenTerminal(why);
+      if (!console) return 99;
+      console->Video()[0] = platform::Cell{'X', 0x1E};
+      console->Flush();
+      int mode = console->Display().VideoMode;
+      console->Shutdown();
+      return mode;
+    });
+    EXPECT_TRUE(child.ReadUntil(c.Bytes)) << c.Term;
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.VideoMode) << c.Term << " NO_COLOR " << (c.NoColor != nullptr);
+  }
+}
+
+TEST(TerminalPty, FarewellIsLeftOnTheNormalScreen) {
+  PtyChild child(80, 25, [] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    console->SetFarewell({"Program halted.", "Error #   2 (File not found)", "\xCD\xCD"});
+    console->Shutdown();
+    return 0;
+  });
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOff));
+  EXPECT_TRUE(
+      child.ReadUntil("Program halted.\r\nError #   2 (File not found)\r\n\u2550\u2550\r\n"))
+      << "the report after leaving the full-screen buffer";
+  EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
