@@ -109,11 +109,11 @@ void TerminalConsole::TakeTerminal() {
   taken_ = true;
 }
 
-void TerminalConsole::GiveTerminalBack() {
+void TerminalConsole::GiveTerminalBack(const std::string& then) {
   if (!taken_) return;
   std::string out = profile_.ResetAttributes;
   if (mouse_reporting_) out += kMouseOff;
-  out += profile_.Output.CursorNormal + profile_.LeaveFullScreen;
+  out += profile_.Output.CursorNormal + profile_.LeaveFullScreen + then;
   Write(out);
   tcsetattr(kIn, TCSADRAIN, &saved_modes_);
   writer_.Forget();
@@ -183,7 +183,8 @@ void TerminalConsole::SetMouseReporting(bool on) {
   if (taken_) Write(on ? kMouseOn : kMouseOff);
 }
 
-void TerminalConsole::WriteFarewell() {
+std::string TerminalConsole::FarewellBytes() const {
+  // Written while output processing is still off, so every line ends as it is written.
   std::string out;
   for (const auto& line : farewell_) {
     for (unsigned char c : line) {
@@ -192,7 +193,7 @@ void TerminalConsole::WriteFarewell() {
     }
     out += "\r\n";
   }
-  Write(out);
+  return out;
 }
 
 void TerminalConsole::DrainInput() {
@@ -222,8 +223,7 @@ void TerminalConsole::Shutdown() {
     Write(profile_.ResetAttributes + profile_.Output.Move(row, 0) +
           (farewell_.empty() ? "\n" : ""));
   }
-  GiveTerminalBack();
-  if (profile_.FullScreen) WriteFarewell();
+  GiveTerminalBack(profile_.FullScreen ? FarewellBytes() : "");
   DrainInput();
   RemoveTerminalSignals();
 }

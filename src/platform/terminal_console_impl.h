@@ -53,12 +53,14 @@ class TerminalConsole final : public Console {
   void Shutdown() override;
 
  private:
-  void TakeTerminal();      // raw modes, full screen, cleared
-  void GiveTerminalBack();  // modes, normal screen, cursor and mouse as they were
+  void TakeTerminal();  // raw modes, full screen, cleared
+  // Modes, normal screen, cursor and mouse as they were; `then` is written on the normal
+  // screen just before the modes go back.
+  void GiveTerminalBack(const std::string& then = "");
   std::string RestoreBytes() const;
   void Write(const std::string& bytes);
   void Repaint();  // after a resize or a return from a stop: everything again
-  void WriteFarewell();
+  std::string FarewellBytes() const;
   void DrainInput();
 
   // Input side.

@@ -42,6 +42,7 @@ CursorLook LookOfShape(uint16_t shape) {
 
 ScreenWriter::ScreenWriter(OutputCaps caps, GlyphSet glyphs)
     : caps_(std::move(caps)), glyphs_(std::move(glyphs)) {
+  for (bool line_drawing : glyphs_.LineDrawing) uses_line_drawing_ |= line_drawing;
   Resize(rows_, term_rows_, term_cols_);
 }
 
@@ -60,6 +61,7 @@ void ScreenWriter::Forget() {
 
 void ScreenWriter::Clear(std::string& out) {
   SetAttribute(0x07, out);
+  SetCharset(false, out);
   out += caps_.Clear;
   for (auto& cell : shown_) cell = Shown{Cell{' ', 0x07}, caps_.BackColorErase};
   at_row_ = at_col_ = 0;
@@ -88,6 +90,7 @@ void ScreenWriter::SetAttribute(uint8_t attr, std::string& out) {
 }
 
 void ScreenWriter::SetCharset(bool line_drawing, std::string& out) {
+  if (!uses_line_drawing_) return;
   if (line_drawing_ == static_cast<int>(line_drawing)) return;
   out += line_drawing ? caps_.EnterLineDrawing : caps_.LeaveLineDrawing;
   line_drawing_ = line_drawing;
@@ -100,7 +103,8 @@ std::string ScreenWriter::RightBy(int row, int count) const {
   for (int i = 0; i < count; ++i) {
     const Shown& cell = shown_[static_cast<size_t>(row * kScreenColumns + at_col_ + i)];
     if (!cell.Known || cell.Value.Attr != attr_ ||
-        static_cast<int>(glyphs_.LineDrawing[cell.Value.Char]) != line_drawing_ ||
+        (uses_line_drawing_ &&
+         static_cast<int>(glyphs_.LineDrawing[cell.Value.Char]) != line_drawing_) ||
         caps_.Invisible[cell.Value.Attr]) {
       return "";
     }

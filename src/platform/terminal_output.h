@@ -79,6 +79,7 @@ class ScreenWriter {
 
   OutputCaps caps_;
   GlyphSet glyphs_;
+  bool uses_line_drawing_ = false;  // some glyph is in the line-drawing set
   int rows_ = 25, term_rows_ = 25, term_cols_ = 80;
   std::vector<Shown> shown_;
   int at_row_ = -1, at_col_ = -1;  // the terminal's cursor; -1 when not known

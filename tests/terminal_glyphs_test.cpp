@@ -1,0 +1,71 @@
+// Code page 437 on a terminal: the PC glyphs as Unicode, and the fallbacks.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/cp437_glyphs.h"
+#include "platform/terminal_output.h"
+
+using platform::Cp437ToUnicode;
+
+TEST(Cp437Glyphs, SpotChecks) {
+  const std::pair<uint8_t, char32_t> cases[] = {
+      {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x0F, U'☼'}, {0x1F, U'▼'},
+      {0x20, U' '}, {0x41, U'A'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'},
+      {0xB5, U'╡'}, {0xC6, U'╞'}, {0xC9, U'╔'}, {0xCD, U'═'}, {0xDB, U'█'}, {0xE1, U'ß'},
+      {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFE, U'■'},
+  };
+  for (auto [code, glyph] : cases) {
+    EXPECT_EQ(Cp437ToUnicode(code), glyph) << "code " << int(code);
+  }
+}
+
+TEST(Cp437Glyphs, EveryCodeHasItsOwnGlyphAndComesBackWhenTyped) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) {
+    if (code == 0x20) continue;
+    EXPECT_TRUE(seen.insert(Cp437ToUnicode(static_cast<uint8_t>(code))).second)
+        << "code " << code << " shares its glyph";
+  }
+  for (int code = 0x80; code < 256; ++code) {
+    EXPECT_EQ(platform::Cp437FromUnicode(Cp437ToUnicode(static_cast<uint8_t>(code))), code);
+  }
+  EXPECT_EQ(platform::Cp437FromUnicode(U'€'), -1);
+}
+
+TEST(Cp437Glyphs, Utf8Bytes) {
+  platform::GlyphSet set = platform::MakeGlyphs(true, "");
+  EXPECT_EQ(set.Bytes[0xB0], "\xE2\x96\x91");
+  EXPECT_EQ(set.Bytes[0x82], "\xC3\xA9");
+  EXPECT_EQ(set.Bytes[0x00], " ");
+  EXPECT_EQ(set.Bytes['A'], "A");
+  EXPECT_FALSE(set.LineDrawing[0xC9]);
+}
+
+TEST(Cp437Glyphs, WithoutUtf8LinesUseTheLineDrawingSetAndTheRestAscii) {
+  const std::string acsc = "``aaffggjjkkllmmnnooqqssttuuvvwwxx~~";
+  platform::GlyphSet set = platform::MakeGlyphs(false, acsc);
+  struct Case {
+    uint8_t Code;
+    const char* Bytes;
+    bool LineDrawing;
+  };
+  const Case cases[] = {
+      {0xC9, "l", true},  {0xCD, "q", true},  {0xBA, "x", true},  {0xB0, "a", true},
+      {0xC5, "n", true},  {0x82, "e", false}, {0x9A, "U", false}, {0x01, "o", false},
+      {0xE3, "p", false},  // pi is in the set, but not in this terminal's table
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(set.Bytes[c.Code], c.Bytes) << "code " << int(c.Code);
+    EXPECT_EQ(set.LineDrawing[c.Code], c.LineDrawing) << "code " << int(c.Code);
+  }
+  platform::GlyphSet plain = platform::MakeGlyphs(false, "");
+  EXPECT_EQ(plain.Bytes[0xC9], "+");
+  EXPECT_EQ(plain.Bytes[0xCD], "=");
+  EXPECT_EQ(plain.Bytes[0xB3], "|");
+  EXPECT_EQ(plain.Bytes[0xC4], "-");
+  for (int code = 0; code < 256; ++code) {
+    unsigned char c = static_cast<unsigned char>(plain.Bytes[code][0]);
+    EXPECT_TRUE(plain.Bytes[code].size() == 1 && c >= 0x20 && c < 0x7F) << "code " << code;
+  }
+}

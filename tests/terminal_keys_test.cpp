@@ -1,0 +1,230 @@
+// Terminal byte sequences -> keys as the keyboard BIOS delivers them, for every terminal
+// type the program is used under. Each table is decoded with that type's own terminfo.
+#include "platform/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_caps.h"
+#include "test_support.h"
+
+using platform::BiosKey;
+using platform::KeyDecoder;
+using platform::TerminalInput;
+
+namespace {
+
+struct KeyCase {
+  std::string Bytes;
+  BiosKey Key;
+  uint8_t Shift;
+  const char* What;
+};
+
+constexpr uint8_t kShift = platform::kLeftShift, kCtrl = platform::kCtrl, kAlt = platform::kAlt;
+
+// What every terminal type decodes alike: characters, control keys, Alt-letters and the
+// xterm forms of the modified keys that terminfo often does not list.
+const std::vector<KeyCase> kCommonCases = {
+    {"a", {'a', 30}, 0, "a"},
+    {"Q", {'Q', 16}, 0, "Q"},
+    {"\r", {13, 28}, 0, "Enter"},
+    {"\t", {9, 15}, 0, "Tab"},
+    {"\x7f", {8, 14}, 0, "DEL byte is Backspace"},
+    {"\x08", {8, 14}, 0, "Backspace"},
+    {"\x1b", {27, 1}, 0, "lone Esc"},
+    {"\x1b[Z", {0, 15}, kShift, "Shift-Tab"},
+    {"\x01", {1, 30}, kCtrl, "Ctrl-A"},
+    {"\x03", {3, 46}, kCtrl, "Ctrl-C"},
+    {"\x11", {17, 16}, kCtrl, "Ctrl-Q"},
+    {"\x13", {19, 31}, kCtrl, "Ctrl-S"},
+    {"\x1a", {26, 44}, kCtrl, "Ctrl-Z"},
+    {"\x1c", {28, 43}, kCtrl, "Ctrl-\\"},
+    {"\x1bq", {0, 16}, kAlt, "Alt-Q"},
+    {"\x1bm", {0, 50}, kAlt, "Alt-M"},
+    {"\x1b"
+     "1",
+     {0, 120},
+     kAlt,
+     "Alt-1"},
+    {"\x1b[A", {0, 72}, 0, "Up"},
+    {"\x1bOB", {0, 80}, 0, "Down (keypad transmit mode)"},
+    {"\x1b[D", {0, 75}, 0, "Left"},
+    {"\x1b[C", {0, 77}, 0, "Right"},
+    {"\x1b[2~", {0, 82}, 0, "Ins"},
+    {"\x1b[3~", {0, 83}, 0, "Del"},
+    {"\x1b[5~", {0, 73}, 0, "PgUp"},
+    {"\x1b[6~", {0, 81}, 0, "PgDn"},
+    {"\x1b[1;5H", {0, 119}, kCtrl, "Ctrl-Home"},
+    {"\x1b[1;5F", {0, 117}, kCtrl, "Ctrl-End"},
+    {"\x1b[1;5D", {0, 115}, kCtrl, "Ctrl-Left"},
+    {"\x1b[1;5C", {0, 116}, kCtrl, "Ctrl-Right"},
+    {"\x1b[1;2D", {0, 75}, kShift, "Shift-Left"},
+    {"\x1bOP", {0, 59}, 0, "F1"},
+    {"\x1b[21~", {0, 68}, 0, "F10"},
+    {"\x1b[1;2P", {0, 84}, kShift, "Shift-F1"},
+    {"\x1b[21;2~", {0, 93}, kShift, "Shift-F10"},
+    {"\x1b[1;5P", {0, 94}, kCtrl, "Ctrl-F1"},
+    {"\x1b[21;5~", {0, 103}, kCtrl, "Ctrl-F10"},
+    {"\x1b[1;3P", {0, 104}, kAlt, "Alt-F1"},
+    {"\x1b[15;3~", {0, 108}, kAlt, "Alt-F5"},
+    {"\x1b[21;3~", {0, 113}, kAlt, "Alt-F10"},
+    {"\x1b[1;7P", {0, 104}, kAlt | kCtrl, "Ctrl-Alt-F1 counts as Alt"},
+    {"\xc3\xa9", {0x82, 0}, 0, "typed e-acute is its code page character"},
+};
+
+struct TermCases {
+  const char* Term;
+  std::vector<KeyCase> Cases;
+};
+
+void PrintTo(const TermCases& cases, std::ostream* os) { *os << cases.Term; }
+
+// Each type's own forms, read from its terminfo entry.
+const std::vector<TermCases> kTermCases = {
+    {"xterm",
+     {{"\x1bOH", {0, 71}, 0, "Home"},
+      {"\x1bOF", {0, 79}, 0, "End"},
+      {"\x1b[23~", {0, 133}, 0, "F11"}}},
+    {"xterm-256color", {{"\x1bOH", {0, 71}, 0, "Home"}, {"\x1b[1;5A", {0, 141}, kCtrl, "Ctrl-Up"}}},
+    {"tmux-256color", {{"\x1b[1~", {0, 71}, 0, "Home"}, {"\x1b[4~", {0, 79}, 0, "End"}}},
+    {"screen", {{"\x1b[1~", {0, 71}, 0, "Home"}, {"\x1b[4~", {0, 79}, 0, "End"}}},
+    {"linux",
+     {{"\x1b[[A", {0, 59}, 0, "F1"},
+      {"\x1b[[E", {0, 63}, 0, "F5"},
+      {"\x1b[23~", {0, 84}, kShift, "Shift-F1 (the console's F11)"},
+      {"\x1b[34~", {0, 93}, kShift, "Shift-F10 (the console's F20)"},
+      {"\x1b\t", {0, 15}, kShift, "Shift-Tab"},
+      {"\x1b[1~", {0, 71}, 0, "Home"}}},
+};
+
+// Everything the bytes decode to, an incomplete tail taken as it stands.
+std::deque<TerminalInput> DecodeAll(KeyDecoder& decoder, const std::string& bytes) {
+  std::deque<TerminalInput> out;
+  decoder.Feed(bytes);
+  decoder.Decode(false, out);
+  decoder.Decode(true, out);
+  return out;
+}
+
+std::string Show(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes)
+    text += c == 0x1b  ? std::string("ESC")
+            : c < 0x20 ? "^" + std::string(1, static_cast<char>(c + 64))
+                       : std::string(1, static_cast<char>(c));
+  return text;
+}
+
+}  // namespace
+
+class TerminalKeysTest : public ::testing::TestWithParam<TermCases> {};
+
+TEST_P(TerminalKeysTest, SequencesDecodeToBiosKeys) {
+  const TermCases& param = GetParam();
+  platform::TerminfoKeys keys;
+  if (!platform::LoadTerminfoKeys(param.Term, keys))
+    GTEST_SKIP() << "no terminfo for " << param.Term;
+  KeyDecoder decoder(platform::BuildKeyTable(keys), true);
+  std::vector<KeyCase> cases = kCommonCases;
+  cases.insert(cases.end(), param.Cases.begin(), param.Cases.end());
+  for (const KeyCase& c : cases) {
+    std::deque<TerminalInput> out = DecodeAll(decoder, c.Bytes);
+    ASSERT_EQ(out.size(), 1u) << param.Term << " " << c.What << " (" << Show(c.Bytes) << ")";
+    EXPECT_EQ(out[0].Type, TerminalInput::Kind::Key) << param.Term << " " << c.What;
+    EXPECT_EQ(out[0].Key.Key, c.Key) << param.Term << " " << c.What << ": got "
+                                     << int(out[0].Key.Key.Char) << "/" << int(out[0].Key.Key.Scan);
+    EXPECT_EQ(out[0].Shift, c.Shift) << param.Term << " " << c.What << " shift flags";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTerm, TerminalKeysTest, ::testing::ValuesIn(kTermCases),
+                         [](const auto& info) {
+                           std::string name = info.param.Term;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+class KeyDecoderTest : public ::testing::Test {
+ protected:
+  KeyDecoder decoder{platform::BuildKeyTable({}), true};
+  std::deque<TerminalInput> out;
+};
+
+TEST_F(KeyDecoderTest, LoneEscWaitsForMoreAndIsNeverSwallowed) {
+  decoder.Feed("\x1b");
+  decoder.Decode(false, out);
+  EXPECT_TRUE(out.empty()) << "an Esc alone may start a sequence";
+  EXPECT_TRUE(decoder.Waiting());
+  decoder.Decode(true, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Key.Key, (BiosKey{27, 1}));
+
+  out.clear();
+  decoder.Feed("\x1b\x1b");
+  decoder.Decode(true, out);
+  EXPECT_EQ(out.size(), 2u) << "Esc pressed twice is two keys";
+}
+
+TEST_F(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
+  decoder.Feed("\x1b[1;");
+  decoder.Decode(false, out);
+  EXPECT_TRUE(out.empty());
+  decoder.Feed("5A");
+  decoder.Decode(false, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Key.Key, (BiosKey{0, 141})) << "Ctrl-Up";
+}
+
+TEST_F(KeyDecoderTest, UnknownSequencesAndRepliesAreDropped) {
+  for (std::string bytes : {"\x1b[I", "\x1b[?1;2c", "\x1b[200~", "\x1b[<64;3;4M"}) {
+    out.clear();
+    decoder.Feed(bytes + "x");
+    decoder.Decode(true, out);
+    ASSERT_EQ(out.size(), 1u) << Show(bytes);
+    EXPECT_EQ(out[0].Key.Key.Char, 'x') << Show(bytes) << " left bytes behind as text";
+  }
+}
+
+TEST_F(KeyDecoderTest, MouseReportsKeepPressAndReleaseApart) {
+  struct MouseCase {
+    std::string Bytes;
+    uint8_t Buttons;
+    int Col, Row;
+  };
+  const MouseCase cases[] = {
+      {"\x1b[<0;10;5M", 1, 10, 5},   // left press
+      {"\x1b[<32;12;6M", 1, 12, 6},  // drag with the left held
+      {"\x1b[<2;12;6M", 3, 12, 6},   // right press too
+      {"\x1b[<0;12;6m", 2, 12, 6},   // left released, right still held
+      {"\x1b[<2;12;6m", 0, 12, 6},
+      {"\x1b[M\x21\x2a\x25", 4, 10, 5},  // older form: middle press at (10, 5)
+      {"\x1b[M\x23\x2a\x25", 0, 10, 5},  // its release
+  };
+  std::string all;
+  for (const auto& c : cases) all += c.Bytes;
+  decoder.Feed(all);
+  decoder.Decode(false, out);
+  ASSERT_EQ(out.size(), std::size(cases));
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].Type, TerminalInput::Kind::Mouse) << i;
+    EXPECT_EQ(out[i].Mouse.Buttons, cases[i].Buttons) << "report " << i;
+    EXPECT_EQ(out[i].Mouse.Col, cases[i].Col) << "report " << i;
+    EXPECT_EQ(out[i].Mouse.Row, cases[i].Row) << "report " << i;
+  }
+}
+
+TEST_F(KeyDecoderTest, LatinOneTextWithoutUtf8) {
+  KeyDecoder latin(platform::BuildKeyTable({}), false);
+  latin.Feed("\xe9\xc7");
+  latin.Decode(false, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].Key.Key.Char, 0x82);
+  EXPECT_EQ(out[1].Key.Key.Char, 0x80);
+}

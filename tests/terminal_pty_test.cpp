@@ -1,0 +1,307 @@
+// The terminal console on a real pseudo-terminal: keys through the terminal driver, and the
+// terminal given back as it was on every way out (signals, a crash, a stop).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "platform/terminal_console.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag;
+}
+
+// A child process whose standard input and output are the slave side of a new
+// pseudo-terminal of `cols` x `rows`; the test holds the master side.
+class PtyChild {
+ public:
+  PtyChild(int cols, int rows, const std::function<int()>& body) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master_);
+    unlockpt(master_);
+    Resize(cols, rows);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    tcgetattr(slave_, &modes_before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // A process group of its own in this session, so a stop signal really stops it.
+      setpgid(0, 0);
+      dup2(slave_, STDIN_FILENO);
+      dup2(slave_, STDOUT_FILENO);
+      close(master_);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      unsetenv("NO_COLOR");
+      _exit(body());
+    }
+  }
+  ~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+  }
+
+  void Resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void Signal(int sig) { kill(pid_, sig); }
+
+  // Reads what the program wrote until `needle` has come (true) or 5 s have passed.
+  bool ReadUntil(const std::string& needle) {
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (output_.find(needle, searched_) == std::string::npos) {
+      if (Clock::now() > deadline) return false;
+      ReadFor(100);
+    }
+    searched_ = output_.find(needle, searched_) + needle.size();
+    return true;
+  }
+  // Takes what the program writes within `ms` milliseconds.
+  void ReadFor(int ms) {
+    pollfd in{master_, POLLIN, 0};
+    if (poll(&in, 1, ms) <= 0) return;
+    char bytes[4096];
+    ssize_t n = read(master_, bytes, sizeof bytes);
+    if (n > 0) output_.append(bytes, static_cast<size_t>(n));
+  }
+  // Waits for the child; its wait status.
+  int Wait(int options = 0) {
+    int status = 0;
+    // Keep reading so that the child never blocks on a full terminal.
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); Clock::now() < deadline;) {
+      pid_t done = waitpid(pid_, &status, options | WNOHANG);
+      if (done == pid_) {
+        reaped_ = !WIFSTOPPED(status);
+        return status;
+      }
+      ReadFor(20);
+    }
+    return -1;
+  }
+  termios ModesNow() const {
+    termios now;
+    tcgetattr(slave_, &now);
+    return now;
+  }
+  const termios& ModesBefore() const { return modes_before_; }
+  const std::string& Output() const { return output_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  termios modes_before_{};
+  std::string output_;
+  size_t searched_ = 0;
+};
+
+// The program's shape: show a mark, wait for keys until the program is ended.
+int WaitForever() {
+  std::string why;
+  std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
+  if (!console) return 99;
+  console->Video()[0] = platform::Cell{'X', 0x1E};
+  int code = 0;
+  try {
+    for (;;) {
+      while (!console->KeyReady()) {
+      }
+      console->ReadKey();
+    }
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.Code;
+  }
+  console->Shutdown();
+  return code;
+}
+
+constexpr char kFullScreenOn[] = "\x1b[?1049h";
+constexpr char kFullScreenOff[] = "\x1b[?1049l";
+
+}  // namespace
+
+TEST(TerminalPty, EndSignalsUnwindWithTheirExitCodeAndGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    PtyChild child(80, 25, WaitForever);
+    ASSERT_TRUE(child.ReadUntil(kFullScreenOn)) << "signal " << sig;
+    ASSERT_TRUE(child.ReadUntil("X")) << "the first frame is shown while waiting";
+    EXPECT_FALSE(SameModes(child.ModesNow(), child.ModesBefore())) << "raw modes while running";
+    child.Signal(sig);
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << ": status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    EXPECT_TRUE(child.ReadUntil(kFullScreenOff)) << "signal " << sig;
+    EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore())) << "signal " << sig;
+  }
+}
+
+TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  PtyChild child(80, 25, [&] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    for (;;) {
+      while (!console->KeyReady()) {
+      }
+      platform::BiosKey key = console->ReadKey();
+      std::string line = std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " ";
+      (void)!write(pipe_fds[1], line.data(), line.size());
+      if (key.Char == 27) break;
+    }
+    console->Shutdown();
+    return 0;
+  });
+  close(pipe_fds[1]);
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOn));
+  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys, not signals or flow control; a lone Esc
+  // arrives by itself.
+  child.Type("\x1b[1;5Ha\x7f\x03\x13\x11\x1a\r\x1b[<0;3;4M\x1b[<0;3;4m\x1bq");
+  child.Type("\x1b");
+  ASSERT_TRUE(WIFEXITED(child.Wait()));
+  std::string got;
+  char bytes[256];
+  for (ssize_t n; (n = read(pipe_fds[0], bytes, sizeof bytes)) > 0;)
+    got.append(bytes, static_cast<size_t>(n));
+  close(pipe_fds[0]);
+  EXPECT_EQ(got, "0/119 97/30 8/14 3/46 19/31 17/16 26/44 13/28 0/16 27/1 ");
+  EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+TEST(TerminalPty, CrashGivesTheTerminalBackAndEndsAsTheSignalWould) {
+  PtyChild child(80, 25, [] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    console->SetMouseReporting(true);
+    abort();
+  });
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOn));
+  int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_TRUE(child.ReadUntil("\x1b[?1000l")) << "mouse reporting off";
+  EXPECT_TRUE(child.ReadUntil(kFullScreenOff));
+  EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+TEST(TerminalPty, StopFromOutsideGivesTheTerminalBackUntilContinued) {
+  PtyChild child(80, 25, WaitForever);
+  ASSERT_TRUE(child.ReadUntil("X"));
+  child.Signal(SIGTSTP);
+  int status = child.Wait(WUNTRACED);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  EXPECT_TRUE(child.ReadUntil(kFullScreenOff));
+  EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()))
+      << "the shell's modes while stopped";
+  child.Signal(SIGCONT);
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOn));
+  EXPECT_TRUE(child.ReadUntil("X")) << "repainted after the stop";
+  child.Signal(SIGTERM);
+  status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+TEST(TerminalPty, TooSmallWindowShowsANoticeUntilLargeEnough) {
+  PtyChild child(80, 25, WaitForever);
+  ASSERT_TRUE(child.ReadUntil("X"));
+  child.Resize(70, 20);
+  child.Signal(SIGWINCH);
+  EXPECT_TRUE(child.ReadUntil("please make the window at least 80x25 (it is 70x20)"));
+  child.Resize(100, 30);
+  child.Signal(SIGWINCH);
+  EXPECT_TRUE(child.ReadUntil("X")) << "the screen comes back from the program's own cells";
+  child.Signal(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+
+TEST(TerminalPty, TooSmallAtStartLeavesTheTerminalAlone) {
+  PtyChild child(70, 20, [] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (console) return 98;
+    return why == "veldconf: needs a terminal of at least 80x25, this one is 70x20" ? 0 : 97;
+  });
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.Output(), "") << "nothing written to the terminal";
+  EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
+  struct Case {
+    const char* Term;
+    const char* NoColor;
+    int VideoMode;
+    const char* Bytes;  // yellow on blue
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, 3, "\x1b[0;93;44mX"},
+      {"xterm", nullptr, 3, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
+      {"xterm-256color", "1", 7, "X"},
+  };
+  for (const auto& c : cases) {
+    PtyChild child(80, 25, [&] {
+      setenv("TERM", c.Term, 1);
+      if (c.NoColor != nullptr) setenv("NO_COLOR", c.NoColor, 1);
+      std::string why;
+      auto console = platform::OpenTerminal(why);
+      if (!console) return 99;
+      console->Video()[0] = platform::Cell{'X', 0x1E};
+      console->Flush();
+      int mode = console->Display().VideoMode;
+      console->Shutdown();
+      return mode;
+    });
+    EXPECT_TRUE(child.ReadUntil(c.Bytes)) << c.Term;
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.VideoMode) << c.Term << " NO_COLOR " << (c.NoColor != nullptr);
+  }
+}
+
+TEST(TerminalPty, FarewellIsLeftOnTheNormalScreen) {
+  PtyChild child(80, 25, [] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    console->SetFarewell({"Program halted.", "Error #   2 (File not found)", "\xCD\xCD"});
+    console->Shutdown();
+    return 0;
+  });
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOff));
+  EXPECT_TRUE(
+      child.ReadUntil("Program halted.\r\nError #   2 (File not found)\r\n\u2550\u2550\r\n"))
+      << "the report after leaving the full-screen buffer";
+  EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
