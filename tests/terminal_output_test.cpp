@@ -90,9 +90,19 @@ TEST_F(ScreenWriterTest, ShortGapIsRewrittenRatherThanAddressed) {
 TEST_F(ScreenWriterTest, RepeatedRunUsesRepeatWhereTheTerminalHasIt) {
   platform::OutputCaps caps = FakeCaps();
   caps.AnsiRepeat = true;
+  caps.RepeatWide = true;
   Start(caps, platform::MakeGlyphs(true, ""));
   for (int col = 0; col < 80; ++col) At(col, 0) = Cell{0xB0, 0x79};
   EXPECT_EQ(Update(0, 1, CursorLook::Hidden), "{A 79}\xE2\x96\x91\x1b[79b{HIDE}");
+
+  // Inside tmux or screen the repeat serves single-byte characters only.
+  caps.RepeatWide = false;
+  Start(caps, platform::MakeGlyphs(true, ""));
+  for (int col = 0; col < 80; ++col) At(col, 0) = Cell{0xB0, 0x79};
+  for (int col = 0; col < 10; ++col) At(col, 1) = Cell{'-', 0x79};
+  std::string row;
+  for (int i = 0; i < 80; ++i) row += "\xE2\x96\x91";
+  EXPECT_EQ(Update(0, 2, CursorLook::Hidden), "{A 79}" + row + "{M 1,0}-\x1b[9b{HIDE}");
 
   Start(FakeCaps(), platform::MakeGlyphs(true, ""));
   for (int col = 0; col < 4; ++col) At(col, 0) = Cell{0xB0, 0x79};

@@ -50,6 +50,8 @@ void SetCursorMoves(TerminalProfile& p) {
   p.Output.AnsiMoves =
       ansi && Expand(Cap("cuf"), 3) == "\x1b[3C" && Expand(Cap("cub"), 3) == "\x1b[3D";
   p.Output.AnsiRepeat = Expand(Cap("rep"), 'x', 5) == "x\x1b[4b";
+  p.Output.RepeatWide =
+      p.Output.AnsiRepeat && std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
 }
 
 // Colour attributes: 16 foregrounds (bold for the bright ones where the terminal has only

@@ -149,7 +149,8 @@ void ScreenWriter::WriteRun(const Cell& cell, int count, std::string& out) {
   const std::string& glyph =
       caps_.Invisible[cell.Attr] ? glyphs_.Bytes[' '] : glyphs_.Bytes[cell.Char];
   std::string repeat = "\x1b[" + std::to_string(count - 1) + "b";
-  if (caps_.AnsiRepeat && count > 1 && repeat.size() < glyph.size() * (count - 1)) {
+  bool canRepeat = caps_.AnsiRepeat && (glyph.size() == 1 || caps_.RepeatWide);
+  if (canRepeat && count > 1 && repeat.size() < glyph.size() * (count - 1)) {
     out += glyph;
     out += repeat;
     return;

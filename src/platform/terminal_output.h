@@ -18,8 +18,11 @@ namespace platform {
 struct OutputCaps {
   // Absolute cursor address, rows and columns counted from 0.
   std::function<std::string(int row, int col)> Move;
-  bool AnsiMoves = false;       // CSI n C and CSI n D move right and left within a row
-  bool AnsiRepeat = false;      // CSI n b repeats the character just written n more times
+  bool AnsiMoves = false;   // CSI n C and CSI n D move right and left within a row
+  bool AnsiRepeat = false;  // CSI n b repeats the character just written n more times
+  // The repeat also works after a multi-byte character. tmux and screen ignore it there,
+  // even when TERM claims an xterm, so the backdrop would show one shade per row.
+  bool RepeatWide = false;
   std::string Clear;            // clears the screen and homes the cursor
   bool BackColorErase = false;  // Clear fills with the current background colour
   // From any state, the sequence that sets an attribute byte.
