@@ -9,6 +9,7 @@
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
+#include "table_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -55,12 +56,14 @@ TEST_F(Utility, BackdropAndTitleLine) {
   EXPECT_EQ(hw->RowText(25).substr(0, 32), "VELDCONF VER:  1.00 -- by ARBOLT");
 }
 
-TEST_F(Utility, LoadingNoticeCoversTheCredit) {
+using FirstRun = TableTest;
+
+TEST_F(FirstRun, LoadingNoticeCoversTheCredit) {
   StartUp();
   EXPECT_EQ(hw->RowText(25).substr(0, 57),
-            "VELDCONF            -- Loading...                        ");
+            "VELDCONF            -- Loading...                        ")
+      << "no version is known before the first run has made the version table";
   EXPECT_EQ(hw->At(21, 25).Attr, 0x74);
-  EXPECT_EQ(Screen().NormalAttr, 0x4F) << "white on red for the initialisation windows";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms_state.h"
+#include "menu/field_defs.h"
+#include "platform/dbf_engine.h"
 #include "platform/help_context.h"
 #include "platform/program_exit.h"
 #include "screen/display.h"
@@ -12,10 +15,15 @@ void StartServices() {
   platform::ForgetExitProcs();
   ResetAppState();
   platform::ResetHelpState();
+  ClearFieldDefs();
   StartErrors();
   StartScreen();
   platform::AddExitProc(&EndScreen);
   StartInput();
   platform::AddExitProc(&EndInput);
   StartForms();
+  StartMessageBoxes();
+  // Added last so that it runs first: a table still open is closed while the screen can
+  // still show a failure.
+  platform::StartTables();
 }

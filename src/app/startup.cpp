@@ -1,15 +1,48 @@
 #include "app/startup.h"
 
+#include "app/app_state.h"
+#include "app/control_tables.h"
 #include "app/title_line.h"
+#include "dialogs/message_box.h"
 #include "forms/read_gets.h"
+#include "platform/dbf_engine.h"
+#include "platform/dos_files.h"
 #include "screen/colors.h"
+#include "screen/input.h"
 #include "screen/video.h"
 
+namespace {
+// The version of the control data, when a table of it exists; no table is no error.
+void ReadVersion() {
+  if (!platform::FileExists(kVerTable)) return;
+  AppState& app = App();
+  platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
+  app.ProgramVersion = app.VersionRecord.NUM;
+  platform::USE("");
+}
+}  // namespace
+
 void StartUp() {
+  ReadVersion();
   ShowTitleLine();
   SetColors(4, 15, 4, 15);
   Say(21, 25, "-- Loading...                        ");
+  // The initialisation windows are drawn white on red.
   SetColors(15, 4, 15, 4);
+  // The mouse stays inert until the main menu is up.
+  SetMouseEnabled(false);
+
+  // Form options.
   SetRangeMessageOff();
   SetEscapeOn();
+
+  // Buttons white on red, the selected one yellow on green; boxes white on red.
+  SetButtonColors(15, 4, 14, 2);
+  SetMessageColors(15, 4, 15, 4);
+
+  PrepareDirectories();
+
+  // Help file and its hot keys.
+
+  CreateControlTables();
 }

@@ -25,7 +25,7 @@ HeadlessConsole::HeadlessConsole(HeadlessOptions options)
 }
 
 void HeadlessConsole::PushKey(uint8_t ch, uint8_t scan) {
-  script_.push_back({ItemKind::Key, BiosKey{ch, scan}, {}, 0});
+  script_.push_back({ItemKind::Key, BiosKey{ch, scan}, {}, 0, {}});
 }
 
 void HeadlessConsole::PushExtended(uint8_t scan) {
@@ -37,7 +37,7 @@ void HeadlessConsole::PushText(const std::string& text) {
 }
 
 void HeadlessConsole::PushMouse(uint8_t buttons, int col, int row) {
-  script_.push_back({ItemKind::Mouse, {}, MouseReport{buttons, col, row}, 0});
+  script_.push_back({ItemKind::Mouse, {}, MouseReport{buttons, col, row}, 0, {}});
 }
 
 void HeadlessConsole::PushClick(int col, int row) {
@@ -46,7 +46,11 @@ void HeadlessConsole::PushClick(int col, int row) {
 }
 
 void HeadlessConsole::PushPause(unsigned ms) {
-  script_.push_back({ItemKind::Pause, {}, {}, ms});
+  script_.push_back({ItemKind::Pause, {}, {}, ms, {}});
+}
+
+void HeadlessConsole::PushCapture(std::function<void()> look) {
+  script_.push_back({ItemKind::Capture, {}, {}, 0, std::move(look)});
 }
 
 const Cell& HeadlessConsole::At(int col, int row) const {
@@ -83,6 +87,12 @@ bool HeadlessConsole::Advance() {
         script_.pop_front();
         MouseDriverFeed(report);
         return false;  // one report per poll, so no press and release ever merge
+      }
+      case ItemKind::Capture: {
+        std::function<void()> look = std::move(head.Look);
+        script_.pop_front();
+        look();
+        break;
       }
       case ItemKind::Pause:
         if (!pausing_) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class HeadlessConsole : public Console {
   void PushMouse(uint8_t buttons, int col, int row);
   void PushClick(int col, int row);  // left press and release at one cell
   void PushPause(unsigned ms);
+  // Runs `look` when the program next polls for input at this point of the script: a test
+  // reads the screen as the user would see it while the program waits.
+  void PushCapture(std::function<void()> look);
   bool ScriptEmpty() const { return script_.empty(); }
   void SetShiftFlags(uint8_t flags) { shift_ = flags; }
 
@@ -72,12 +76,13 @@ class HeadlessConsole : public Console {
   void Shutdown() override { shut_down_ = true; }
 
  private:
-  enum class ItemKind { Key, Mouse, Pause };
+  enum class ItemKind { Key, Mouse, Pause, Capture };
   struct Item {
     ItemKind Kind;
     BiosKey Key;
     MouseReport Mouse;
     unsigned Ms = 0;
+    std::function<void()> Look;
   };
 
   // Moves the script on: ends a pause whose time has come, hands one mouse report to

@@ -13,4 +13,12 @@ void ResetHelpState() {
   state = HelpState{};
 }
 
+void Set_Help_On() {
+  state.On = true;
+}
+
+void Set_Help_Off() {
+  state.On = false;
+}
+
 }  // namespace platform

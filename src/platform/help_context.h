@@ -36,4 +36,8 @@ struct HelpState {
 namespace platform {
 HelpState& Help();
 void ResetHelpState();
+
+// The help system's switches: while help is off the help keys reach the reader as keys.
+void Set_Help_On();
+void Set_Help_Off();
 }  // namespace platform

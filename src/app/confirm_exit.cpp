@@ -1,0 +1,9 @@
+#include "app/confirm_exit.h"
+
+#include "dialogs/message_box.h"
+#include "screen/frames.h"
+
+bool ConfirmExit() {
+  SetMessageBox(17, kSystemFrameStyle, FramedTitle("IMPORTANT!"));
+  return MessageBox(";Are you sure you want to exit?CENTERTEXT", "BUTTONS=YES NO") == 'Y';
+}

@@ -1,0 +1,127 @@
+#include "app/control_tables.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "menu/dir_utils.h"
+#include "menu/field_defs.h"
+#include "platform/console.h"
+#include "platform/dbf_engine.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "screen/frames.h"
+#include "screen/video.h"
+
+namespace {
+
+// How long each initialisation message stays before the next step.
+constexpr unsigned kInitialiseDelayMs = 600;
+
+struct DefaultFieldRow {
+  const char* Text;  // 11 characters, right-aligned labels
+  int32_t Required;
+};
+
+constexpr DefaultFieldRow kDefaultFieldRows[] = {
+    {"       Sex:", 0}, {"Birth Date:", 0}, {"Home Phone:", 1}, {"Work Phone:", 0},
+    {" Fax Phone:", 0}, {"      Name:", 6}, {"   Address:", 6}, {"CTY,ST ZIP:", 6},
+    {"   Country:", 0}, {"  Your BBS:", 0}, {"    Number:", 0},
+};
+
+// The initialisation window, drawn over the previous one in the colours in force.
+void ShowInitialising(const std::string& message) {
+  OpenWindow(10, 17, 70, 21, kSystemFrameStyle, FramedTitle("INITIALIZE"));
+  Say(13, 19, message);
+}
+
+void Pause() {
+  platform::TheConsole().Delay(kInitialiseDelayMs);
+}
+
+// Copy first, erase after: a copy that fails is fatal and leaves the original in place.
+void MoveIntoHelp(const std::string& name) {
+  platform::CopyFile(name, kHelpDir + name);
+  platform::EraseFile(name);
+}
+
+}  // namespace
+
+void PrepareDirectories() {
+  if (!DirExists(kHelpDir)) {
+    ShowInitialising("Creating HELP directory...");
+    MakeDir(kHelpDir);
+    Pause();
+  }
+  for (const std::string& name : platform::FindFiles("_VELDCON.*")) MoveIntoHelp(name);
+  if (platform::FileExists("_EDITOR.HLP")) MoveIntoHelp("_EDITOR.HLP");
+  if (!DirExists(kCtlDir)) {
+    ShowInitialising("Creating CTL directory...");
+    MakeDir(kCtlDir);
+    Pause();
+  }
+}
+
+void CreateVerTable() {
+  ClearFieldDefs();
+  AddFieldDef("NUM", 'N', 5, 2);
+  platform::CreateDbf(kVerTable, FieldDefsInUse());
+}
+
+void CreateGsetTable() {
+  ClearFieldDefs();
+  AddFieldDef("ULOGPATH", 'C', 45, 0);
+  AddFieldDef("PRIV", 'N', 3, 0);
+  AddFieldDef("AFIELD", 'N', 1, 0);
+  AddFieldDef("AFLAG", 'N', 1, 0);
+  platform::CreateDbf(kGsetTable, FieldDefsInUse());
+}
+
+void CreateFsetTable() {
+  ClearFieldDefs();
+  AddFieldDef("TEXT", 'C', 11, 0);
+  AddFieldDef("ACTIVE", 'L', 1, 0);
+  AddFieldDef("REQUIRED", 'N', 2, 0);
+  platform::CreateDbf(kFsetTable, FieldDefsInUse());
+}
+
+void WriteDefaultFields() {
+  FieldRec& record = App().FieldRecord;
+  platform::USE(kFsetTable, BufferOf(record), kFieldRecordSize);
+  for (const DefaultFieldRow& row : kDefaultFieldRows) {
+    record.TEXT = row.Text;
+    record.ACTIVE = true;
+    record.REQUIRED = row.Required;
+    platform::APPEND();
+  }
+  platform::USE("");
+}
+
+void CreateControlTables() {
+  AppState& app = App();
+  if (!platform::FileExists(kVerTable)) {
+    ShowInitialising("Creating _VER.DBF...");
+    CreateVerTable();
+    platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
+    app.VersionRecord.NUM = 1.00;
+    app.ProgramVersion = app.VersionRecord.NUM;
+    platform::APPEND();
+    platform::USE("");
+    Pause();
+  }
+  if (!platform::FileExists(kGsetTable)) {
+    ShowInitialising("Creating _GSET.DBF...");
+    CreateGsetTable();
+    // The new table is empty, so opening it clears the buffer: PRIV, AFIELD and AFLAG are 0.
+    platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+    app.GlobalRecord.ULOGPATH = "C:\\TBBS\\";
+    platform::APPEND();
+    platform::USE("");
+    Pause();
+  }
+  if (!platform::FileExists(kFsetTable)) {
+    ShowInitialising("Creating _FSET.DBF...");
+    CreateFsetTable();
+    WriteDefaultFields();
+    Pause();
+  }
+}

@@ -1,0 +1,23 @@
+// The control tables and the directories they live in: what a start creates when it is
+// missing, with the defaults the door expects.
+#pragma once
+
+inline constexpr const char* kVerTable = "CTL\\_VER.DBF";
+inline constexpr const char* kGsetTable = "CTL\\_GSET.DBF";
+inline constexpr const char* kFsetTable = "CTL\\_FSET.DBF";
+inline constexpr const char* kHelpDir = "HELP\\";
+inline constexpr const char* kCtlDir = "CTL\\";
+
+// Creates HELP\ and CTL\ when they are missing, and moves the help files found in the
+// current directory ("_VELDCON.*", "_EDITOR.HLP") into HELP\, replacing older copies.
+void PrepareDirectories();
+// Creates each missing control table with its default contents; existing tables are left
+// as they are, whatever they hold.
+void CreateControlTables();
+
+// The empty tables, each with its fields.
+void CreateVerTable();
+void CreateGsetTable();
+void CreateFsetTable();
+// Appends the eleven default questionnaire rows to the new CTL\_FSET.DBF.
+void WriteDefaultFields();

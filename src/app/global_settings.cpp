@@ -1,0 +1,5 @@
+#include "app/global_settings.h"
+
+void GlobalSettingsScreen() {
+  // The screen comes with the settings work; until then the choice leads back to the menu.
+}

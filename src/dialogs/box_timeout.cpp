@@ -1,0 +1,22 @@
+#include "dialogs/box_timeout.h"
+
+#include "platform/console.h"
+
+namespace {
+// The day of ticks that the deadline wraps at, and the window in which a deadline counts
+// as passed (about eight hours).
+constexpr uint32_t kDeadlineWrap = 1573039;
+constexpr uint32_t kPassedWindow = 524464;
+}  // namespace
+
+BoxTimeout TimeoutFrom(uint32_t now, uint16_t seconds) {
+  return BoxTimeout{true, (now + static_cast<uint32_t>(seconds) * 182 / 10) % kDeadlineWrap};
+}
+
+bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now) {
+  return timeout.InForce && now > timeout.Deadline && now - timeout.Deadline < kPassedWindow;
+}
+
+bool TimedOut(const BoxTimeout& timeout) {
+  return timeout.InForce && DeadlinePassed(timeout, platform::TheConsole().Ticks());
+}

@@ -1,0 +1,18 @@
+// The timeout of a message box, on the BIOS tick count (18.2 a second, back to 0 at
+// midnight).
+#pragma once
+
+#include <cstdint>
+
+struct BoxTimeout {
+  bool InForce = false;
+  uint32_t Deadline = 0;  // tick count
+};
+
+// The deadline `seconds` from the tick count `now`.
+BoxTimeout TimeoutFrom(uint32_t now, uint16_t seconds);
+// The deadline has passed when `now` lies above it by less than about eight hours, so a
+// deadline past midnight does not count as passed before midnight.
+bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now);
+// The same against the console's clock.
+bool TimedOut(const BoxTimeout& timeout);

@@ -1,0 +1,161 @@
+#include "dialogs/box_wait.h"
+
+#include "dialogs/box_text.h"
+#include "platform/console.h"
+#include "platform/help_context.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/screen_state.h"
+#include "screen/video.h"
+
+const char kPressAnyKey[] = " Press any key... ";
+
+namespace {
+constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kSpace = 32;
+
+uint32_t Now() {
+  return platform::TheConsole().Ticks();
+}
+
+// A help key works while a box waits: the hook looks at the context during the test.
+bool EventWaitingInBox() {
+  uint8_t& context = platform::Help().Context;
+  uint8_t previous = context;
+  context = kHelpMessageBox;
+  bool waiting = EventWaiting();
+  context = previous;
+  return waiting;
+}
+
+bool BoxClickPending() {
+  const InputEvent& pending = Screen().Input.PendingMouse;
+  return MousePresent() && pending.ZoneKey() == kBoxClickKey;
+}
+
+uint8_t KeyCodeOf(const InputEvent& event) {
+  return event.Char() != 0 ? event.Char() : static_cast<uint8_t>(128 + event.Scan());
+}
+
+// The button k whose face a zone key names, or 0.
+int ButtonOfZone(const ButtonBar& bar, uint16_t key) {
+  for (int k = 1; k <= static_cast<int>(bar.Buttons.size()); ++k) {
+    if (key == ButtonZoneKey(k)) return k;
+  }
+  return 0;
+}
+}  // namespace
+
+BoxMode BoxModeOf(const std::string& buttons) {
+  static constexpr BoxMode kModeCodes[] = {BoxMode::ShowOnly, BoxMode::ShowOnlyHidden,
+                                           BoxMode::PressAnyKey, BoxMode::ScrollingPrompt,
+                                           BoxMode::FramePrompt};
+  if (FindDirective(buttons, "buttons=") != std::string::npos) return BoxMode::Buttons;
+  if (buttons.empty()) return BoxMode::AnyKey;
+  if (buttons.size() == 1 && buttons[0] >= '0' && buttons[0] <= '4') {
+    return kModeCodes[buttons[0] - '0'];
+  }
+  return BoxMode::KeyList;
+}
+
+bool HasPrompt(BoxMode mode) {
+  return mode == BoxMode::PressAnyKey || mode == BoxMode::ScrollingPrompt ||
+         mode == BoxMode::FramePrompt;
+}
+
+uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& timeout,
+                      int promptCol, int promptRow) {
+  ActivateMouseZones();
+  std::string prompt = kPressAnyKey;
+  uint32_t last = Now();
+  uint8_t c = 0;
+  for (;;) {
+    uint32_t now = Now();
+    if (mode == BoxMode::ScrollingPrompt && (now - last > 2 || now < last)) {
+      Say(promptCol, promptRow, prompt);
+      prompt = prompt.substr(1) + prompt[0];
+      last = now;
+    }
+    if (!EventWaitingInBox()) {
+      if (!TimedOut(timeout)) continue;
+      c = 0;
+    } else if (BoxClickPending()) {
+      c = kSpace;
+      InputEvent dropped;
+      ReadEvent(dropped);
+    } else {
+      c = GetKey();
+      if (c == 0) c = static_cast<uint8_t>(128 + GetKey());
+    }
+    if (keys.find(static_cast<char>(UpCaseChar(c))) != std::string::npos ||
+        mode != BoxMode::KeyList || TimedOut(timeout)) {
+      break;
+    }
+  }
+  ClearMouseZones();
+  return c;
+}
+
+uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& settings,
+                     const BoxTimeout& timeout) {
+  int count = static_cast<int>(bar.Buttons.size());
+  int current = 1;
+  bool cursorWasVisible = CursorVisible();
+  HideCursor();
+  ActivateMouseZones();
+  uint8_t c = kEsc;
+  auto select = [&](int k) {
+    if (count == 0) return;
+    DrawButton(bar, current, col, row, false, settings);
+    current = (k - 1 + count) % count + 1;
+    DrawButton(bar, current, col, row, true, settings);
+  };
+  if (count > 0) DrawButton(bar, current, col, row, true, settings);
+  for (;;) {
+    bool timedOut = false;
+    InputEvent event;
+    uint8_t& context = platform::Help().Context;
+    uint8_t previous = context;
+    context = kHelpMessageBox;
+    for (;;) {
+      if (EventWaiting()) {
+        ReadEvent(event);
+        break;
+      }
+      if (TimedOut(timeout)) {
+        timedOut = true;
+        break;
+      }
+    }
+    context = previous;
+
+    if (timedOut) break;
+    if (event.Kind() == kMouseEvent) {
+      if (event.ZoneKey() == kBoxClickKey) break;
+      int k = ButtonOfZone(bar, event.ZoneKey());
+      if (k != 0 && event.ButtonBits() == kLeftUp) {
+        c = bar.Buttons[static_cast<size_t>(k - 1)].Hotkey;
+        break;
+      }
+      if (k != 0 && event.ButtonBits() == kLeftDown && k != current) select(k);
+      continue;
+    }
+    uint8_t key = KeyCodeOf(event);
+    if (key == kEsc) break;
+    if (key == kEnter && count > 0) {
+      c = bar.Buttons[static_cast<size_t>(current - 1)].Hotkey;
+      break;
+    }
+    if (bar.Hotkeys.find(static_cast<char>(UpCaseChar(key))) != std::string::npos) {
+      c = UpCaseChar(key);
+      break;
+    }
+    if (key == kTab || key == kSpace || key == 128 + kScanRight) {
+      select(current + 1);
+    } else if (key == 128 + kScanShiftTab || key == 128 + kScanLeft) {
+      select(current - 1);
+    }
+  }
+  ClearMouseZones();
+  if (cursorWasVisible) ShowCursor();
+  return c;
+}

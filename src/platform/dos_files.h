@@ -1,0 +1,35 @@
+// The DOS file services the program uses, on the host file system. Names are DOS names
+// (see dos_names.h). Failures raise through RaiseFault with a DOS error number, so the
+// fatal report names the real cause.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The DOS error number for a host errno: 2 file not found, 3 path not found, 4 too many
+// open files, 5 access denied, 101 disk full. `fallback` serves for any other cause.
+uint16_t DosErrorFor(int hostErrno, uint16_t fallback);
+// As DosErrorFor, but a file that is missing because its directory is missing is 3 (path
+// not found), as DOS reports it, rather than 2.
+uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fallback);
+
+// True when a directory search for `name` finds a normal file; the name may hold
+// wildcards. Directories do not count.
+bool FileExists(const std::string& name);
+// True when the host knows `name` at all, file or directory ("HELP" for "HELP\").
+bool PathExists(const std::string& name);
+// Creates the directory `name` spelled as written; true on success. Callers may ignore it.
+bool CreateDirectory(const std::string& name);
+
+// Copies `source` to `destination`, replacing an existing destination, and gives the copy
+// the source's modification time. The copy is written to a temporary file beside the
+// destination and renamed into place, so the destination is whole at every moment.
+// Raises "Error reading "/"Error writing " + the failing name + " [CopyFile(" source ","
+// destination ")]" with the DOS error number (101 for a short write).
+void CopyFile(const std::string& source, const std::string& destination);
+// Deletes one file; raises "Error erasing " + name with the DOS error number.
+void EraseFile(const std::string& name);
+
+}  // namespace platform

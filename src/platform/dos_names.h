@@ -1,0 +1,31 @@
+// DOS file names on the host: the program writes names as DOS does ("CTL\_VER.DBF",
+// "HELP\"), the host file system spells them with slashes and may hold them in any case.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The host path for a DOS name. Each part that already exists is found whatever its case,
+// as DOS would find it (a door directory copied from DOS may hold "ctl/_ver.dbf"); a part
+// that does not exist yet keeps the spelling the program wrote, and so do all after it.
+// A final backslash is dropped: "HELP\" names the directory "HELP".
+std::string HostPath(const std::string& dosName);
+
+// True when `name` matches the DOS wildcard `pattern` by the 8.3 rules: the name and the
+// extension are matched apart, "*" stands for the rest of its part, "?" for one character
+// or none at the end of a part, and case is ignored. A host name that is not an 8.3 name
+// (a second dot, a leading dot, more than 8 + 3 characters) matches no pattern.
+bool MatchesDosPattern(const std::string& pattern, const std::string& name);
+
+// The normal files (no directories) that a directory search for `pattern` finds, such as
+// "_VELDCON.*" or "HELP\*.HLP": their names as the host spells them, without the directory
+// part, sorted by byte value so the order is the same on every run.
+std::vector<std::string> FindFiles(const std::string& pattern);
+
+// The DOS directory part of a name, with its final backslash ("HELP\" for "HELP\A.TXT",
+// "" for "A.TXT").
+std::string DosDirectoryPart(const std::string& dosName);
+
+}  // namespace platform

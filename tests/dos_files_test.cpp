@@ -1,0 +1,141 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "menu/dir_utils.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "table_test_support.h"
+
+namespace fs = std::filesystem;
+using platform::FindFiles;
+
+TEST(DosPatternTest, MatchesByTheEightThreeRules) {
+  struct Case {
+    const char* Pattern;
+    const char* Name;
+    bool Matches;
+  };
+  const Case cases[] = {
+      {"_VELDCON.*", "_VELDCON.HLP", true},
+      {"_VELDCON.*", "_veldcon.idx", true},  // case is ignored
+      {"_VELDCON.*", "_VELDCON", true},      // "*" also matches an empty extension
+      {"_VELDCON.*", "_VELDCONX.HLP", false},
+      {"_VELDCON.*", "_VELDCO.HLP", false},
+      {"_VELDCON.*", "_VELDCON.HLP.BAK", false},  // not an 8.3 name
+      {"_VELDCON.*", "_VELDCON.HELP", false},     // extension of four
+      {"*.*", ".hidden", false},
+      {"*.*", "README", true},
+      {"*", "README", true},
+      {"*", "README.TXT", false},  // no dot in the pattern: no extension
+      {"A?C.TXT", "ABC.TXT", true},
+      {"A?C.TXT", "AC.TXT", false},  // "?" inside a name needs a character
+      {"AB?.TXT", "AB.TXT", true},   // at the end it may stand for none
+      {"A*Z.TXT", "ABCD.TXT", true}, // everything after "*" in a part is ignored
+      {"_EDITOR.HLP", "_Editor.Hlp", true},
+      {"_EDITOR.HLP", "_EDITOR.HL", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::MatchesDosPattern(c.Pattern, c.Name), c.Matches)
+        << c.Pattern << " against " << c.Name;
+  }
+}
+
+class DosFilesTest : public TableTest {};
+
+TEST_F(DosFilesTest, SearchFindsNormalFilesOnlyInSortedOrder) {
+  WriteBytes("_VELDCON.ZZZ", "z");
+  WriteBytes("_veldcon.hlp", "h");
+  WriteBytes("_VELDCON.AAA", "a");
+  fs::create_directory("_VELDCON.DIR");
+  WriteBytes("OTHER.HLP", "o");
+  EXPECT_EQ(FindFiles("_VELDCON.*"),
+            (std::vector<std::string>{"_VELDCON.AAA", "_VELDCON.ZZZ", "_veldcon.hlp"}));
+  fs::create_directory("help");
+  WriteBytes("help/A.TXT", "a");
+  EXPECT_EQ(FindFiles("HELP\\*.TXT"), (std::vector<std::string>{"A.TXT"}));
+}
+
+TEST_F(DosFilesTest, NamesAreFoundWhateverTheirCaseAndCreatedAsWritten) {
+  fs::create_directory("ctl");
+  WriteBytes("ctl/_ver.dbf", "x");
+  EXPECT_EQ(platform::HostPath("CTL\\_VER.DBF"), "ctl/_ver.dbf");
+  EXPECT_EQ(platform::HostPath("CTL\\_GSET.DBF"), "ctl/_GSET.DBF");
+  EXPECT_EQ(platform::HostPath("HELP\\_EDITOR.HLP"), "HELP/_EDITOR.HLP");
+  EXPECT_EQ(platform::HostPath("HELP\\"), "HELP");
+  EXPECT_TRUE(platform::FileExists("CTL\\_VER.DBF"));
+  EXPECT_FALSE(platform::FileExists("CTL\\_GSET.DBF"));
+  EXPECT_FALSE(platform::FileExists("CTL"));  // a directory is no file
+  MakeDir("HELP\\");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"HELP", "ctl"}));
+}
+
+TEST_F(DosFilesTest, DirExistsCountsAPlainFileAsADirectory) {
+  fs::create_directory("help");
+  WriteBytes("CTL", "not a directory");
+  EXPECT_TRUE(DirExists("HELP\\"));
+  EXPECT_TRUE(DirExists("CTL\\"));
+  EXPECT_FALSE(DirExists("DATA\\"));
+  EXPECT_FALSE(DirExists(""));
+}
+
+TEST_F(DosFilesTest, CopyGivesTheCopyTheSourceTimeAndReplacesTheDestination) {
+  fs::create_directory("HELP");
+  WriteBytes("_EDITOR.HLP", "new help text");
+  WriteBytes("HELP/_editor.hlp", "an older and longer help text");
+  const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "_EDITOR.HLP", times, 0), 0);
+
+  platform::CopyFile("_EDITOR.HLP", "HELP\\_EDITOR.HLP");
+
+  EXPECT_EQ(Listing("HELP"), (std::vector<std::string>{"_editor.hlp"}));  // never duplicated
+  EXPECT_EQ(ReadBytes("HELP/_editor.hlp"), "new help text");
+  struct stat st;
+  ASSERT_EQ(stat("HELP/_editor.hlp", &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+}
+
+TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
+  WriteBytes("A.TXT", "a");
+  WriteBytes("FILE", "a plain file");
+  fs::create_directory("DIR");
+  struct Case {
+    std::function<void()> Body;
+    uint16_t Code;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {[] { platform::CopyFile("NONE.TXT", "B.TXT"); }, 2,
+       "Error reading NONE.TXT [CopyFile(NONE.TXT,B.TXT)]"},
+      {[] { platform::CopyFile("A.TXT", "NODIR\\B.TXT"); }, 3,
+       "Error writing NODIR\\B.TXT [CopyFile(A.TXT,NODIR\\B.TXT)]"},
+      {[] { platform::CopyFile("A.TXT", "FILE\\B.TXT"); }, 3,
+       "Error writing FILE\\B.TXT [CopyFile(A.TXT,FILE\\B.TXT)]"},
+      {[] { platform::CopyFile("A.TXT", "DIR"); }, 5, "Error writing DIR [CopyFile(A.TXT,DIR)]"},
+      {[] { platform::EraseFile("NONE.TXT"); }, 2, "Error erasing NONE.TXT"},
+      {[] { platform::EraseFile("NODIR\\A.TXT"); }, 3, "Error erasing NODIR\\A.TXT"},
+      {[] { platform::EraseFile("DIR"); }, 5, "Error erasing DIR"},
+  };
+  for (const Case& c : cases) {
+    Raised raised = RaisedBy(c.Body);
+    EXPECT_EQ(raised.Code, c.Code) << c.Message;
+    EXPECT_EQ(raised.Message, c.Message);
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"A.TXT", "DIR", "FILE"}));  // no leftovers
+  EXPECT_EQ(Listing("DIR"), std::vector<std::string>{});
+}
+
+TEST(DosErrorTest, HostCausesMapToDosNumbers) {
+  const std::pair<int, uint16_t> cases[] = {
+      {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {EACCES, 5}, {EPERM, 5},
+      {EROFS, 5},  {ENOSPC, 101}, {EIO, 100},
+  };
+  for (auto [host, dos] : cases) EXPECT_EQ(platform::DosErrorFor(host, 100), dos) << host;
+}
+
+TEST_F(DosFilesTest, EraseRemovesTheFileFoundWhateverItsCase) {
+  WriteBytes("_editor.hlp", "x");
+  platform::EraseFile("_EDITOR.HLP");
+  EXPECT_EQ(Listing(), std::vector<std::string>{});
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The main menu in a real terminal (a tmux pane of 80x25): the menu on the backdrop, Esc asks
+# to exit, NO leads back to the menu with Quit highlighted, 3 asks again, Enter on YES ends
+# the program with 0, and the terminal's modes are the same afterwards.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+socket="veldconf-menu-$$-$RANDOM"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/screen" ] && cat "$work/screen" >&2
+  exit 1
+}
+
+capture() {
+  tmux -L "$socket" capture-pane -p > "$work/screen"
+  tmux -L "$socket" capture-pane -p -e > "$work/screen_e"
+}
+
+# Waits up to $2 seconds until the pane shows the text $1 (or, with "!", no longer does).
+wait_screen() {
+  local want=$1 gone=false
+  [ "${want:0:1}" = "!" ] && gone=true && want=${want:1}
+  for _ in $(seq 1 $(($2 * 10))); do
+    capture
+    if grep -qF -- "$want" "$work/screen"; then
+      $gone || return 0
+    else
+      $gone && return 0
+    fi
+    [ -s "$work/code" ] && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The colour changes along the menu line that holds $1, as tmux gives them.
+line_colours() {
+  grep -F -- "$1" "$work/screen_e" | grep -o $'\e\[[0-9;:]*m' | tr -d '\n' || true
+}
+
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8; stty -g > before; \
+   '$program' 2> err; echo \$? > code; stty -g > after; sleep 30"
+
+if ! wait_screen "VELDMARK Setup" 10; then
+  if grep -q "terminal backend is not built" "$work/err" 2>/dev/null; then
+    echo "SKIP: $(cat "$work/err")"
+    exit 0
+  fi
+  fail "no main menu (stderr: $(cat "$work/err" 2>/dev/null))"
+fi
+grep -qF "1. Field Settings" "$work/screen" || fail "no item 1"
+grep -qF "2. Global Settings" "$work/screen" || fail "no item 2"
+grep -qF "3. Quit" "$work/screen" || fail "no item 3"
+[ "$(sed -n 1p "$work/screen")" = "$(printf '\u2591%.0s' $(seq 1 80))" ] ||
+  fail "row 1 is not the backdrop"
+
+tmux -L "$socket" send-keys Escape
+wait_screen "Are you sure you want to exit?" 5 || fail "Esc did not ask to exit"
+grep -qF "IMPORTANT!" "$work/screen" || fail "the exit box has no title"
+
+tmux -L "$socket" send-keys Right Enter
+wait_screen "!Are you sure you want to exit?" 5 || fail "NO did not close the exit box"
+grep -qF "3. Quit" "$work/screen" || fail "the menu is not back"
+[ "$(line_colours "1. Field Settings")" = "$(line_colours "2. Global Settings")" ] ||
+  fail "item 1 or 2 is highlighted after NO"
+[ "$(line_colours "3. Quit")" != "$(line_colours "2. Global Settings")" ] ||
+  fail "Quit is not highlighted after NO"
+
+tmux -L "$socket" send-keys 3
+wait_screen "Are you sure you want to exit?" 5 || fail "3 did not ask to exit"
+tmux -L "$socket" send-keys Enter
+for _ in $(seq 1 50); do
+  [ -s "$work/after" ] && break
+  sleep 0.1
+done
+[ -s "$work/after" ] || fail "the program did not end after YES"
+
+[ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code"), expected 0"
+cmp -s "$work/before" "$work/after" ||
+  fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
+echo "ok"

@@ -1,0 +1,184 @@
+// Message boxes with buttons, their layout, answers, placement and timeouts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dialogs/dialog_state.h"
+#include "message_box_support.h"
+#include "screen/input.h"
+
+namespace {
+
+const char kExitQuestion[] = ";Are you sure you want to exit?CENTERTEXT";
+
+TEST_F(MessageBoxTest, ExitConfirmationLayout) {
+  LookFirst();
+  hw->PushKey(13);
+  ASSERT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
+  // Frame: columns 24 to 57, rows 17 to 23, white on red.
+  EXPECT_EQ(Seen(24, 17).Char, 0xC9);
+  EXPECT_EQ(Seen(57, 17).Char, 0xBB);
+  EXPECT_EQ(Seen(24, 23).Char, 0xC8);
+  EXPECT_EQ(Seen(57, 23).Char, 0xBC);
+  EXPECT_EQ(Hex(Seen(24, 20).Attr), "0x4F");
+  EXPECT_EQ(SeenText(34, 17, 14), "\xB5 IMPORTANT! \xC6");
+  EXPECT_EQ(SeenText(25, 18, 32), std::string(32, ' ')) << "row 18 stays blank";
+  EXPECT_EQ(SeenText(25, 19, 32), " Are you sure you want to exit? ");
+  EXPECT_EQ(Hex(Seen(26, 19).Attr), "0x4F");
+  // The bar: YES selected (yellow on green) with its shadow, NO white on red.
+  EXPECT_EQ(SeenText(34, 21, 11), " YES \xDC  NO ");
+  for (int col = 34; col <= 38; ++col) EXPECT_EQ(Hex(Seen(col, 21).Attr), "0x2E") << col;
+  EXPECT_EQ(Hex(Seen(39, 21).Attr), "0x40") << "shadow beside the face: black on red";
+  EXPECT_EQ(SeenText(34, 22, 7), " \xDF\xDF\xDF\xDF\xDF ");
+  EXPECT_EQ(Hex(Seen(35, 22).Attr), "0x40");
+  for (int col = 41; col <= 44; ++col) EXPECT_EQ(Hex(Seen(col, 21).Attr), "0x4F") << col;
+  // The frame's shadow.
+  EXPECT_EQ(Hex(Seen(58, 18).Attr), "0x08");
+  EXPECT_EQ(Hex(Seen(26, 24).Attr), "0x08");
+  EXPECT_EQ(Seen(25, 24).Char, 176) << "the bottom shadow starts two columns in";
+}
+
+TEST_F(MessageBoxTest, MonochromeButtonsAreFlat) {
+  platform::HeadlessOptions mono;
+  mono.Color = false;
+  Restart(mono);
+  LookFirst();
+  hw->PushKey(13);
+  ASSERT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
+  // Labels without room for a shadow: an 11-character bar, centred from column 35.
+  EXPECT_EQ(SeenText(34, 21, 12), "  YES   NO  ");
+  EXPECT_EQ(Hex(Seen(35, 21).Attr), "0x2E") << "YES selected";
+  EXPECT_EQ(Hex(Seen(40, 21).Attr), "0x4F") << "no shadow beside the face";
+  EXPECT_EQ(SeenText(34, 22, 12), std::string(12, ' ')) << "no shadow under the face";
+}
+
+struct Answer {
+  const char* name;
+  std::function<void(platform::HeadlessConsole&)> script;
+  uint8_t expected;
+};
+
+void Key(platform::HeadlessConsole& hw, uint8_t c) {
+  hw.PushKey(c);
+}
+void Ext(platform::HeadlessConsole& hw, uint8_t scan) {
+  hw.PushExtended(scan);
+}
+
+TEST_F(MessageBoxTest, YesNoAnswers) {
+  const Answer answers[] = {
+      {"Enter on YES", [](auto& hw) { Key(hw, 13); }, 'Y'},
+      {"Right, Enter", [](auto& hw) { Ext(hw, kScanRight), Key(hw, 13); }, 'N'},
+      {"n", [](auto& hw) { Key(hw, 'n'); }, 'N'},
+      {"Y", [](auto& hw) { Key(hw, 'Y'); }, 'Y'},
+      {"Esc", [](auto& hw) { Key(hw, 27); }, 27},
+      {"Tab, Enter", [](auto& hw) { Key(hw, 9), Key(hw, 13); }, 'N'},
+      {"space twice wraps back", [](auto& hw) { Key(hw, ' '), Key(hw, ' '), Key(hw, 13); }, 'Y'},
+      {"Left from YES wraps to NO", [](auto& hw) { Ext(hw, kScanLeft), Key(hw, 13); }, 'N'},
+      {"Shift-Tab", [](auto& hw) { Ext(hw, kScanShiftTab), Key(hw, 13); }, 'N'},
+      {"other keys are ignored", [](auto& hw) { Key(hw, 'x'), Ext(hw, 60), Key(hw, 13); }, 'Y'},
+      {"click on NO", [](auto& hw) { hw.PushClick(42, 21); }, 'N'},
+      {"click on YES", [](auto& hw) { hw.PushClick(34, 21); }, 'Y'},
+      {"press on NO selects it",
+       [](auto& hw) { hw.PushMouse(1, 44, 21), hw.PushMouse(1, 50, 21), Key(hw, 13); }, 'N'},
+      {"right click in the box", [](auto& hw) { hw.PushMouse(2, 30, 18), hw.PushMouse(0, 30, 18); },
+       27},
+      {"right click outside is ignored",
+       [](auto& hw) { hw.PushMouse(2, 5, 5), hw.PushMouse(0, 5, 5), Key(hw, 13); }, 'Y'},
+      {"click between the faces is ignored", [](auto& hw) { hw.PushClick(40, 21), Key(hw, 13); },
+       'Y'},
+  };
+  for (const Answer& a : answers) {
+    Restart();
+    a.script(*hw);
+    EXPECT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), a.expected) << a.name;
+    EXPECT_TRUE(hw->ScriptEmpty()) << a.name << ": the box closed too early";
+  }
+}
+
+TEST_F(MessageBoxTest, SavePromptWithCancel) {
+  const Answer answers[] = {
+      {"c", [](auto& hw) { Key(hw, 'c'); }, 'C'},
+      {"Left from YES selects CANCEL", [](auto& hw) { Ext(hw, kScanLeft), Key(hw, 13); }, 'C'},
+      {"Right Right, Enter",
+       [](auto& hw) { Ext(hw, kScanRight), Ext(hw, kScanRight), Key(hw, 13); }, 'C'},
+      {"Esc", [](auto& hw) { Key(hw, 27); }, 27},
+  };
+  for (const Answer& a : answers) {
+    Restart();
+    SetMessageBox(10, 130, "");
+    a.script(*hw);
+    EXPECT_EQ(MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL"), a.expected)
+        << a.name;
+  }
+}
+
+TEST_F(MessageBoxTest, TwoButtonsWithTheSameFirstLetterAnswerAlike) {
+  const Answer answers[] = {
+      {"n", [](auto& hw) { Key(hw, 'n'); }, 'N'},
+      {"Enter on the first", [](auto& hw) { Key(hw, 13); }, 'N'},
+      {"Enter on the second", [](auto& hw) { Ext(hw, kScanRight), Key(hw, 13); }, 'N'},
+  };
+  for (const Answer& a : answers) {
+    Restart();
+    a.script(*hw);
+    EXPECT_EQ(MessageBox("Which?", "buttons=  NEW   NEXT "), a.expected) << a.name;
+  }
+}
+
+TEST_F(MessageBoxTest, ABoxTooLowMovesUpAndTheRowSettingStays) {
+  SetMessageBox(22, 130, "");
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox("one;two;three;four;five", "BUTTONS=OK");
+  EXPECT_EQ(Seen(36, 16).Char, 0xC9) << "five lines and buttons: rows 16 to 25";
+  EXPECT_EQ(Seen(36, 25).Char, 0xC8);
+  EXPECT_EQ(Dialogs().Box.Row, 22);
+
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox("one", "");
+  EXPECT_EQ(Seen(37, 22).Char, 0xC9) << "the next box starts at row 22 again";
+  EXPECT_EQ(Seen(37, 24).Char, 0xC8);
+}
+
+TEST_F(MessageBoxTest, Row255CentresTheBox) {
+  SetMessageBox(255, 130, "");
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox(";Two lines", "BUTTONS=OK");
+  EXPECT_EQ(Seen(34, 9).Char, 0xC9) << "two lines and buttons on 25 rows: top frame row 9";
+  EXPECT_EQ(Seen(34, 15).Char, 0xC8);
+}
+
+TEST_F(MessageBoxTest, TimeoutClosesTheBoxByItself) {
+  struct Case {
+    const char* buttons;
+    uint8_t expected;
+  } cases[] = {{"BUTTONS=OK", 27}, {"", 0}, {"AQR", 0}, {"2", 0}, {"3", 0}};
+  for (const Case& c : cases) {
+    Restart();
+    uint32_t start = hw->Ticks();
+    EXPECT_EQ(MessageBox(";Closing by itself;timeout=5", c.buttons), c.expected) << c.buttons;
+    uint32_t ticks = hw->Ticks() - start;
+    EXPECT_GE(ticks, 91u) << c.buttons;
+    EXPECT_LE(ticks, 93u) << c.buttons;
+  }
+}
+
+TEST_F(MessageBoxTest, HelpKeyInABoxCallsHelpAndNeverReachesTheBox) {
+  struct Case {
+    const char* buttons;
+    uint8_t after, expected;
+  } cases[] = {{"BUTTONS=YES NO", 13, 'Y'}, {"", 'q', 'Q'}, {"2", 'z', 'Z'}};
+  for (const Case& c : cases) {
+    Restart();
+    hw->PushExtended(59);
+    hw->PushPause(100);
+    hw->PushKey(c.after);
+    EXPECT_EQ(MessageBox(kExitQuestion, c.buttons), c.expected) << c.buttons;
+    EXPECT_EQ(HelpCalls(), 1) << c.buttons;
+  }
+}
+
+}  // namespace
