@@ -1,11 +1,12 @@
 // The checks of dates and times, and how they leave the text normalised.
+#include "forms/date_time_valid.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "forms/country.h"
-#include "forms/date_time_valid.h"
 #include "test_support.h"
 
 namespace {
@@ -42,8 +43,8 @@ TEST_F(DateTimeValid, OtherCountriesReadDayFirstAndKeepTheirSeparator) {
     bool valid;
     std::string normalised;
   } cases[] = {
-      {2, "31/12/95", true, "31/12/95"}, {2, "12/31/95", false, "12/31/95"},
-      {3, " 5- 1-95", true, "05-01-95"}, {5, "29.02.96", true, "29.02.96"},
+      {2, "31/12/95", true, "31/12/95"},  {2, "12/31/95", false, "12/31/95"},
+      {3, " 5- 1-95", true, "05-01-95"},  {5, "29.02.96", true, "29.02.96"},
       {5, "29.02.95", false, "29.02.95"}, {4, "31.04.95", false, "31.04.95"},
   };
   for (Case c : cases) {
@@ -70,7 +71,7 @@ TEST_F(DateTimeValid, WildcardsStandForAnyDigitWhenAllowed) {
     bool valid;
   } cases[] = {
       {"?\?/?\?/95", true}, {"02/3?/95", false}, {"04/3?/95", true},
-      {"02/29/9?", true}, {"1?/15/95", true},
+      {"02/29/9?", true},   {"1?/15/95", true},
   };
   for (Case c : cases) {
     std::string text = c.text;

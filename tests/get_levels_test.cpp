@@ -1,12 +1,13 @@
 // Nested GET levels: hook procedures that run forms of their own, what CallHook puts aside
 // and brings back, and the nesting limit.
+#include "forms/get_levels.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "errors/errors.h"
 #include "form_test_support.h"
-#include "forms/get_levels.h"
 #include "platform/help_context.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"

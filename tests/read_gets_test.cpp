@@ -29,7 +29,8 @@ class ReadGetsTest : public FormTest {
   // Four text fields of five characters, at column 11 of rows 2 to 5.
   std::array<std::string, 4> v = {"abcde", "fghij", "     ", "klmno"};
   void DeclareFour() {
-    for (int i = 0; i < 4; ++i) SayGet(11, 2 + i, "", v[static_cast<size_t>(i)], FieldType::String, 5, 0);
+    for (int i = 0; i < 4; ++i)
+      SayGet(11, 2 + i, "", v[static_cast<size_t>(i)], FieldType::String, 5, 0);
   }
 };
 
@@ -115,12 +116,12 @@ TEST_F(ReadGetsTest, RightPastTheLastColumnAndTheFilledLastFieldEndTheRead) {
 TEST_F(ReadGetsTest, MovingBetweenFieldsStoresEachAndRepaintsPlainAtTheEnd) {
   DeclareFour();
   hw->PushKey('1');
-  hw->PushKey(13);        // to field 2
+  hw->PushKey(13);  // to field 2
   hw->PushKey('2');
   hw->PushExtended(kScanUp);  // back to field 1
   hw->PushExtended(kScanEnd);
   hw->PushKey('!');
-  hw->PushKey(3);   // Ctrl-C: the last field
+  hw->PushKey(3);  // Ctrl-C: the last field
   hw->PushKey('4');
   hw->PushKey(18);  // Ctrl-R: the first field
   hw->PushKey(23);
@@ -286,7 +287,7 @@ TEST_F(ReadGetsTest, TheRangeMessageShowsOnRowOneAndGoesAway) {
   PutText(std::string(80, '#'), 1, 1, 0x4E);
   SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
-  hw->PushKey(' ');  // answers the message; nothing reaches the field
+  hw->PushKey(' ');     // answers the message; nothing reaches the field
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->RowText(1), std::string(80, '#'));
   EXPECT_EQ(hw->At(1, 1).Attr, 0x4E);
@@ -299,7 +300,7 @@ TEST_F(ReadGetsTest, WithoutTheRangeMessageAValueOutOfRangeIsRefusedSilently) {
   uint8_t b = 7;
   SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
-  hw->PushKey(21);  // undo
+  hw->PushKey(21);      // undo
   hw->PushText("42\r");
   ReadGets();
   EXPECT_EQ(b, 42);
@@ -348,7 +349,7 @@ TEST_F(ReadGetsTest, ARefusedEndRequestIsForgotten) {
   Forms().SGNextField = 4;
   hw->PushExtended(kScanPgDn);  // refused: field 4 is empty
   hw->PushKey('x');
-  hw->PushExtended(kScanUp);    // leaves field 4 for field 3; the PgDn is gone
+  hw->PushExtended(kScanUp);  // leaves field 4 for field 3; the PgDn is gone
   hw->PushKey('y');
   hw->PushKey(23);
   ReadGets();
@@ -374,8 +375,8 @@ TEST_F(ReadGetsTest, ARefusedValueIsNotLeftByAMouseJump) {
   DeclareFour();
   SetValidProc([] { Forms().ValidOk = ++validCalls > 1; });  // field 4 refuses once
   Forms().SGNextField = 4;
-  hw->PushClick(12, 2);          // refused by the valid procedure
-  hw->PushExtended(kScanUp);     // now accepted: to field 3, not to the clicked field
+  hw->PushClick(12, 2);       // refused by the valid procedure
+  hw->PushExtended(kScanUp);  // now accepted: to field 3, not to the clicked field
   hw->PushKey('y');
   hw->PushKey(23);
   ReadGets();

@@ -59,8 +59,8 @@ enum class Leave { No, EndRead, EndNow, FirstField, LastField, Jump };
 
 struct Read {
   int level = 1;
-  int count = 0;         // N: the GETs of the read
-  int startColumn = 0;   // handed over by a mouse jump; 0 = none
+  int count = 0;        // N: the GETs of the read
+  int startColumn = 0;  // handed over by a mouse jump; 0 = none
   uint16_t cursorShape = 0;
 
   GetTable* Table() const { return Forms().Levels[level].Table.get(); }
@@ -160,33 +160,79 @@ bool ActOnCommand(Visit& v, const KeyCommand& key) {
   FormsState& s = Forms();
   const GetEntry& f = v.f;
   switch (key.Command) {
-    case kCmdNone: case kCmdCtrlRight: case kCmdCtrlLeft: case kCmdMemo: break;
-    case kCmdWordLeft: WordLeft(f); break;
-    case kCmdLastField: v.leave = Leave::LastField; break;
-    case kCmdRight: CursorRight(f); break;
+    case kCmdNone:
+    case kCmdCtrlRight:
+    case kCmdCtrlLeft:
+    case kCmdMemo:
+      break;
+    case kCmdWordLeft:
+      WordLeft(f);
+      break;
+    case kCmdLastField:
+      v.leave = Leave::LastField;
+      break;
+    case kCmdRight:
+      CursorRight(f);
+      break;
     case kCmdUp:
       s.Cursor = f.GetCol - 1;
       if (v.number == 1) s.ReadExitCode = -2;
       break;
-    case kCmdWordRight: WordRight(f); break;
-    case kCmdDelete: DeleteChar(f); break;
-    case kCmdBackspace: Backspace(f); break;
-    case kCmdLineFeed: case kCmdEnter: case kCmdDown: s.Cursor = f.EndCol + 1; break;
-    case kCmdHome: CursorHome(f); break;
-    case kCmdPgDn: s.ReadExitCode = -1; v.leave = Leave::EndRead; break;
-    case kCmdEnd: CursorEnd(f); break;
-    case kCmdPgUp: s.ReadExitCode = -2; v.leave = Leave::EndRead; break;
-    case kCmdQuit: s.ReadExitCode = 1; v.leave = Leave::EndNow; break;
-    case kCmdFirstField: v.leave = Leave::FirstField; break;
+    case kCmdWordRight:
+      WordRight(f);
+      break;
+    case kCmdDelete:
+      DeleteChar(f);
+      break;
+    case kCmdBackspace:
+      Backspace(f);
+      break;
+    case kCmdLineFeed:
+    case kCmdEnter:
+    case kCmdDown:
+      s.Cursor = f.EndCol + 1;
+      break;
+    case kCmdHome:
+      CursorHome(f);
+      break;
+    case kCmdPgDn:
+      s.ReadExitCode = -1;
+      v.leave = Leave::EndRead;
+      break;
+    case kCmdEnd:
+      CursorEnd(f);
+      break;
+    case kCmdPgUp:
+      s.ReadExitCode = -2;
+      v.leave = Leave::EndRead;
+      break;
+    case kCmdQuit:
+      s.ReadExitCode = 1;
+      v.leave = Leave::EndNow;
+      break;
+    case kCmdFirstField:
+      v.leave = Leave::FirstField;
+      break;
     case kCmdLeft:
       CursorLeft(f);
       if (s.Cursor < f.GetCol && v.number == 1) s.ReadExitCode = -2;
       break;
-    case kCmdDeleteWord: DeleteWord(f); break;
-    case kCmdUndo: Undo(f); break;
-    case kCmdInsert: ToggleInsert(); break;
-    case kCmdEndRead: s.ReadExitCode = 0; v.leave = Leave::EndRead; break;
-    case kCmdClearToEnd: ClearToEnd(f); break;
+    case kCmdDeleteWord:
+      DeleteWord(f);
+      break;
+    case kCmdUndo:
+      Undo(f);
+      break;
+    case kCmdInsert:
+      ToggleInsert();
+      break;
+    case kCmdEndRead:
+      s.ReadExitCode = 0;
+      v.leave = Leave::EndRead;
+      break;
+    case kCmdClearToEnd:
+      ClearToEnd(f);
+      break;
     case kCmdEsc:
       if (s.EscapeEnabled) {
         s.ReadExitCode = 2;
@@ -219,9 +265,16 @@ void FilterKey(Visit& v, KeyCommand& key) {
   if (f.FunctionChar == 'M' && !key.Extended) {
     if (key.Command == ' ') NextChoice(f);
     switch (key.Command) {
-      case kCmdUp: case kCmdEnter: case kCmdPgDn: case kCmdPgUp: case kCmdEndRead:
-      case kCmdDown: case kCmdEsc: break;
-      default: key.Command = kCmdNone;
+      case kCmdUp:
+      case kCmdEnter:
+      case kCmdPgDn:
+      case kCmdPgUp:
+      case kCmdEndRead:
+      case kCmdDown:
+      case kCmdEsc:
+        break;
+      default:
+        key.Command = kCmdNone;
     }
   }
 }
@@ -248,16 +301,22 @@ int FollowingField(const Read& r, const Visit& v) {
   FormsState& s = Forms();
   int next = kReadEnds;
   switch (v.leave) {
-    case Leave::EndRead: case Leave::EndNow: break;
-    case Leave::FirstField: next = 1; break;
-    case Leave::LastField: next = r.count; break;
+    case Leave::EndRead:
+    case Leave::EndNow:
+      break;
+    case Leave::FirstField:
+      next = 1;
+      break;
+    case Leave::LastField:
+      next = r.count;
+      break;
     default:
       next = s.Cursor > v.f.EndCol ? v.number + 1 : v.number - 1;
       if (next < 1 || next > r.count) next = kReadEnds;
   }
   if (s.SGNextField > r.count) {
-    RaiseError(212, "SGNextField = " + std::to_string(s.SGNextField) +
-                        "\r\nValid Range = 1.." + std::to_string(r.count) + " [ReadGets]");
+    RaiseError(212, "SGNextField = " + std::to_string(s.SGNextField) + "\r\nValid Range = 1.." +
+                        std::to_string(r.count) + " [ReadGets]");
     next = kReadEnds;
   } else if (s.SGNextField >= 1) {
     next = s.SGNextField;
@@ -372,6 +431,10 @@ void ReadGets() {
   EndRead(r);
 }
 
-void SetEscapeOn() { Forms().EscapeEnabled = true; }
+void SetEscapeOn() {
+  Forms().EscapeEnabled = true;
+}
 
-void SetRangeMessageOff() { Forms().RangeMessage = false; }
+void SetRangeMessageOff() {
+  Forms().RangeMessage = false;
+}
