@@ -84,6 +84,7 @@ struct Variables {
 void DeclareForm(Variables& v) {
   SetHintProc(&Hint);
   SayGet(2, 2, "Logical ", v.logical, FieldType::Logical, 1, 0);
+  SetValidProc(&ValidWithForm);
   SayGet(2, 3, "Byte ", v.byte, FieldType::Byte, 3, 0);
   Picture("@K");
   SayGet(2, 4, "Char ", v.ch, FieldType::Char, 1, 0);
@@ -105,6 +106,7 @@ void DeclareForm(Variables& v) {
   Picture("@Z");
   SayGet(2, 13, "Integer ", v.integer, FieldType::Integer, 6, 0);
   Range("-50", "50");
+  SetValidProc(&ValidWithForm);
   SayGet(2, 14, "ShortInt ", v.shortInt, FieldType::ShortInt, 4, 0);
   SayGet(70, 15, "LongInt ", v.longInt, FieldType::LongInt, 11, 0);  // flows onto row 16
   Picture("@E");
@@ -163,7 +165,7 @@ class FormsSoak : public FormTest {
 };
 
 TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
-  int reads = 150;
+  int reads = 1000;
   if (const char* env = std::getenv("VELDCONF_SOAK_READS")) reads = std::atoi(env);
   std::mt19937 generator(20240601u);
   rng = &generator;

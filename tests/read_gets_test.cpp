@@ -382,6 +382,19 @@ TEST_F(ReadGetsTest, ARefusedValueIsNotLeftByAMouseJump) {
   ReadGets();
   EXPECT_EQ(v[2], "y    ");
   EXPECT_EQ(v[0], "abcde");
+
+  // An ignored Esc just before the click changes nothing: the checks still run.
+  DeclareFour();
+  Picture("@R");
+  v[3] = "     ";
+  Forms().SGNextField = 4;
+  Esc();
+  hw->PushClick(12, 2);
+  hw->PushKey('z');
+  hw->PushKey(23);
+  ReadGets();
+  EXPECT_EQ(v[3], "z    ");
+  EXPECT_EQ(v[0], "abcde");
 }
 
 TEST_F(ReadGetsTest, TheHintProcedureSeesTheFieldAndItsVariableChanges) {
