@@ -62,12 +62,15 @@ const DamagedCase kCases[] = {
     {"number stored as text", [](std::string& b) { b[96 + 11] = 'C'; }, 216,
      "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=17, Buffer "
      "Size=18"},
-    {"a fourth field", [](std::string& b) {
+    {"a fourth field",
+     [](std::string& b) {
        b.insert(128, std::string("EXTRA\0\0\0\0\0\0L\0\0\0\0\x01", 17) + std::string(15, '\0'));
        Set16(b, 8, 161);
        Set16(b, 10, 16);
        for (int r = 11; r >= 1; --r) b.insert(161 + 15 * r, "T");
-     }, 216, "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=19, Buffer "
+     },
+     216,
+     "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=19, Buffer "
      "Size=18"},
     {"end-of-file mark missing", [](std::string& b) { b.pop_back(); }, 0, ""},
     {"bytes after the last record", [](std::string& b) { b += "trailing junk"; }, 0, ""},
@@ -105,9 +108,8 @@ TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
 TEST_F(DamagedTableTest, AFatalRefusalEndsTheProgramWithItsNumber) {
   std::filesystem::create_directory("CTL");
   WriteBytes("CTL/_GSET.DBF", "not a table at all");
-  int code = ExitCodeOf([] {
-    platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
-  });
+  int code = ExitCodeOf(
+      [] { platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize); });
   EXPECT_EQ(code, 210);
   EXPECT_EQ(hw->Farewell()[2], "Error # 210 (Not a dBASE data file)");
   EXPECT_EQ(hw->Farewell()[3], "Not a dBASE file: CTL\\_GSET.DBF [USE]");

@@ -1,17 +1,19 @@
+#include "platform/dbf_engine.h"
+
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 
 #include "app/control_records.h"
 #include "errors/errors.h"
-#include "platform/dbf_engine.h"
 #include "table_test_support.h"
 
 using namespace platform;
 
 namespace {
 
-const FieldDef kFsetFields[] = {{"text", 'C', 11, 0}, {"Active", 'L', 1, 0}, {"REQUIRED", 'N', 2, 0}};
+const FieldDef kFsetFields[] = {
+    {"text", 'C', 11, 0}, {"Active", 'L', 1, 0}, {"REQUIRED", 'N', 2, 0}};
 
 class DbfEngineTest : public TableTest {
  protected:
@@ -119,11 +121,9 @@ TEST_F(DbfEngineTest, FieldTextsConvertToValuesAsTheFileMeansThem) {
     bool Active;
     int32_t Required;
   } cases[] = {
-      {" ABCDEFGHIJKT 7", true, 7},   {" ABCDEFGHIJKt-3", true, -3},
-      {" ABCDEFGHIJKY 0", true, 0},   {" ABCDEFGHIJKy12", true, 12},
-      {" ABCDEFGHIJKF 9", false, 9},  {" ABCDEFGHIJK?  ", false, 0},
-      {" ABCDEFGHIJKN**", false, 0},  {" ABCDEFGHIJKn1 ", false, 1},
-      {" ABCDEFGHIJKT1x", true, 0},
+      {" ABCDEFGHIJKT 7", true, 7},  {" ABCDEFGHIJKt-3", true, -3}, {" ABCDEFGHIJKY 0", true, 0},
+      {" ABCDEFGHIJKy12", true, 12}, {" ABCDEFGHIJKF 9", false, 9}, {" ABCDEFGHIJK?  ", false, 0},
+      {" ABCDEFGHIJKN**", false, 0}, {" ABCDEFGHIJKn1 ", false, 1}, {" ABCDEFGHIJKT1x", true, 0},
   };
   for (const auto& c : cases) bytes += c.Record;
   bytes[4] = static_cast<char>(std::size(cases));
@@ -143,16 +143,16 @@ TEST(DbfNumberTest, NumbersAreRightAlignedWithTheirDecimalsOrStarred) {
     int Width, Decimals;
     const char* Text;
   } cases[] = {
-      {1.0, 5, 2, " 1.00"},    {99.999, 5, 2, "*****"}, {-9.5, 5, 2, "-9.50"},
-      {255, 3, 0, "255"},      {1000, 3, 0, "***"},     {-1, 1, 0, "*"},
-      {0, 1, 0, "0"},          {NAN, 4, 1, "****"},     {2.345, 6, 1, "   2.3"},
+      {1.0, 5, 2, " 1.00"}, {99.999, 5, 2, "*****"}, {-9.5, 5, 2, "-9.50"},
+      {255, 3, 0, "255"},   {1000, 3, 0, "***"},     {-1, 1, 0, "*"},
+      {0, 1, 0, "0"},       {NAN, 4, 1, "****"},     {2.345, 6, 1, "   2.3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNumber(c.Value, c.Width, c.Decimals), c.Text) << c.Value;
   }
   const std::pair<const char*, double> reads[] = {
-      {" 1.00", 1.0}, {"- 2.5", -2.5}, {"+7", 7}, {"     ", 0}, {"1.2.3", 0},
-      {"inf", 0},     {"nan", 0},      {"1e5", 0}, {".5", 0.5}, {"-", 0},
+      {" 1.00", 1.0}, {"- 2.5", -2.5}, {"+7", 7},  {"     ", 0}, {"1.2.3", 0},
+      {"inf", 0},     {"nan", 0},      {"1e5", 0}, {".5", 0.5},  {"-", 0},
   };
   for (auto [text, value] : reads) EXPECT_EQ(ParseNumber(text), value) << text;
 }
@@ -181,7 +181,8 @@ TEST_F(DbfEngineTest, ErrorContracts) {
       {[&] { USE("CTL", BufferOf(record_), 18); }, 5, "Failure to open CTL [OpenDbf]"},
       {[&] { USE(""), APPEND(); }, 215, "No database in use [APPEND]"},
       {[&] { USE(""), SKIP(1); }, 215, "No database in use [SKIP]"},
-      {[] { CreateDbf("NODIR\\X.DBF", kFsetFields); }, 3, "Error writing NODIR\\X.DBF. [CreateDbf]"},
+      {[] { CreateDbf("NODIR\\X.DBF", kFsetFields); }, 3,
+       "Error writing NODIR\\X.DBF. [CreateDbf]"},
   };
   for (const auto& c : cases) {
     Raised raised = RaisedBy(c.Body);

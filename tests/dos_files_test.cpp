@@ -1,10 +1,11 @@
+#include "platform/dos_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "menu/dir_utils.h"
-#include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "table_test_support.h"
 
@@ -30,9 +31,9 @@ TEST(DosPatternTest, MatchesByTheEightThreeRules) {
       {"*", "README", true},
       {"*", "README.TXT", false},  // no dot in the pattern: no extension
       {"A?C.TXT", "ABC.TXT", true},
-      {"A?C.TXT", "AC.TXT", false},  // "?" inside a name needs a character
-      {"AB?.TXT", "AB.TXT", true},   // at the end it may stand for none
-      {"A*Z.TXT", "ABCD.TXT", true}, // everything after "*" in a part is ignored
+      {"A?C.TXT", "AC.TXT", false},   // "?" inside a name needs a character
+      {"AB?.TXT", "AB.TXT", true},    // at the end it may stand for none
+      {"A*Z.TXT", "ABCD.TXT", true},  // everything after "*" in a part is ignored
       {"_EDITOR.HLP", "_Editor.Hlp", true},
       {"_EDITOR.HLP", "_EDITOR.HL", false},
   };
@@ -128,8 +129,8 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
 
 TEST(DosErrorTest, HostCausesMapToDosNumbers) {
   const std::pair<int, uint16_t> cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {EACCES, 5}, {EPERM, 5},
-      {EROFS, 5},  {ENOSPC, 101}, {EIO, 100},
+      {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {EACCES, 5},
+      {EPERM, 5},  {EROFS, 5},   {ENOSPC, 101}, {EIO, 100},
   };
   for (auto [host, dos] : cases) EXPECT_EQ(platform::DosErrorFor(host, 100), dos) << host;
 }

@@ -18,14 +18,13 @@ void RecordHelp(uint8_t& scan) {
   helpCalls.push_back(scan);
 }
 
-// The program creates its directories and tables, so each test runs in a directory of its own.
-class MainLoopTest : public HeadlessTest {
+// Each test runs in a scratch door directory of its own, since start-up makes CTL\ and HELP\.
+class MainLoopTest : public TableTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    TableTest::SetUp();
     helpCalls.clear();
   }
-  ScratchDirectory scratch_;
   // Runs the program until it returns (its exit code) or waits with the script used up
   // (-1): then the screen shows where it waits.
   static int RunUntilIdle() {
@@ -41,41 +40,46 @@ class MainLoopTest : public HeadlessTest {
 };
 
 TEST_F(MainLoopTest, EscAsksToExitAndNoLeadsBackWithQuitHighlighted) {
-  struct Seen {
-    bool exitBox = false;
-    bool menu = false;
-    int highlighted = 0;  // the menu item with the bar
+  struct Stage {
+    const char* name;
+    std::function<void(platform::HeadlessConsole&)> script;
+    int exitCode;
+    bool exitBox;
+    int highlighted;  // menu item with the bar; 0 when not looked at
+  } stages[] = {
+      {"the menu on the backdrop", [](auto&) {}, -1, false, 1},
+      {"Esc: the exit box", [](auto& hw) { hw.PushKey(27); }, -1, true, 0},
+      {"NO: the menu with Quit highlighted",
+       [](auto& hw) {
+         hw.PushKey(27);
+         hw.PushExtended(77);
+         hw.PushKey(13);
+       },
+       -1, false, 3},
+      {"3 then Enter on YES: the end",
+       [](auto& hw) {
+         hw.PushKey(27);
+         hw.PushKey('n');
+         hw.PushKey('3');
+         hw.PushKey(13);
+       },
+       0, false, 0},
   };
-  auto look = [this](Seen& seen) {
-    hw->PushCapture([this, &seen] {
-      seen.exitBox = ExitBoxShown();
-      seen.menu = hw->Text(31, 7, 18) == "\xB5 VELDMARK Setup \xC6" && hw->At(1, 1).Char == 176;
+  for (const Stage& s : stages) {
+    Start();
+    s.script(*hw);
+    EXPECT_EQ(RunUntilIdle(), s.exitCode) << s.name;
+    EXPECT_EQ(ExitBoxShown(), s.exitBox) << s.name;
+    if (s.highlighted != 0) {
+      EXPECT_EQ(hw->Text(31, 7, 18), "\xB5 VELDMARK Setup \xC6") << s.name;
+      EXPECT_EQ(hw->At(1, 1).Char, 176) << s.name << ": the backdrop";
       for (int item = 1; item <= 3; ++item) {
-        if (MenuLineAttr(item) == 0x7F) seen.highlighted = item;
+        EXPECT_EQ(Hex(MenuLineAttr(item)), Hex(item == s.highlighted ? 0x7F : 0x1F))
+            << s.name << ", item " << item;
       }
-    });
-  };
-  Seen atStart, afterEsc, afterNo, afterThree;
-  look(atStart);
-  hw->PushKey(27);
-  look(afterEsc);
-  hw->PushExtended(77);  // NO
-  hw->PushKey(13);
-  look(afterNo);
-  hw->PushKey('3');
-  look(afterThree);
-  hw->PushKey(13);  // YES
-  EXPECT_EQ(RunUntilIdle(), 0);
-  EXPECT_TRUE(App().QuitRequested);
-
-  EXPECT_TRUE(atStart.menu) << "the menu on the backdrop";
-  EXPECT_EQ(atStart.highlighted, 1);
-  EXPECT_TRUE(afterEsc.exitBox) << "Esc asks to exit";
-  EXPECT_FALSE(afterNo.exitBox) << "NO closes the exit box";
-  EXPECT_TRUE(afterNo.menu);
-  EXPECT_EQ(afterNo.highlighted, 3) << "back in the menu with Quit highlighted";
-  for (int item = 1; item <= 2; ++item) EXPECT_EQ(Hex(MenuLineAttr(item)), "0x1F");
-  EXPECT_TRUE(afterThree.exitBox) << "3 asks to exit again";
+    }
+    EXPECT_EQ(App().QuitRequested, s.exitCode == 0) << s.name;
+  }
 }
 
 TEST_F(MainLoopTest, HelpKeysDoNothingInTheExitBoxButWorkAfterARefusal) {
@@ -95,6 +99,7 @@ TEST_F(MainLoopTest, HelpKeysDoNothingInTheExitBoxButWorkAfterARefusal) {
   EXPECT_TRUE(helpCalls.empty()) << "help answered a key while the exit box was up";
   EXPECT_FALSE(ExitBoxShown()) << "the help keys closed the exit box";
   EXPECT_TRUE(help.On);
+  help.Proc = &RecordHelp;  // start-up installed the real help system in its place
 
   // The next box that waits offers help again.
   hw->PushExtended(104);
@@ -112,6 +117,8 @@ TEST_F(MainLoopTest, SettingsChoicesSetTheHelpSubjectAndComeBack) {
   for (const Case& c : cases) {
     Start();
     hw->PushKey(c.key);
+    hw->PushKey(27);  // leave the screen without saving
+    hw->PushKey('N');
     EXPECT_EQ(RunUntilIdle(), -1);
     EXPECT_EQ(platform::Help().Subject, c.subject);
     EXPECT_EQ(platform::Help().Page, 1);

@@ -1,6 +1,8 @@
 // The setup application's program-wide state.
 #pragma once
 
+#include <array>
+
 #include "app/control_records.h"
 
 struct AppState {
@@ -12,6 +14,11 @@ struct AppState {
   VersionRec VersionRecord;
   GlobalRec GlobalRecord;
   FieldRec FieldRecord;
+
+  // The Field Settings screen's copies of the eleven questionnaire rows: label, shown,
+  // and minimum length (rows 6 to 10); the yes/no requirement of the other rows.
+  std::array<FieldRec, 11> FieldRows;
+  std::array<bool, 11> RequiredYes{};
 };
 
 AppState& App();

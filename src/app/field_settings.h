@@ -1,5 +1,17 @@
 #pragma once
 
-// The Field Settings screen: labels, visibility and required answers of the eleven
-// questionnaire fields. Leaves the screen as it found it.
+// The Field Settings screen: label, shown or not, and requirement of the eleven
+// questionnaire fields of CTL\_FSET.DBF, edited in FieldRows and saved on YES.
 void FieldSettingsScreen();
+// The row letters A to K and the sample answers beside them.
+void DrawFieldSamples();
+// Copies between the open table and FieldRows / RequiredYes.
+void LoadFieldRows();
+void SaveFieldRows();
+// The hint line of the form: what the field under the cursor means, on row 20.
+void FieldHint();
+
+// Screen row of questionnaire row i (1 to 11): groups A-E, F-I and J-K.
+int FieldScreenRow(int i);
+// Rows whose requirement is a minimum length rather than yes or no.
+bool IsLengthRow(int i);

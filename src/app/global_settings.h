@@ -1,5 +1,10 @@
 #pragma once
 
-// The Global Settings screen: the user log's directory, the privilege level and the
-// authorisation field and flag. Leaves the screen as it found it.
+// The Global Settings screen: the user log path, the privilege level and the
+// authorisation flag of CTL\_GSET.DBF, edited in its record buffer and saved on YES.
 void GlobalSettingsScreen();
+// The hint line of the form: the text of the field under the cursor on row 14.
+void GlobalHint();
+// The valid procedure of the path field: trims the path, adds the final backslash where
+// it has room, and refuses a full 45-character path that does not end in one.
+void CheckLogPath();

@@ -3,10 +3,12 @@
 #include "app/app_state.h"
 #include "app/control_tables.h"
 #include "app/title_line.h"
+#include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
 #include "forms/read_gets.h"
 #include "platform/dbf_engine.h"
 #include "platform/dos_files.h"
+#include "platform/help_context.h"
 #include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/video.h"
@@ -29,10 +31,10 @@ void StartUp() {
   Say(21, 25, "-- Loading...                        ");
   // The initialisation windows are drawn white on red.
   SetColors(15, 4, 15, 4);
-  // The mouse stays inert until the main menu is up.
+  // The mouse stays inert until the menu is up.
   SetMouseEnabled(false);
 
-  // Form options.
+  // A value out of range is refused without the range message; Esc ends a form.
   SetRangeMessageOff();
   SetEscapeOn();
 
@@ -42,7 +44,9 @@ void StartUp() {
 
   PrepareDirectories();
 
-  // Help file and its hot keys.
+  // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
+  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);
+  platform::Set_Help_On();
 
   CreateControlTables();
 }

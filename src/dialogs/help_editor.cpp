@@ -1,0 +1,163 @@
+#include <algorithm>
+
+#include "dialogs/help_views.h"
+#include "dialogs/help_window.h"
+#include "dialogs/message_box.h"
+#include "screen/console_ops.h"
+#include "screen/cursor.h"
+#include "screen/frames.h"
+#include "screen/input.h"
+
+using Area = HelpWindowArea;
+
+namespace {
+
+constexpr int kUp = HelpExtended(kScanUp), kDown = HelpExtended(kScanDown),
+              kLeft = HelpExtended(kScanLeft), kRight = HelpExtended(kScanRight),
+              kPgUp = HelpExtended(kScanPgUp), kPgDn = HelpExtended(kScanPgDn),
+              kHome = HelpExtended(kScanHome), kEnd = HelpExtended(kScanEnd),
+              kDel = HelpExtended(kScanDel);
+
+// The text being edited and the cursor in it (line and column counted from 0).
+struct HelpEdit {
+  std::vector<std::string> Lines;
+  int Line = 0, Col = 0, Top = 0;
+
+  std::string& Current() { return Lines[static_cast<size_t>(Line)]; }
+  int Length() { return static_cast<int>(Current().size()); }
+  int LastLine() const { return static_cast<int>(Lines.size()) - 1; }
+};
+
+void Type(HelpEdit& e, uint8_t c) {
+  if (e.Length() >= Area::TextWidth) return;  // a line never grows past the window
+  e.Current().insert(static_cast<size_t>(e.Col), 1, static_cast<char>(c));
+  ++e.Col;
+}
+
+void SplitLine(HelpEdit& e) {
+  std::string rest = e.Current().substr(static_cast<size_t>(e.Col));
+  e.Current().erase(static_cast<size_t>(e.Col));
+  e.Lines.insert(e.Lines.begin() + e.Line + 1, rest);
+  ++e.Line;
+  e.Col = 0;
+}
+
+// Joins line `line + 1` onto `line` when the two fit on one line.
+bool JoinNext(HelpEdit& e, int line) {
+  if (line >= e.LastLine()) return false;
+  std::string& a = e.Lines[static_cast<size_t>(line)];
+  const std::string& b = e.Lines[static_cast<size_t>(line + 1)];
+  if (static_cast<int>(a.size() + b.size()) > Area::TextWidth) return false;
+  a += b;
+  e.Lines.erase(e.Lines.begin() + line + 1);
+  return true;
+}
+
+void Backspace(HelpEdit& e) {
+  if (e.Col > 0) {
+    e.Current().erase(static_cast<size_t>(--e.Col), 1);
+  } else if (e.Line > 0) {
+    int col = static_cast<int>(e.Lines[static_cast<size_t>(e.Line - 1)].size());
+    if (JoinNext(e, e.Line - 1)) {
+      --e.Line;
+      e.Col = col;
+    }
+  }
+}
+
+void Delete(HelpEdit& e) {
+  if (e.Col < e.Length()) {
+    e.Current().erase(static_cast<size_t>(e.Col), 1);
+  } else {
+    JoinNext(e, e.Line);
+  }
+}
+
+void MoveTo(HelpEdit& e, int line) {
+  e.Line = std::clamp(line, 0, e.LastLine());
+  e.Col = std::min(e.Col, e.Length());
+}
+
+// Handles one key; false when it was Esc.
+bool EditKey(HelpEdit& e, int key) {
+  switch (key) {
+    case 27:
+      return false;
+    case 13:
+      SplitLine(e);
+      break;
+    case 8:
+      Backspace(e);
+      break;
+    case kDel:
+      Delete(e);
+      break;
+    case kLeft:
+      if (e.Col > 0) {
+        --e.Col;
+      } else if (e.Line > 0) {
+        --e.Line;
+        e.Col = e.Length();
+      }
+      break;
+    case kRight:
+      if (e.Col < e.Length()) {
+        ++e.Col;
+      } else if (e.Line < e.LastLine()) {
+        ++e.Line;
+        e.Col = 0;
+      }
+      break;
+    case kUp:
+      MoveTo(e, e.Line - 1);
+      break;
+    case kDown:
+      MoveTo(e, e.Line + 1);
+      break;
+    case kPgUp:
+      MoveTo(e, e.Line - Area::TextRows);
+      break;
+    case kPgDn:
+      MoveTo(e, e.Line + Area::TextRows);
+      break;
+    case kHome:
+      e.Col = 0;
+      break;
+    case kEnd:
+      e.Col = e.Length();
+      break;
+    default:
+      // Characters, code page letters included; other extended keys do nothing.
+      if (key >= 32 && key != 127 && key < 256) Type(e, static_cast<uint8_t>(key));
+      break;
+  }
+  return true;
+}
+
+void Draw(HelpEdit& e) {
+  e.Top = std::clamp(e.Top, std::max(0, e.Line - Area::TextRows + 1), e.Line);
+  DrawHelpLines(e.Lines, e.Top);
+  GotoXY(Area::TextCol + e.Col, Area::TextRow + e.Line - e.Top);
+}
+
+}  // namespace
+
+bool EditHelpText(const std::string& title, std::vector<std::string>& lines) {
+  HelpEdit e{lines.empty() ? std::vector<std::string>{""} : lines};
+  for (auto& line : e.Lines)
+    line.resize(std::min(line.size(), static_cast<size_t>(Area::TextWidth)));
+  DrawHelpWindow(title, " Esc Finish   Enter New line   \x18\x19\x1B\x1A PgUp PgDn Move ");
+  ShowCursor();
+  for (;;) {
+    Draw(e);
+    if (EditKey(e, ReadHelpKey())) continue;
+    SetMessageBox(10, kSystemFrameStyle, FramedTitle("HELP"));
+    uint8_t answer = MessageBox(";Save the new help text?CENTERTEXT", "BUTTONS=YES NO CANCEL");
+    if (answer == 'Y') {
+      lines = e.Lines;
+      return true;
+    }
+    if (answer == 'N') return false;
+    ShowCursor();
+  }
+}

@@ -1,0 +1,147 @@
+#include "dialogs/help_system.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "dialogs/help_views.h"
+#include "dialogs/help_window.h"
+#include "errors/errors.h"
+#include "platform/dos_names.h"
+#include "platform/help_context.h"
+#include "platform/help_file.h"
+
+namespace {
+
+struct HelpSystemState {
+  std::string Path;  // host path of the help file
+  uint8_t ShowKey = 0, EditKey = 0, ListKey = 0;
+  bool Open = false;  // help is on the screen; its keys do not call it again
+};
+
+HelpSystemState state;
+
+const char* const kPreamble[] = {
+    "# VELDCONF help texts.",
+    "# Each entry starts with a line \"@@ SUBJECT | PAGE | ITEM\": the screen's help subject,",
+    "# its page, and the number of the form field (0 for the screen itself or a message box).",
+    "# The entry's text is every line after it up to the next such line.",
+    "# F1 shows the entry of the field under the cursor, or else the screen's; Alt-F1 edits",
+    "# it; Shift-F1 lists the subjects.",
+};
+
+const char* const kNoHelpYet = "No help has been written for this yet. Press Alt-F1 to write it.";
+
+platform::HelpFile LoadedHelp() {
+  platform::HelpFile file;
+  platform::LoadHelpFile(state.Path, file);
+  return file;
+}
+
+// The context help was called in: the subject and page the screens set, and the field of
+// the form being read (0 for a message box or any other wait).
+struct HelpKey {
+  std::string Subject;
+  uint16_t Page;
+  int Item;
+};
+
+HelpKey CurrentContext() {
+  const HelpState& h = platform::Help();
+  std::string subject = h.Subject.empty() ? "VELDCONF" : h.Subject;
+  return {subject, h.Page, h.Context == kHelpForm ? h.Get : 0};
+}
+
+std::string TitleOf(const HelpKey& key) {
+  return "Help: " + key.Subject;
+}
+
+void EditEntry(const HelpKey& key) {
+  platform::HelpFile file = LoadedHelp();
+  const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
+  std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{};
+  std::string title =
+      "Edit help: " + key.Subject + (key.Item ? ", field " + std::to_string(key.Item) : "");
+  if (!EditHelpText(title, lines)) return;
+  platform::PutHelpEntry(file, key.Subject, key.Page, key.Item, lines);
+  if (!platform::SaveHelpFile(state.Path, file)) {
+    RaiseError(errno == ENOSPC ? 101 : (errno == ENOENT || errno == ENOTDIR ? 3 : 5),
+               "Error writing " + state.Path + " [Help]");
+  }
+}
+
+void ShowEntry(const HelpKey& key) {
+  platform::HelpFile file = LoadedHelp();
+  const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
+  if (entry == nullptr) entry = platform::FindHelpEntry(file, key.Subject, key.Page, 0);
+  std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{kNoHelpYet};
+  if (ShowHelpText(TitleOf(key), lines, HelpExtended(state.EditKey)) ==
+      HelpViewEnd::EditRequested) {
+    EditEntry(key);
+  }
+}
+
+void ListSubjects() {
+  platform::HelpFile file = LoadedHelp();
+  std::vector<std::string> subjects = platform::HelpSubjects(file);
+  if (subjects.empty()) {
+    ShowHelpText("Help subjects",
+                 {"No help has been written yet.", "",
+                  "Press Alt-F1 in a screen or on one of its fields to write it."},
+                 -1);
+    return;
+  }
+  int chosen = PickHelpSubject(subjects);
+  if (chosen < 0) return;
+  // The subject's first screen entry, else its first entry.
+  const platform::HelpEntry* first = nullptr;
+  for (const auto& entry : file.Entries) {
+    if (entry.Subject != subjects[static_cast<size_t>(chosen)]) continue;
+    if (first == nullptr || (first->Item != 0 && entry.Item == 0)) first = &entry;
+  }
+  ShowEntry({first->Subject, first->Page, first->Item});
+}
+
+}  // namespace
+
+const std::string& HelpFilePath() {
+  return state.Path;
+}
+
+void ResetHelpSystem() {
+  state = HelpSystemState{};
+}
+
+void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, uint8_t listKey) {
+  state.Path = platform::HostPath(baseName + ".HLP");
+  state.ShowKey = showKey, state.EditKey = editKey, state.ListKey = listKey;
+  HelpState& h = platform::Help();
+  h.Keys[0] = showKey, h.Keys[1] = editKey, h.Keys[2] = listKey;
+  h.Proc = &HelpKeyPressed;
+  std::error_code ec;
+  if (!std::filesystem::exists(state.Path, ec)) {
+    platform::HelpFile empty;
+    empty.Preamble.assign(std::begin(kPreamble), std::end(kPreamble));
+    platform::SaveHelpFile(
+        state.Path, empty);  // a door without HELP\ still runs; help then has nothing to show
+  }
+}
+
+void HelpKeyPressed(uint8_t& scan) {
+  if (state.Open || state.Path.empty()) return;
+  state.Open = true;
+  try {
+    HelpKey context = CurrentContext();  // before the guard puts the help context aside
+    HelpScreenGuard guard;
+    if (scan == state.ShowKey) {
+      ShowEntry(context);
+    } else if (scan == state.EditKey) {
+      EditEntry(context);
+    } else if (scan == state.ListKey) {
+      ListSubjects();
+    }
+  } catch (...) {
+    state.Open = false;
+    throw;
+  }
+  state.Open = false;
+}

@@ -1,0 +1,20 @@
+// The help system: Set_Help_To opens the help file and installs the help keys; the keys
+// then show, edit or list the help texts while a form or a box waits for input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Opens the help file `baseName` + ".HLP" (a DOS name such as "HELP\_VELDCON"), creating an
+// empty one when there is none, and makes the three scan codes the keys that show the
+// entry of the current context, edit it, and list the subjects. Never fails because the
+// file is missing or cannot be made; editing then fails when it saves.
+void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, uint8_t listKey);
+
+// The help key hook (installed as the key layer's help procedure).
+void HelpKeyPressed(uint8_t& scan);
+
+// The host path of the help file in use ("" before Set_Help_To).
+const std::string& HelpFilePath();
+
+void ResetHelpSystem();

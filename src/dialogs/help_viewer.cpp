@@ -1,0 +1,86 @@
+#include <algorithm>
+
+#include "dialogs/help_views.h"
+#include "dialogs/help_window.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+
+using Area = HelpWindowArea;
+
+namespace {
+constexpr int kUp = HelpExtended(kScanUp), kDown = HelpExtended(kScanDown),
+              kPgUp = HelpExtended(kScanPgUp), kPgDn = HelpExtended(kScanPgDn),
+              kHome = HelpExtended(kScanHome), kEnd = HelpExtended(kScanEnd);
+}
+
+HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string>& text,
+                         int editKeyCode) {
+  std::vector<std::string> lines = WrapHelpLines(text, Area::TextWidth);
+  int last = std::max(0, static_cast<int>(lines.size()) - Area::TextRows);
+  int top = 0;
+  HideCursor();
+  DrawHelpWindow(title, " Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit ");
+  for (;;) {
+    DrawHelpLines(lines, top);
+    int key = ReadHelpKey();
+    if (key == 27 || key == 13) return HelpViewEnd::Closed;
+    if (key == editKeyCode) return HelpViewEnd::EditRequested;
+    switch (key) {
+      case kUp:
+        top = std::max(0, top - 1);
+        break;
+      case kDown:
+        top = std::min(last, top + 1);
+        break;
+      case kPgUp:
+        top = std::max(0, top - Area::TextRows);
+        break;
+      case kPgDn:
+        top = std::min(last, top + Area::TextRows);
+        break;
+      case kHome:
+        top = 0;
+        break;
+      case kEnd:
+        top = last;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int PickHelpSubject(const std::vector<std::string>& subjects) {
+  if (subjects.empty()) return -1;
+  int count = static_cast<int>(subjects.size());
+  int selected = 0, top = 0;
+  HideCursor();
+  DrawHelpWindow("Help subjects", " Esc Close   \x18\x19 Choose   Enter Show ");
+  for (;;) {
+    top = std::clamp(top, std::max(0, selected - Area::TextRows + 1), selected);
+    std::vector<std::string> shown;
+    for (int i = 0; i < count; ++i) shown.push_back((i == selected ? "\x10 " : "  ") + subjects[i]);
+    DrawHelpLines(shown, top);
+    int key = ReadHelpKey();
+    switch (key) {
+      case 27:
+        return -1;
+      case 13:
+        return selected;
+      case kUp:
+        selected = (selected + count - 1) % count;
+        break;
+      case kDown:
+        selected = (selected + 1) % count;
+        break;
+      case kHome:
+        selected = 0;
+        break;
+      case kEnd:
+        selected = count - 1;
+        break;
+      default:
+        break;
+    }
+  }
+}

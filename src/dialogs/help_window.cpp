@@ -1,0 +1,88 @@
+#include "dialogs/help_window.h"
+
+#include <algorithm>
+
+#include "platform/help_context.h"
+#include "screen/colors.h"
+#include "screen/console_ops.h"
+#include "screen/cursor.h"
+#include "screen/display.h"
+#include "screen/frames.h"
+#include "screen/input.h"
+#include "screen/screen_state.h"
+#include "screen/video.h"
+#include "screen/window_stack.h"
+
+using Area = HelpWindowArea;
+
+HelpScreenGuard::HelpScreenGuard() {
+  cursor_x_ = WhereX();
+  cursor_y_ = WhereY();
+  cursor_shape_ = CursorShape();
+  const TextWindowRect& w = Screen().Window;
+  window_[0] = w.X1, window_[1] = w.Y1, window_[2] = w.X2, window_[3] = w.Y2;
+  context_ = platform::Help().Context;
+  // While help is open its own keys are read as keys: the hook must not call help again.
+  platform::Help().Context = kHelpEditor;
+  // A form being read keeps its fields while help runs on a level of its own.
+  if (platform::Help().PushLevel) platform::Help().PushLevel();
+  PushWindow(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
+  PushColors();
+  PushMouse();
+  SetTextWindow(1, 1, 80, ScreenRows());
+}
+
+HelpScreenGuard::~HelpScreenGuard() {
+  PopMouse();
+  PopColors();
+  PopWindow();
+  if (platform::Help().PopLevel) platform::Help().PopLevel();
+  platform::Help().Context = context_;
+  SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
+  GotoXY(cursor_x_, cursor_y_);
+  SetCursorShape(cursor_shape_);
+}
+
+void DrawHelpWindow(const std::string& title, const std::string& keyLine) {
+  SetColors(15, 3, 0, 3);
+  OpenWindow(Area::X1, Area::Y1, Area::X2, Area::Y2, kSystemFrameStyle, FramedTitle(title));
+  std::string keys = keyLine.substr(0, static_cast<size_t>(Area::TextWidth));
+  PutText(keys, Area::KeyRow,
+          Area::X1 + 1 + (Area::X2 - Area::X1 - 1 - static_cast<int>(keys.size())) / 2,
+          MakeAttr(14, 3));
+}
+
+void DrawHelpLines(const std::vector<std::string>& lines, int first) {
+  for (int i = 0; i < Area::TextRows; ++i) {
+    size_t index = static_cast<size_t>(first + i);
+    std::string text = index < lines.size() ? lines[index] : "";
+    text.resize(static_cast<size_t>(Area::TextWidth), ' ');
+    PutText(text, Area::TextRow + i, Area::TextCol, MakeAttr(0, 3));
+  }
+}
+
+int ReadHelpKey() {
+  PushMouse();
+  AddMouseZone(1, 1, 80, ScreenRows(), 0x8001, kRightUp);
+  ActivateMouseZones();
+  InputEvent event;
+  ReadEvent(event);
+  PopMouse();
+  if (event.Kind() == kMouseEvent) return 27;
+  return event.Char() != 0 ? event.Char() : HelpExtended(event.Scan());
+}
+
+std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width) {
+  std::vector<std::string> out;
+  for (std::string line : lines) {
+    while (static_cast<int>(line.size()) > width) {
+      size_t cut = line.rfind(' ', static_cast<size_t>(width));
+      if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
+      out.push_back(line.substr(0, cut));
+      size_t next = line.find_first_not_of(' ', cut);
+      line = next == std::string::npos ? "" : line.substr(next);
+    }
+    out.push_back(line);
+  }
+  return out;
+}

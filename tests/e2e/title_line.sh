@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The program in a real terminal (a tmux pane of 80x25): the backdrop and the title line
+# are shown under the main menu, the program ends with 0 once the exit is confirmed, and
+# the terminal's modes are the same afterwards.
+# A window of 70x20 is refused with a message on stderr and a non-zero exit code.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+socket="veldconf-e2e-$$-$RANDOM"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/screen" ] && cat "$work/screen" >&2
+  exit 1
+}
+
+# Waits up to $2 seconds for file $1 to appear.
+wait_for() {
+  for _ in $(seq 1 $(($2 * 10))); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The pane keeps what the program drew after it ends (alternate screen off), and the
+# commands around it record the modes and the exit code.
+echo "set-option -g alternate-screen off" > "$work/tmux.conf"
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 25 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8; stty -g > before; \
+   '$program'; echo \$? > code; stty -g > after; sleep 30"
+# The main menu waits on the repainted backdrop; a first run has made the version table.
+for _ in $(seq 1 100); do
+  tmux -L "$socket" capture-pane -p > "$work/screen"
+  grep -q "VELDMARK Setup" "$work/screen" && break
+  sleep 0.1
+done
+grep -q "VELDMARK Setup" "$work/screen" || fail "no main menu within 10 s"
+
+# Row 25 is the title line; the 24 rows above it are the backdrop, but for the menu
+# window on rows 7 to 11 (its shadow keeps the backdrop's characters).
+title=$(sed -n 25p "$work/screen")
+case "$title" in
+  "VELDCONF VER:  1.00 -- by ARBOLT"*) ;;
+  *) fail "title row is '$title'" ;;
+esac
+shade=$(printf '\u2591%.0s' $(seq 1 80))
+for row in $(seq 1 6) $(seq 12 24); do
+  [ "$(sed -n "${row}p" "$work/screen")" = "$shade" ] || fail "row $row is not the backdrop"
+done
+
+# Quit: Esc asks to exit, y answers YES.
+tmux -L "$socket" send-keys Escape
+for _ in $(seq 1 50); do
+  tmux -L "$socket" capture-pane -p | grep -q "Are you sure you want to exit?" && break
+  sleep 0.1
+done
+tmux -L "$socket" send-keys y
+wait_for "$work/after" 10 || fail "the program did not end within 10 s of the exit"
+[ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code"), expected 0"
+cmp -s "$work/before" "$work/after" || fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
+
+# Too small: the terminal is left alone and the reason goes to stderr.
+tmux -L "$socket" new-session -d -s small -x 70 -y 20 -c "$work" \
+  "export TERM=xterm-256color; stty -g > small_before; '$program' 2> small_err; \
+   echo \$? > small_code; stty -g > small_after; sleep 30"
+wait_for "$work/small_after" 10 || fail "the too-small run did not end"
+[ "$(cat "$work/small_code")" != 0 ] || fail "too small: exit code 0"
+grep -q 'needs a terminal of at least 80x25, this one is 70x20' "$work/small_err" ||
+  fail "too small: stderr was '$(cat "$work/small_err")'"
+cmp -s "$work/small_before" "$work/small_after" || fail "too small: terminal modes changed"
+echo "ok"

@@ -1,0 +1,132 @@
+// Help keys inside a settings screen: show, edit and list, each leaving the screen as it was.
+#include "dialogs/help_system.h"
+
+#include <gtest/gtest.h>
+
+#include "app/global_settings.h"
+#include "platform/help_context.h"
+#include "platform/help_file.h"
+#include "screen/cursor.h"
+#include "settings_test_support.h"
+
+namespace {
+
+class HelpKeys : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    platform::Help().Subject = "GLOBAL SETTINGS";
+    platform::Help().Page = 1;
+  }
+  void WriteHelp(const std::string& text) { WriteBytes(HelpFilePath(), text); }
+  // Looks at the screen before and after a help key, and at the help window meanwhile.
+  void PushHelpKey(uint8_t scan, std::string& firstLine) {
+    hw->PushCapture([this] {
+      before_ = Cells();
+      beforeShape_ = CursorShape();
+    });
+    hw->PushExtended(scan);
+    hw->PushPause(100);  // the help key empties the keyboard buffer: type on after it
+    hw->PushCapture([this, &firstLine] { firstLine = hw->Text(8, 5, 66); });
+  }
+  void PushCloseAndCheck() {
+    hw->PushKey(27);
+    hw->PushCapture([this] {
+      EXPECT_EQ(Cells(), before_) << "help leaves every cell as it found it";
+      EXPECT_EQ(CursorShape(), beforeShape_);
+    });
+  }
+  void PushLeaveForm() {
+    hw->PushKey(27);
+    hw->PushKey('N');
+  }
+  static std::string Line(const std::string& text) {
+    return text + std::string(66 - text.size(), ' ');
+  }
+
+  std::vector<platform::Cell> before_;
+  uint16_t beforeShape_ = 0;
+};
+
+TEST_F(HelpKeys, F1ShowsTheFieldThenTheScreenEntryThenTheHint) {
+  WriteHelp("@@ GLOBAL SETTINGS | 1 | 0\nThe screen.\n@@ GLOBAL SETTINGS | 1 | 2\nThe level.\n");
+  std::string onField2, onField3;
+  PushEnter();
+  PushHelpKey(59, onField2);
+  PushCloseAndCheck();
+  PushEnter();
+  PushHelpKey(59, onField3);
+  PushCloseAndCheck();
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  EXPECT_EQ(onField2, Line("The level."));
+  EXPECT_EQ(onField3, Line("The screen.")) << "a field without its own entry shows the screen's";
+
+  std::string nothing;
+  WriteHelp("");
+  PushHelpKey(59, nothing);
+  PushCloseAndCheck();
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  EXPECT_EQ(nothing, Line("No help has been written for this yet. Press Alt-F1 to write it."));
+}
+
+TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
+  std::string editing, shown;
+  PushHelpKey(104, editing);
+  hw->PushText("Where USERLOG.BBS is.");
+  hw->PushKey(27);
+  hw->PushKey('Y');  // save the new help text
+  hw->PushCapture([this] { EXPECT_EQ(Cells(), before_); });
+  PushHelpKey(59, shown);
+  PushCloseAndCheck();
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  EXPECT_EQ(shown, Line("Where USERLOG.BBS is."));
+  platform::HelpFile file;
+  ASSERT_TRUE(platform::LoadHelpFile(HelpFilePath(), file));
+  const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Lines, (std::vector<std::string>{"Where USERLOG.BBS is."}));
+}
+
+TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
+  WriteHelp("@@ GLOBAL SETTINGS | 1 | 1\nOld.\n");
+  std::string editing;
+  PushHelpKey(104, editing);
+  hw->PushText("x");
+  hw->PushKey(27);
+  hw->PushKey('N');
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  EXPECT_EQ(editing, Line("Old."));
+  EXPECT_EQ(ReadBytes(HelpFilePath()), "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n");
+}
+
+TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {
+  WriteHelp(
+      "@@ FIELD SETTINGS | 1 | 4\nA field.\n@@ FIELD SETTINGS | 1 | 0\nFields.\n"
+      "@@ GLOBAL SETTINGS | 1 | 0\nGlobal.\n");
+  std::string list, second, shown;
+  PushHelpKey(84, list);
+  hw->PushCapture([this, &second] { second = hw->Text(8, 6, 66); });
+  hw->PushExtended(80);  // Down to the second subject
+  hw->PushKey(13);
+  hw->PushCapture([this, &shown] { shown = hw->Text(8, 5, 66); });
+  PushCloseAndCheck();
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  EXPECT_EQ(list, Line("\x10 FIELD SETTINGS"));
+  EXPECT_EQ(second, Line("  GLOBAL SETTINGS"));
+  EXPECT_EQ(shown, Line("Global."));
+}
+
+TEST_F(HelpKeys, SetHelpToMakesAMissingFileAndNeverFails) {
+  EXPECT_FALSE(ReadBytes(HelpFilePath()).empty()) << "an empty help file with its comments";
+  std::filesystem::remove_all("HELP");
+  WriteBytes("HELP", "a plain file where the directory should be");
+  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);  // cannot make the file: no error
+  SUCCEED();
+}
+
+}  // namespace
