@@ -68,20 +68,6 @@ void AfterDecimalPoint(const GetEntry& f) {
   Forms().Cursor = f.EndCol - f.Decimals;
 }
 
-bool IsNumericType(FieldType type) {
-  switch (type) {
-    case FieldType::Byte:
-    case FieldType::Real:
-    case FieldType::Word:
-    case FieldType::Integer:
-    case FieldType::ShortInt:
-    case FieldType::LongInt:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void RealignNumber(const GetEntry& f, bool wholeText, int screenCursor) {
   std::string number = Text();
   if (!wholeText) {
