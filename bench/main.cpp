@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--runs") == 0 && has_value) {
       settings.start_runs = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--program") == 0 && has_value) {
-      program = argv[++i];
+      // The programs run in a scratch directory, so a relative path would point elsewhere.
+      program = std::filesystem::absolute(argv[++i]).string();
     } else {
       Usage();
       return 2;

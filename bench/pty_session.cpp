@@ -148,7 +148,7 @@ long PtySession::Finish(const std::string& farewell_keys) {
   }
   pid_ = -1;
   // ru_maxrss also covers the forked copy of this benchmark before exec, but that copy holds
-  // little (under 2 MB), less than any of the programs measured.
+  // little (under 2 MB without sanitizers), less than any of the programs measured.
   return done > 0 ? usage.ru_maxrss : -1;
 }
 
