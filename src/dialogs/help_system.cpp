@@ -1,11 +1,11 @@
 #include "dialogs/help_system.h"
 
 #include <cerrno>
-#include <filesystem>
 
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "errors/errors.h"
+#include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/help_context.h"
 #include "platform/help_file.h"
@@ -117,8 +117,7 @@ void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, 
   HelpState& h = platform::Help();
   h.Keys[0] = showKey, h.Keys[1] = editKey, h.Keys[2] = listKey;
   h.Proc = &HelpKeyPressed;
-  std::error_code ec;
-  if (!std::filesystem::exists(state.Path, ec)) {
+  if (!platform::FileExists(baseName + ".HLP")) {
     platform::HelpFile empty;
     empty.Preamble.assign(std::begin(kPreamble), std::end(kPreamble));
     platform::SaveHelpFile(

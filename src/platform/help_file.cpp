@@ -5,8 +5,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -62,9 +60,11 @@ bool SameSubject(const std::string& a, const std::string& b) {
 
 HelpFile ParseHelpText(const std::string& text) {
   HelpFile file;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     HelpEntry header;
     if (ParseHeader(line, header)) {
@@ -95,11 +95,16 @@ std::string HelpFileText(const HelpFile& file) {
 
 bool LoadHelpFile(const std::string& hostPath, HelpFile& file) {
   file = HelpFile{};
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  file = ParseHelpText(text.str());
+  // Plain reads, not streams: the program then needs none of the stream library's locales.
+  int fd = ::open(hostPath.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  std::string text;
+  char block[4096];
+  ssize_t n;
+  while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<size_t>(n));
+  ::close(fd);
+  if (n < 0) return false;
+  file = ParseHelpText(text);
   return true;
 }
 
