@@ -21,9 +21,9 @@ void MountSmallDisk(const std::string& dir, size_t sizeBytes);
 void MakeReadOnly(const std::string& dir);
 
 // Runs the body with mounts of its own, skipping the test where that is impossible.
-#define RUN_WITH_OWN_MOUNTS(body)                                                     \
-  do {                                                                                \
-    OwnMountsRun run_ = RunWithOwnMounts(body);                                       \
-    if (run_ == OwnMountsRun::Unavailable) GTEST_SKIP() << "no mount namespace here"; \
-    EXPECT_EQ(run_, OwnMountsRun::Passed) << "see the failures of the child above";   \
+#define RUN_WITH_OWN_MOUNTS(body)                                                       \
+  do {                                                                                  \
+    OwnMountsRun run_ = RunWithOwnMounts(body);                                         \
+    if (run_ == OwnMountsRun::Unavailable) GTEST_SKIP() << "no mount namespace here";   \
+    EXPECT_TRUE(run_ == OwnMountsRun::Passed) << "see the failures of the child above"; \
   } while (0)
