@@ -122,12 +122,10 @@ TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {
     std::string typed;
     double stored;
   } cases[] = {
-      {"-5\r", -5},
-      {"5-\r", 5},       // '-' after a digit is refused
-      {"--5\r", -5},     // right after a minus already there
-      {"12.3.\r", 12.3}, // two places past the point the point is refused
-      {"-.5\r", -0.5},
-      {"1.25\r", 1.25},
+      {"-5\r", -5},      {"5-\r", 5},  // '-' after a digit is refused
+      {"--5\r", -5},                   // right after a minus already there
+      {"12.3.\r", 12.3},               // two places past the point the point is refused
+      {"-.5\r", -0.5},   {"1.25\r", 1.25},
   };
   for (const Case& c : cases) {
     Start();
@@ -172,7 +170,7 @@ TEST_F(FieldEditor, DeletesByCharacterAndWord) {
       {{{20}, kCtrlW}, " def      "},
       {{kRight, kRight, kRight, {20}, kCtrlW}, "abcdef    "},
       {{kEnd, {8}, kCtrlW}, "abc de    "},
-      {{{8}, kCtrlW}, "abc def   "},  // nothing at the first column
+      {{{8}, kCtrlW}, "abc def   "},          // nothing at the first column
       {{{'X'}, {21}, kCtrlW}, "abc def   "},  // undo
   };
   for (const Case& c : cases) {
@@ -190,12 +188,8 @@ TEST_F(FieldEditor, SpaceStepsThroughTheChoicesOfAnMField) {
     std::string keys;
     std::string stored;
   } cases[] = {
-      {"Yes", " ", "No "},
-      {"Yes", "  ", "May"},
-      {"Yes", "   ", "Yes"},
-      {"No ", " ", "May"},
-      {"   ", " ", "Yes"},
-      {"Yes", "xN", "Yes"},  // typing is refused
+      {"Yes", " ", "No "}, {"Yes", "  ", "May"}, {"Yes", "   ", "Yes"},
+      {"No ", " ", "May"}, {"   ", " ", "Yes"},  {"Yes", "xN", "Yes"},  // typing is refused
   };
   for (const Case& c : cases) {
     std::string s = c.start;

@@ -125,3 +125,18 @@ TEST_F(FieldSettings, Hints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldSettings, FewerThanElevenRowsEndInError212BeforeTheForm) {
+  std::filesystem::remove("CTL/_FSET.DBF");
+  CreateFsetTable();
+  AppState& app = App();
+  platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+  for (int i = 0; i < 10; ++i) platform::APPEND();
+  platform::USE("");
+  EXPECT_EQ(ExitCodeOf([] { FieldSettingsScreen(); }), 212);
+  EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/control_tables.h"
 #include "forms/forms_state.h"
 #include "settings_test_support.h"
 
@@ -129,6 +130,21 @@ TEST_F(GlobalSettings, HintOfFieldThreeIsReplacedCompletelyByFieldFour) {
   std::string hint4 = "Authorization flag number to set after registration [0-8].";
   EXPECT_EQ(three, hint3 + std::string(68 - hint3.size(), ' '));
   EXPECT_EQ(four, hint4 + std::string(68 - hint4.size(), ' '));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlobalSettings, AnEmptyTableShowsBlanksAndSavingEndsInError212) {
+  std::filesystem::remove("CTL/_GSET.DBF");
+  CreateGsetTable();
+  std::string path;
+  hw->PushCapture([&] { path = hw->Text(29, 9, 45); });
+  PushLeave('Y');
+  EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 212);
+  EXPECT_EQ(path, std::string(45, ' '));
+  EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/global_settings.h"
+#include "app/program.h"
+#include "forms/forms_state.h"
 #include "platform/help_context.h"
 #include "platform/help_file.h"
 #include "screen/cursor.h"
+#include "screen/screen_state.h"
+#include "screen/window_stack.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -24,6 +28,7 @@ class HelpKeys : public SettingsTest {
     hw->PushCapture([this] {
       before_ = Cells();
       beforeShape_ = CursorShape();
+      beforeStacks_ = Stacks();
     });
     hw->PushExtended(scan);
     hw->PushPause(100);  // the help key empties the keyboard buffer: type on after it
@@ -34,6 +39,7 @@ class HelpKeys : public SettingsTest {
     hw->PushCapture([this] {
       EXPECT_EQ(Cells(), before_) << "help leaves every cell as it found it";
       EXPECT_EQ(CursorShape(), beforeShape_);
+      EXPECT_EQ(Stacks(), beforeStacks_) << "GET level, colour and window stacks, help context";
     });
   }
   void PushLeaveForm() {
@@ -44,7 +50,18 @@ class HelpKeys : public SettingsTest {
     return text + std::string(66 - text.size(), ' ');
   }
 
+  // What help must give back besides the cells.
+  static std::vector<size_t> Stacks() {
+    return {static_cast<size_t>(Forms().GetLevel),
+            Screen().ColorStack.size(),
+            WindowStackDepth(),
+            platform::Help().Context,
+            static_cast<size_t>(platform::Help().Get),
+            static_cast<size_t>(Screen().Window.Y2)};
+  }
+
   std::vector<platform::Cell> before_;
+  std::vector<size_t> beforeStacks_;
   uint16_t beforeShape_ = 0;
 };
 
@@ -127,6 +144,23 @@ TEST_F(HelpKeys, SetHelpToMakesAMissingFileAndNeverFails) {
   WriteBytes("HELP", "a plain file where the directory should be");
   Set_Help_To("HELP\\_VELDCON", 59, 104, 84);  // cannot make the file: no error
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HelpKeys, F1InTheMainMenuDoesNothing) {
+  std::vector<platform::Cell> before, after;
+  hw->PushCapture([&] { before = Cells(); });
+  hw->PushExtended(59);
+  hw->PushPause(100);
+  hw->PushCapture([&] { after = Cells(); });
+  hw->PushKey('3');
+  hw->PushKey(13);
+  EXPECT_EQ(RunProgram(), 0);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(after, before) << "the menu is no help context";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dialogs/help_window.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/help_context.h"
 #include "screen/colors.h"
@@ -15,7 +16,7 @@
 
 using Area = HelpWindowArea;
 
-HelpScreenGuard::HelpScreenGuard() {
+HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
   cursor_x_ = WhereX();
   cursor_y_ = WhereY();
   cursor_shape_ = CursorShape();
@@ -33,11 +34,13 @@ HelpScreenGuard::HelpScreenGuard() {
 }
 
 HelpScreenGuard::~HelpScreenGuard() {
+  platform::Help().Context = context_;
+  // A fatal error raised inside help has written its report: leave the screen to it.
+  if (std::uncaught_exceptions() > exceptions_) return;
   PopMouse();
   PopColors();
   PopWindow();
   if (platform::Help().PopLevel) platform::Help().PopLevel();
-  platform::Help().Context = context_;
   SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
   GotoXY(cursor_x_, cursor_y_);
   SetCursorShape(cursor_shape_);

@@ -21,6 +21,7 @@ class HelpScreenGuard {
   uint16_t cursor_shape_;
   int window_[4];
   uint8_t context_;
+  int exceptions_;  // in flight at construction: more at destruction means a fatal error
 };
 
 // Geometry of the help window: a frame from column 6 to 75, rows 4 to 21.

@@ -53,7 +53,9 @@ int YearNumber(const std::string& year, bool wildcards) {
   return value;
 }
 
-bool IsLeapYear(int y) { return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0); }
+bool IsLeapYear(int y) {
+  return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0);
+}
 
 // A wildcard month or day as the value it is compared as.
 std::string Resolve(std::string part, bool isDay) {

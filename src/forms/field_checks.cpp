@@ -22,7 +22,9 @@ int CountLiteralMarks(const std::string& tmpl) {
   return n;
 }
 
-bool IsDateOrTime(FieldType t) { return t == FieldType::Date || t == FieldType::Time; }
+bool IsDateOrTime(FieldType t) {
+  return t == FieldType::Date || t == FieldType::Time;
+}
 
 // Validates a Date or Time text in place; true for every other type.
 bool DateTimeValid(const GetEntry& f, std::string& text) {
@@ -37,7 +39,9 @@ double TimeKey(const std::string& t) {
   return TextToReal(part(0) + part(3) + part(6));
 }
 
-bool Between(double low, double value, double high) { return low <= value && value <= high; }
+bool Between(double low, double value, double high) {
+  return low <= value && value <= high;
+}
 }  // namespace
 
 bool HasRequiredValue(const GetEntry& f, const std::string& text, bool dateTimeOk) {
@@ -47,8 +51,8 @@ bool HasRequiredValue(const GetEntry& f, const std::string& text, bool dateTimeO
       return !text.empty() && text[0] != ' ';
     case FieldType::Date:
     case FieldType::Time:
-      return dateTimeOk && text.substr(0, static_cast<size_t>(f.Width)).find(' ') ==
-                               std::string::npos;
+      return dateTimeOk &&
+             text.substr(0, static_cast<size_t>(f.Width)).find(' ') == std::string::npos;
     case FieldType::Memo:
     case FieldType::ShowOnly:
       return true;

@@ -7,10 +7,18 @@
 #include "screen/console_ops.h"
 
 namespace {
-const std::string& Text() { return Forms().EditBuffer; }
-int& Cursor() { return Forms().Cursor; }
-int First(const GetEntry& f) { return f.GetCol; }
-int Last(const GetEntry& f) { return f.EndCol; }
+const std::string& Text() {
+  return Forms().EditBuffer;
+}
+int& Cursor() {
+  return Forms().Cursor;
+}
+int First(const GetEntry& f) {
+  return f.GetCol;
+}
+int Last(const GetEntry& f) {
+  return f.EndCol;
+}
 
 // The character at index i (from 1); a blank outside the text.
 char CharAt(int i) {
@@ -46,9 +54,13 @@ bool IsLiteralAt(const GetEntry& f, int i) {
   return !IsPlaceholder(static_cast<uint8_t>(f.Template[static_cast<size_t>(i - 1)]));
 }
 
-bool IsLiteral(const GetEntry& f) { return IsLiteralAt(f, CursorIndex(f)); }
+bool IsLiteral(const GetEntry& f) {
+  return IsLiteralAt(f, CursorIndex(f));
+}
 
-int CursorIndex(const GetEntry& f) { return Cursor() - f.GetCol + 1; }
+int CursorIndex(const GetEntry& f) {
+  return Cursor() - f.GetCol + 1;
+}
 
 void FieldScreenPos(const GetEntry& f, int column, int& screenCol, int& screenRow) {
   screenCol = column;
@@ -91,7 +103,9 @@ void CursorRight(const GetEntry& f) {
   while (IsLiteral(f) && Cursor() <= Last(f)) ++Cursor();
 }
 
-void CursorHome(const GetEntry& f) { Cursor() = First(f); }
+void CursorHome(const GetEntry& f) {
+  Cursor() = First(f);
+}
 
 void CursorEnd(const GetEntry& f) {
   if (f.Type == FieldType::Memo) return;

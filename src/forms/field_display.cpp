@@ -9,7 +9,9 @@
 #include "screen/video.h"
 
 namespace {
-std::string& Text() { return Forms().EditBuffer; }
+std::string& Text() {
+  return Forms().EditBuffer;
+}
 }  // namespace
 
 uint8_t EditingAttr(const GetEntry& f) {
@@ -43,12 +45,15 @@ void LoadField(const GetEntry& f) {
   }
 }
 
-void RedrawField(const GetEntry& f) { DrawFieldCells(f, 1, static_cast<int>(Text().size())); }
+void RedrawField(const GetEntry& f) {
+  DrawFieldCells(f, 1, static_cast<int>(Text().size()));
+}
 
 void PutLiteralsBack(const GetEntry& f) {
   std::string& text = Text();
   for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
-    if (IsLiteralAt(f, i)) text[static_cast<size_t>(i - 1)] = f.Template[static_cast<size_t>(i - 1)];
+    if (IsLiteralAt(f, i))
+      text[static_cast<size_t>(i - 1)] = f.Template[static_cast<size_t>(i - 1)];
   }
 }
 

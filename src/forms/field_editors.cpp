@@ -13,9 +13,15 @@
 #include "screen/screen_state.h"
 
 namespace {
-std::string& Text() { return Forms().EditBuffer; }
-int Length() { return static_cast<int>(Text().size()); }
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+std::string& Text() {
+  return Forms().EditBuffer;
+}
+int Length() {
+  return static_cast<int>(Text().size());
+}
+bool IsDigit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
 bool Contains(const std::string& s, uint8_t c) {
   return s.find(static_cast<char>(c)) != std::string::npos;
 }
@@ -33,7 +39,8 @@ bool TypeAccepts(const GetEntry& f, uint8_t c) {
     case FieldType::Word:
       return IsDigit(c) || c == ' ';
     case FieldType::Real:
-      return IsDigit(c) || c == ' ' || c == '-' || c == static_cast<uint8_t>(Country().DecimalPoint);
+      return IsDigit(c) || c == ' ' || c == '-' ||
+             c == static_cast<uint8_t>(Country().DecimalPoint);
     case FieldType::Integer:
     case FieldType::ShortInt:
     case FieldType::LongInt:

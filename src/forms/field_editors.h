@@ -67,8 +67,6 @@ void NextChoice(const GetEntry& f);  // Space in an M field
 bool RealAcceptsDecimalPoint(const GetEntry& f);
 bool RealAcceptsMinus(const GetEntry& f);
 void AfterDecimalPoint(const GetEntry& f);
-// True for the numeric types whose text Enter re-aligns.
-bool IsNumericType(FieldType type);
 // A number left with Enter: re-read from what stands left of `screenCursor`, the column
 // the screen cursor stood on (or from the whole text after a cursor key, `wholeText`),
 // written back right-aligned, and redrawn.

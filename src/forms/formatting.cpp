@@ -12,20 +12,6 @@ namespace {
 
 constexpr size_t kMaxText = 255;
 
-bool IsNumeric(FieldType type) {
-  switch (type) {
-    case FieldType::Byte:
-    case FieldType::Real:
-    case FieldType::Word:
-    case FieldType::Integer:
-    case FieldType::ShortInt:
-    case FieldType::LongInt:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string RightAligned(long long value, int width) {
   std::string text = std::to_string(value);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
@@ -70,7 +56,7 @@ void MarkOverflow(const GetEntry& g, std::string& text) {
 }
 
 bool ZeroShowsBlank(const GetEntry& g, const std::string& text) {
-  return IsNumeric(g.Type) && g.FunctionChar == 'Z' && TextToReal(text) == 0;
+  return IsNumericType(g.Type) && g.FunctionChar == 'Z' && TextToReal(text) == 0;
 }
 
 uint8_t EditingAttr(const GetEntry& g) {

@@ -30,9 +30,10 @@ void PushGetLevel() {
 
 void PopGetLevel() {
   FormsState& s = Forms();
-  if (!s.Level().Table) return;
+  // Level 1 lives as long as the program: an unpaired pop must not leave forms without it.
+  if (s.GetLevel <= 1 || !s.Level().Table) return;
   s.Level().Table.reset();
-  if (s.GetLevel > 1) --s.GetLevel;
+  --s.GetLevel;
 }
 
 void CallHook(FormProc proc, int field, int width) {

@@ -9,7 +9,8 @@
 // force then stays as it was.
 void PushGetLevel();
 // Frees the current level's table and makes the level below current; nothing when the
-// current level has no table. The caller empties the level first.
+// current level has no table, and never for level 1, which lives as long as the program.
+// The caller empties the level first.
 void PopGetLevel();
 // Runs `proc` for field `field` (its number) of the form being read, whose text is the
 // shared EditBuffer: on a level of its own, with the mouse zones, ReadExitCode, HelpGet

@@ -53,6 +53,9 @@ concept GetVariable = std::same_as<T, bool> || std::same_as<T, uint8_t> || std::
 // True when a variable held by `value` may be edited as `type`.
 bool ValueFitsType(const GetValue& value, FieldType type);
 
+// The types whose field holds a number: Byte, Real, Word, Integer, ShortInt, LongInt.
+bool IsNumericType(FieldType type);
+
 // A procedure without arguments installed by the caller: a hint or valid procedure. It
 // learns about the field through the shared form-entry state (forms_state.h).
 using FormProc = void (*)();

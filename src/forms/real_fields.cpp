@@ -8,7 +8,9 @@
 #include "forms/forms_state.h"
 
 namespace {
-std::string& Text() { return Forms().EditBuffer; }
+std::string& Text() {
+  return Forms().EditBuffer;
+}
 
 std::string Trimmed(const std::string& s) {
   size_t first = s.find_first_not_of(' ');
@@ -23,7 +25,9 @@ int DecimalPosition(const GetEntry& f) {
   return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-int Decimals(const GetEntry& f) { return f.Type == FieldType::Real ? std::max<int>(f.Decimals, 0) : 0; }
+int Decimals(const GetEntry& f) {
+  return f.Type == FieldType::Real ? std::max<int>(f.Decimals, 0) : 0;
+}
 
 // The number written back in the field's length; a number too long for it shows as
 // asterisks, as a value that does not fit always does.
@@ -62,20 +66,6 @@ void AfterDecimalPoint(const GetEntry& f) {
   }
   RedrawField(f);
   Forms().Cursor = f.EndCol - f.Decimals;
-}
-
-bool IsNumericType(FieldType type) {
-  switch (type) {
-    case FieldType::Byte:
-    case FieldType::Real:
-    case FieldType::Word:
-    case FieldType::Integer:
-    case FieldType::ShortInt:
-    case FieldType::LongInt:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void RealignNumber(const GetEntry& f, bool wholeText, int screenCursor) {

@@ -3,19 +3,7 @@
 # to exit, NO leads back to the menu with Quit highlighted, 3 asks again, Enter on YES ends
 # the program with 0, and the terminal's modes are the same afterwards.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-socket="veldconf-menu-$$-$RANDOM"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/screen" ] && cat "$work/screen" >&2
-  exit 1
-}
+source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
 capture() {
   tmux -L "$socket" capture-pane -p > "$work/screen"
@@ -48,13 +36,7 @@ tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8; stty -g > before; \
    '$program' 2> err; echo \$? > code; stty -g > after; sleep 30"
 
-if ! wait_screen "VELDMARK Setup" 10; then
-  if grep -q "terminal backend is not built" "$work/err" 2>/dev/null; then
-    echo "SKIP: $(cat "$work/err")"
-    exit 0
-  fi
-  fail "no main menu (stderr: $(cat "$work/err" 2>/dev/null))"
-fi
+wait_screen "VELDMARK Setup" 10 || fail "no main menu (stderr: $(cat "$work/err" 2>/dev/null))"
 grep -qF "1. Field Settings" "$work/screen" || fail "no item 1"
 grep -qF "2. Global Settings" "$work/screen" || fail "no item 2"
 grep -qF "3. Quit" "$work/screen" || fail "no item 3"

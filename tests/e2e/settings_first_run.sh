@@ -4,20 +4,8 @@
 # an edit discarded with Esc/NO, an edit kept through Esc/CANCEL, Field Settings edited and
 # saved, Quit; then the three tables byte for byte and the terminal's modes unchanged.
 set -euo pipefail
-program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d)
-socket="veldconf-e2e-$$-$RANDOM"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  tmux -L "$socket" capture-pane -p >&2 2>/dev/null || true
-  exit 1
-}
+source "$here/lib/session.bash"
 screen() { tmux -L "$socket" capture-pane -p; }
 # Waits up to $2 seconds for the screen to show $1.
 wait_screen() {

@@ -5,19 +5,7 @@
 # A window of 70x20, or no terminal at all, is refused with a message on stderr and exit
 # code 1.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-socket="veldconf-e2e-$$-$RANDOM"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/screen" ] && cat "$work/screen" >&2
-  exit 1
-}
+source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
 # Waits up to $2 seconds for file $1 to appear.
 wait_for() {

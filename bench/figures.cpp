@@ -1,0 +1,137 @@
+#include "figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "pty_session.h"
+
+namespace bench {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+// The screen counts as settled once nothing has come for this long.
+constexpr milliseconds kQuiet{300};
+constexpr milliseconds kFirstFrameLimit{15000};
+constexpr milliseconds kStepLimit{5000};
+
+double& Slot(Figures& figures, Figure figure) {
+  auto& slot = figures[static_cast<size_t>(figure)];
+  if (!slot) slot = 0.0;
+  return *slot;
+}
+
+std::unique_ptr<PtySession> Start(const Job& job, const Settings& settings) {
+  auto session = std::make_unique<PtySession>(Launch{job.argv, settings.directory});
+  if (!session->Running()) return nullptr;
+  return session;
+}
+
+// Takes `session` through the job's steps to the state measured; false (with a word on
+// stderr) if one of them never showed its marker.
+bool FollowSteps(PtySession& session, const Job& job, const std::string& tool) {
+  for (const Step& step : job.prepare) {
+    session.Type(step.keys);
+    if (!session.ReadUntilQuiet(step.marker, kQuiet, kStepLimit).marker_seen) {
+      std::fprintf(stderr, "%s: never saw \"%s\"\n", tool.c_str(), step.marker.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Starts the job and waits for its first frame; null (with a word on stderr) if it never
+// came. `first` receives the frame.
+std::unique_ptr<PtySession> StartAndSettle(const Job& job, const std::string& tool,
+                                           const Settings& settings, Burst* first) {
+  auto session = Start(job, settings);
+  if (!session) return nullptr;
+  Burst frame = session->ReadUntilQuiet(job.first_marker, kQuiet, kFirstFrameLimit);
+  if (!frame.marker_seen) {
+    std::fprintf(stderr, "%s: never saw \"%s\"\n", tool.c_str(), job.first_marker.c_str());
+    return nullptr;
+  }
+  if (first) *first = std::move(frame);
+  return session;
+}
+
+void MeasureMenu(const Tool& tool, const Settings& settings, Figures& figures) {
+  std::vector<double> start_ms;
+  for (int run = 0; run < std::max(settings.start_runs, 1); ++run) {
+    Burst frame;
+    auto session = StartAndSettle(tool.menu, tool.name, settings, &frame);
+    if (!session) return;
+    start_ms.push_back(
+        std::chrono::duration<double, std::milli>(frame.last_byte - session->Started()).count());
+    if (run > 0) {
+      session->Finish(tool.menu.farewell);
+      continue;
+    }
+    Slot(figures, Figure::FrameBytes) = static_cast<double>(frame.bytes.size());
+    session->CursorKey('B');
+    Burst moved = session->ReadUntilQuiet("", kQuiet, kStepLimit);
+    Slot(figures, Figure::MenuBarBytes) = static_cast<double>(moved.bytes.size());
+    long peak = session->Finish(tool.menu.farewell);
+    if (peak >= 0) Slot(figures, Figure::PeakKb) = static_cast<double>(peak);
+  }
+  std::sort(start_ms.begin(), start_ms.end());
+  Slot(figures, Figure::StartMs) = start_ms[start_ms.size() / 2];
+}
+
+void MeasureTyping(const Tool& tool, const Settings& settings, Figures& figures) {
+  auto session = StartAndSettle(tool.input, tool.name, settings, nullptr);
+  if (!session || !FollowSteps(*session, tool.input, tool.name)) return;
+  session->Type(tool.typed);
+  Burst echo = session->ReadUntilQuiet("", kQuiet, kStepLimit);
+  Slot(figures, Figure::TypedBytes) = static_cast<double>(echo.bytes.size());
+  session->Finish(tool.input.farewell);
+}
+
+// A program waiting in one state, and its CPU time when the wait began.
+struct Waiting {
+  std::unique_ptr<PtySession> session;
+  size_t tool;
+  Figure figure;
+  double cpu_before = -1;
+  std::string farewell;
+};
+
+}  // namespace
+
+void PrepareDirectory(const Tool& tool, const Settings& settings) {
+  auto session = StartAndSettle(tool.menu, tool.name, settings, nullptr);
+  if (session) session->Finish(tool.menu.farewell);
+}
+
+void MeasureActiveFigures(const Tool& tool, const Settings& settings, Figures& figures) {
+  MeasureMenu(tool, settings, figures);
+  MeasureTyping(tool, settings, figures);
+}
+
+void MeasureIdleFigures(const std::vector<Tool>& tools, const Settings& settings,
+                        std::vector<Figures>& figures) {
+  std::vector<Waiting> waiting;
+  for (size_t t = 0; t < tools.size(); ++t) {
+    if (!tools[t].available) continue;
+    for (auto [job, figure] : {std::pair{&tools[t].menu, Figure::IdleMenuCpu},
+                               std::pair{&tools[t].box, Figure::IdleBoxCpu}}) {
+      auto session = StartAndSettle(*job, tools[t].name, settings, nullptr);
+      if (session && FollowSteps(*session, *job, tools[t].name))
+        waiting.push_back({std::move(session), t, figure, -1, job->farewell});
+    }
+  }
+  for (Waiting& w : waiting) w.cpu_before = w.session->CpuSeconds();
+  auto until = Clock::now() + std::chrono::duration<double>(settings.idle_seconds);
+  while (Clock::now() < until)
+    for (Waiting& w : waiting) w.session->Discard(milliseconds(20));
+  for (Waiting& w : waiting) {
+    double cpu_after = w.session->CpuSeconds();
+    if (w.cpu_before >= 0 && cpu_after >= 0)
+      Slot(figures[w.tool], w.figure) = cpu_after - w.cpu_before;
+    w.session->Finish(w.farewell);
+  }
+}
+
+}  // namespace bench

@@ -1,0 +1,46 @@
+// The figures the benchmark measures, what each is compared against, and the runs that
+// measure them for one program.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools.h"
+
+namespace bench {
+
+enum class Figure {
+  TypedBytes,    // bytes written for one character typed into a text field
+  MenuBarBytes,  // bytes written for moving the menu bar down one item
+  FrameBytes,    // bytes of the first frame of the menu
+  StartMs,       // milliseconds from start to the last byte of that frame
+  PeakKb,        // peak resident memory, kilobytes
+  IdleMenuCpu,   // CPU seconds while waiting at the menu
+  IdleBoxCpu,    // CPU seconds while waiting in the message box
+};
+constexpr size_t kFigureCount = 7;
+
+// One program's figures; a figure stays empty when it could not be measured.
+using Figures = std::array<std::optional<double>, kFigureCount>;
+
+struct Settings {
+  std::string directory;  // where the programs run
+  double idle_seconds = 10;
+  int start_runs = 5;  // the start time is the median of this many runs
+};
+
+// Runs `tool` once in `settings.directory` and lets it set up what it keeps there (for
+// VELDCONF: its CTL and HELP directories), so the measured runs are second runs.
+void PrepareDirectory(const Tool& tool, const Settings& settings);
+
+// Measures every figure but the idle ones for `tool` into `figures`.
+void MeasureActiveFigures(const Tool& tool, const Settings& settings, Figures& figures);
+
+// Measures the idle figures of every tool in `tools` into `figures` (one per tool), all at
+// once, so that the wait is spent only once.
+void MeasureIdleFigures(const std::vector<Tool>& tools, const Settings& settings,
+                        std::vector<Figures>& figures);
+
+}  // namespace bench

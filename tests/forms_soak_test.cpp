@@ -1,0 +1,215 @@
+// A long seeded stream of keys and mouse events against a form of every declarable type,
+// read after read: nothing may crash or hang, and every stack must come back level.
+// VELDCONF_SOAK_READS sets the number of reads for a longer run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "form_test_support.h"
+#include "forms/formatting.h"
+#include "platform/help_context.h"
+#include "screen/input.h"
+#include "screen/screen_state.h"
+#include "screen/video.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+std::mt19937* rng = nullptr;
+int formRows = 0;
+std::string nestedValue;
+int nestedForms = 0;  // how far the stream reached, so the run is known to test something
+int rangeRefusals = 0;
+
+int Random(int n) {
+  return static_cast<int>((*rng)() % static_cast<unsigned>(n));
+}
+
+// The hint line, and now and then a jump elsewhere, as a hook may ask for.
+void Hint() {
+  Say(1, 24, "Field " + std::to_string(Forms().CurrentGet) + "   ");
+  // Only from the outer form: the nested form has a single field.
+  if (Forms().GetLevel == 2 && Random(10) == 0) Forms().SGNextField = 1 + Random(formRows);
+}
+
+// Asks for a value in a small boxed form of its own, and sometimes refuses or rewrites.
+void ValidWithForm() {
+  if (Random(3) == 0) {
+    ++nestedForms;
+    PushColors();
+    PushWindow(20, 15, 60, 19);
+    SetColors(15, 4, 14, 2);
+    SayGet(22, 16, "Value: ", nestedValue, FieldType::String, 10, 0);
+    Picture("@K");
+    ReadGets();
+    PopWindow();
+    PopColors();
+  }
+  switch (Random(6)) {
+    case 0:
+      Forms().ValidOk = false;
+      break;
+    case 1:
+      Forms().CurrentBuffer->clear();
+      break;
+    case 2:
+      *Forms().CurrentBuffer = "rewritten text that is too long";
+      break;
+    default:
+      break;
+  }
+}
+
+struct Variables {
+  bool logical = true;
+  uint8_t byte = 200;
+  char ch = 'c';
+  std::string date = "12/31/95";
+  std::string wildDate = "01/01/99";
+  std::string time = "12:30:00";
+  std::string shortTime = "08:15";
+  double real = -12.5;
+  std::string text = "abc-12";
+  std::string choice = "Yes";
+  uint16_t word = 65535;
+  int16_t integer = -32768;
+  int8_t shortInt = -5;
+  int32_t longInt = 2147483647;
+  std::string shown = "read only";
+  std::string password = "secret";
+};
+
+void DeclareForm(Variables& v) {
+  SetHintProc(&Hint);
+  SayGet(2, 2, "Logical ", v.logical, FieldType::Logical, 1, 0);
+  SetValidProc(&ValidWithForm);
+  SayGet(2, 3, "Byte ", v.byte, FieldType::Byte, 3, 0);
+  Picture("@K");
+  SayGet(2, 4, "Char ", v.ch, FieldType::Char, 1, 0);
+  Picture("@!");
+  SayGet(2, 5, "Date ", v.date, FieldType::Date, 8, 0);
+  Range("01/01/90", "12/31/99");
+  SayGet(2, 6, "Any date ", v.wildDate, FieldType::Date, 8, 64);
+  SayGet(2, 7, "Time ", v.time, FieldType::Time, 8, 0);
+  SayGet(2, 8, "Short time ", v.shortTime, FieldType::Time, 5, 0);
+  Picture("H");
+  SayGet(2, 9, "Real ", v.real, FieldType::Real, 8, 2);
+  Range("-100", "100");
+  SayGet(2, 10, "Text ", v.text, FieldType::String, 0, 0);
+  Picture("@R !!!-99");
+  SetValidProc(&ValidWithForm);
+  SayGet(2, 11, "Choice ", v.choice, FieldType::String, 3, 0);
+  Picture("@M Yes;No;Maybe");
+  SayGet(2, 12, "Word ", v.word, FieldType::Word, 5, 0);
+  Picture("@Z");
+  SayGet(2, 13, "Integer ", v.integer, FieldType::Integer, 6, 0);
+  Range("-50", "50");
+  SetValidProc(&ValidWithForm);
+  SayGet(2, 14, "ShortInt ", v.shortInt, FieldType::ShortInt, 4, 0);
+  SayGet(70, 15, "LongInt ", v.longInt, FieldType::LongInt, 11, 0);  // flows onto row 16
+  Picture("@E");
+  SayGet(2, 17, "Shown ", v.shown, FieldType::ShowOnly, 10, 0);
+  SayGet(2, 18, "Password ", v.password, FieldType::Password, 8, 0);
+  formRows = CurrentTable()->Count;
+}
+
+class FormsSoak : public FormTest {
+ protected:
+  // One random event: a key of the tables, a typed or control character, or the mouse.
+  void PushRandomEvent() {
+    static constexpr uint8_t kScans[] = {kScanUp,
+                                         kScanShiftTab,
+                                         kScanDown,
+                                         kScanLeft,
+                                         kScanRight,
+                                         kScanHome,
+                                         kScanEnd,
+                                         kScanPgUp,
+                                         kScanPgDn,
+                                         kScanIns,
+                                         kScanDel,
+                                         kScanCtrlLeft,
+                                         kScanCtrlRight,
+                                         kScanCtrlEnd,
+                                         kScanCtrlHome,
+                                         kScanF1,
+                                         kScanF10,
+                                         kScanShiftF1,
+                                         kScanAltF1,
+                                         1,
+                                         114,
+                                         120,
+                                         133};
+    int kind = Random(100);
+    if (kind < 30) {
+      hw->PushExtended(kScans[Random(sizeof kScans)]);
+    } else if (kind < 62) {
+      hw->PushKey(static_cast<uint8_t>(32 + Random(95)));
+    } else if (kind < 67) {
+      hw->PushKey(static_cast<uint8_t>(128 + Random(128)));
+    } else if (kind < 85) {
+      hw->PushKey(static_cast<uint8_t>(1 + Random(31)));
+    } else if (kind < 97) {
+      // Mostly on the fields, sometimes anywhere.
+      int col = Random(4) == 0 ? 1 + Random(80) : 8 + Random(12);
+      int row = Random(4) == 0 ? 1 + Random(25) : 2 + Random(17);
+      int buttons = Random(5) == 0 ? 2 : 1;
+      hw->PushMouse(static_cast<uint8_t>(buttons), col, row);
+      if (Random(5) != 0) hw->PushMouse(0, col, row);
+    } else {
+      hw->PushPause(static_cast<unsigned>(Random(400)));
+    }
+  }
+};
+
+TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
+  int reads = 1000;
+  if (const char* env = std::getenv("VELDCONF_SOAK_READS")) reads = std::atoi(env);
+  std::mt19937 generator(20240601u);
+  rng = &generator;
+  Variables v;
+  size_t colours = Screen().ColorStack.size();
+  size_t windows = WindowStackDepth();
+  static constexpr int kCountries[] = {0, 2, 3, 4, 5, 6, 7, 8};
+
+  for (int read = 0; read < reads; ++read) {
+    SetCountry(kCountries[Random(8)]);
+    Forms().EscapeEnabled = Random(2) == 0;
+    Forms().RangeMessage = Random(3) == 0;
+    Forms().SGNextField = Random(25);
+    Screen().ActiveFieldAttr = Random(4) == 0 ? 0x4F : 0;
+    if (v.date.size() != 8) v.date = "12/31/95";  // the variable follows its field's width
+    DeclareForm(v);
+    int events = 20 + Random(80);
+    for (int i = 0; i < events; ++i) PushRandomEvent();
+    // Enough Ctrl-Q to end the form and any form a hook runs, and to answer a range message.
+    for (int i = 0; i < 6; ++i) hw->PushKey(17);
+    bool waiting = false;
+    int exitCode = ExitCodeOf([&waiting] { waiting = ReadUntilScriptEnds(); });
+    ASSERT_EQ(exitCode, -1) << "read " << read << " ended the program: "
+                            << (hw->Farewell().size() > 3
+                                    ? hw->Farewell()[2] + " / " + hw->Farewell()[3]
+                                    : "");
+    ASSERT_FALSE(waiting) << "read " << read << " kept waiting";
+    SetHintProc(nullptr);
+    if (hw->RowText(1).find("Range = ") != std::string::npos) ++rangeRefusals;
+
+    ASSERT_EQ(Forms().GetLevel, 1) << "read " << read;
+    ASSERT_EQ(CurrentTable()->Count, 0) << "read " << read;
+    ASSERT_EQ(Screen().ColorStack.size(), colours) << "read " << read;
+    ASSERT_EQ(WindowStackDepth(), windows) << "read " << read;
+    ASSERT_TRUE(Screen().Input.MouseStack.empty()) << "read " << read;
+    ASSERT_TRUE(Screen().Input.Zones.empty()) << "read " << read;
+    ASSERT_FALSE(Screen().Input.ZonesActive) << "read " << read;
+    ASSERT_EQ(platform::Help().Context, kHelpNone) << "read " << read;
+    ASSERT_EQ(platform::Help().Get, 0) << "read " << read;
+    ASSERT_EQ(v.text.size(), 6u) << "a text variable keeps its field's width";
+  }
+  rng = nullptr;
+  EXPECT_GT(nestedForms, 0) << "the stream never reached the valid procedure's form";
+  EXPECT_EQ(rangeRefusals, 0) << "a range message was left on row 1";
+}
+
+}  // namespace

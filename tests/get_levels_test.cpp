@@ -1,0 +1,167 @@
+// Nested GET levels: hook procedures that run forms of their own, what CallHook puts aside
+// and brings back, and the nesting limit.
+#include "forms/get_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "errors/errors.h"
+#include "form_test_support.h"
+#include "platform/help_context.h"
+#include "screen/input.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+std::string inner1, inner2;
+std::string seenBuffer;
+int seenLevel = 0;
+int depth = 0;
+int depthLimit = 0;
+int procCalls = 0;
+
+class GetLevels : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    inner1 = "     ";
+    inner2 = "     ";
+    seenBuffer.clear();
+    seenLevel = depth = depthLimit = procCalls = 0;
+  }
+};
+
+// A valid procedure that asks for two values in a small form of its own.
+void AskTwoValues() {
+  seenLevel = Forms().GetLevel;
+  SayGet(30, 10, "", inner1, FieldType::String, 5, 0);
+  SayGet(30, 11, "", inner2, FieldType::String, 5, 0);
+  ReadGets();
+  seenBuffer = *Forms().CurrentBuffer;
+}
+
+TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
+  std::string a = "abcde", b = "fghij";
+  platform::Help().Subject = "GLOBAL SETTINGS";
+  platform::Help().Page = 3;
+  SayGet(11, 2, "", a, FieldType::String, 5, 0);
+  SetValidProc(&AskTwoValues);
+  SayGet(11, 3, "", b, FieldType::String, 5, 0);
+  hw->PushKey('X');
+  hw->PushExtended(kScanPgDn);  // outer: end the read, after the checks
+  hw->PushText("q\tr");         // inner: one value, Tab, the other
+  hw->PushKey(23);              // inner: Ctrl-W
+  ReadGets();
+
+  EXPECT_EQ(seenLevel, 2);
+  EXPECT_EQ(inner1, "q    ");
+  EXPECT_EQ(inner2, "r    ");
+  EXPECT_EQ(seenBuffer, "Xbcde") << "CurrentBuffer is the outer field's text again";
+  EXPECT_EQ(a, "Xbcde") << "the inner form must not overwrite the outer field's text";
+  EXPECT_EQ(b, "fghij");
+  EXPECT_EQ(Forms().ReadExitCode, -1) << "the outer read's own ending comes back";
+  EXPECT_EQ(Forms().ExitKey, 23) << "ExitKey is what the inner read left";
+  EXPECT_EQ(Forms().CurrentGet, 1);
+  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_EQ(platform::Help().Subject, "GLOBAL SETTINGS");
+  EXPECT_EQ(platform::Help().Page, 3);
+  EXPECT_EQ(platform::Help().Get, 0);
+  EXPECT_EQ(platform::Help().Context, kHelpNone);
+  EXPECT_EQ(Screen().Input.MouseStack.size(), 0u);
+}
+
+TEST_F(GetLevels, GetsAHookLeavesUnreadAreFreed) {
+  std::string a = "abcde";
+  SayGet(11, 2, "", a, FieldType::String, 5, 0);
+  SetValidProc([] {
+    SayGet(30, 10, "", inner1, FieldType::String, 5, 0);
+    SayGet(30, 11, "", inner2, FieldType::String, 5, 0);
+    seenLevel = CurrentTable()->Count;
+  });
+  hw->PushKey(13);
+  ReadGets();
+  EXPECT_EQ(seenLevel, 2);
+  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_EQ(Forms().Levels[2].Table, nullptr);
+  EXPECT_EQ(CurrentTable()->Count, 0);
+  ReadGets();  // nothing left to read: returns at once
+}
+
+TEST_F(GetLevels, AHookThatEmptiesTheTextLeavesBlanksOfTheFullWidth) {
+  std::string a = "abcde";
+  SayGet(11, 2, "", a, FieldType::String, 5, 0);
+  SetValidProc([] { Forms().CurrentBuffer->clear(); });
+  hw->PushKey(13);
+  ReadGets();
+  EXPECT_EQ(a, "     ");
+}
+
+// Each call declares one field whose valid procedure is this procedure again, until the
+// limit, and reads it.
+void NestDeeper() {
+  ++depth;
+  if (Forms().GetLevel > depthLimit) return;
+  SayGet(1, 10 + depth, "", inner1, FieldType::String, 5, 0);
+  SetValidProc(&NestDeeper);
+  ReadGets();
+}
+
+TEST_F(GetLevels, HooksNestFiveDeepAndTheSixthIsError220) {
+  std::string a = "abcde";
+  depthLimit = 5;  // the hook on level 6 runs no form
+  SayGet(11, 2, "", a, FieldType::String, 5, 0);
+  SetValidProc(&NestDeeper);
+  for (int i = 0; i < 8; ++i) hw->PushKey(13);
+  ReadGets();
+  EXPECT_EQ(depth, 5);
+  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_EQ(Screen().Input.MouseStack.size(), 0u);
+
+  Start();
+  SetColors(7, 1, 0, 3);
+  depth = 0;
+  depthLimit = 6;  // the form on level 6 calls one hook more
+  SayGet(11, 2, "", a, FieldType::String, 5, 0);
+  SetValidProc(&NestDeeper);
+  for (int i = 0; i < 8; ++i) hw->PushKey(13);
+  EXPECT_EQ(ExitCodeOf([] { ReadGets(); }), 220);
+  EXPECT_EQ(depth, 5);
+  ASSERT_GE(hw->Farewell().size(), 4u);
+  EXPECT_EQ(hw->Farewell()[3], "Attempting to nest GETS beyond 6 levels [ReadGets]");
+}
+
+TEST_F(GetLevels, WhenNoLevelCanBeOpenedTheHookIsNotRun) {
+  Errors().ErrorsFatal = false;
+  for (int i = 0; i < 5; ++i) PushGetLevel();
+  ASSERT_EQ(Forms().GetLevel, 6);
+  PushGetLevel();
+  EXPECT_EQ(Forms().GetLevel, 6);
+  EXPECT_EQ(Errors().LastErrorCode, 220);
+
+  std::string a = "abcde";
+  SayGet(11, 2, "", a, FieldType::String, 5, 0);
+  SetValidProc([] { ++procCalls; });
+  hw->PushKey('X');
+  hw->PushKey(13);
+  ReadGets();
+  EXPECT_EQ(procCalls, 0);
+  EXPECT_EQ(a, "Xbcde");
+  EXPECT_EQ(Forms().GetLevel, 6);
+  for (int i = 0; i < 5; ++i) PopGetLevel();
+  EXPECT_EQ(Forms().GetLevel, 1);
+  PopGetLevel();  // unpaired: level 1 stays
+  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_NE(CurrentTable(), nullptr) << "level 1's table must survive";
+}
+
+TEST_F(GetLevels, HelpIsHandedTheLevelSwitches) {
+  ASSERT_NE(platform::Help().PushLevel, nullptr);
+  platform::Help().PushLevel();
+  EXPECT_EQ(Forms().GetLevel, 2);
+  EXPECT_EQ(CurrentTable()->Count, 0);
+  platform::Help().PopLevel();
+  EXPECT_EQ(Forms().GetLevel, 1);
+}
+
+}  // namespace
