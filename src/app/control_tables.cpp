@@ -97,31 +97,40 @@ void WriteDefaultFields() {
 }
 
 void CreateControlTables() {
+  // Each new table takes its name only once it holds its default rows: a first run cut
+  // short leaves no half-filled table, which the settings screens could not read and which
+  // no later start would create again.
   AppState& app = App();
   if (!platform::FileExists(kVerTable)) {
     ShowInitialising("Creating _VER.DBF...");
+    platform::TableBuild build(kVerTable);
     CreateVerTable();
     platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
     app.VersionRecord.NUM = 1.00;
-    app.ProgramVersion = app.VersionRecord.NUM;
     platform::APPEND();
     platform::USE("");
+    build.Finish();
+    app.ProgramVersion = app.VersionRecord.NUM;
     Pause();
   }
   if (!platform::FileExists(kGsetTable)) {
     ShowInitialising("Creating _GSET.DBF...");
+    platform::TableBuild build(kGsetTable);
     CreateGsetTable();
     // The new table is empty, so opening it clears the buffer: PRIV, AFIELD and AFLAG are 0.
     platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
     app.GlobalRecord.ULOGPATH = "C:\\TBBS\\";
     platform::APPEND();
     platform::USE("");
+    build.Finish();
     Pause();
   }
   if (!platform::FileExists(kFsetTable)) {
     ShowInitialising("Creating _FSET.DBF...");
+    platform::TableBuild build(kFsetTable);
     CreateFsetTable();
     WriteDefaultFields();
+    build.Finish();
     Pause();
   }
 }

@@ -2,13 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/services.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/terminal_console.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (AnsweredCommandLine(argc, argv)) return 0;  // before the terminal is taken over
   std::string why;
   std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why);
   if (!terminal) {

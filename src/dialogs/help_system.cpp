@@ -1,7 +1,5 @@
 #include "dialogs/help_system.h"
 
-#include <cerrno>
-
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "errors/errors.h"
@@ -13,6 +11,7 @@
 namespace {
 
 struct HelpSystemState {
+  std::string Name;  // the help file as the program names it, for messages
   std::string Path;  // host path of the help file
   uint8_t ShowKey = 0, EditKey = 0, ListKey = 0;
   bool Open = false;  // help is on the screen; its keys do not call it again
@@ -63,9 +62,10 @@ void EditEntry(const HelpKey& key) {
       "Edit help: " + key.Subject + (key.Item ? ", field " + std::to_string(key.Item) : "");
   if (!EditHelpText(title, lines)) return;
   platform::PutHelpEntry(file, key.Subject, key.Page, key.Item, lines);
-  if (!platform::SaveHelpFile(state.Path, file)) {
-    RaiseError(errno == ENOSPC ? 101 : (errno == ENOENT || errno == ENOTDIR ? 3 : 5),
-               "Error writing " + state.Path + " [Help]");
+  int err = 0;
+  if (!platform::SaveHelpFile(state.Path, file, &err)) {
+    RaiseError(platform::DosOpenErrorFor(err, state.Path, 5),
+               "Error writing " + state.Name + " [Help]");
   }
 }
 
@@ -112,7 +112,8 @@ void ResetHelpSystem() {
 }
 
 void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, uint8_t listKey) {
-  state.Path = platform::HostPath(baseName + ".HLP");
+  state.Name = baseName + ".HLP";
+  state.Path = platform::HostPath(state.Name);
   state.ShowKey = showKey, state.EditKey = editKey, state.ListKey = listKey;
   HelpState& h = platform::Help();
   h.Keys[0] = showKey, h.Keys[1] = editKey, h.Keys[2] = listKey;

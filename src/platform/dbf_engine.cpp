@@ -49,12 +49,27 @@ ssize_t ReadAt(int fd, char* data, size_t size, off_t offset) {
 }
 
 // Forgets the work area; returns the descriptor it held (or -1) for the caller to close.
+// A table build in progress outlives the tables opened during it.
 int DetachWorkArea() {
   int fd = state.Fd;
-  std::optional<DbfDate> fixed = state.FixedDate;
-  state = TableState{};
-  state.FixedDate = fixed;
+  TableState kept;
+  kept.FixedDate = state.FixedDate;
+  kept.BuildName = std::move(state.BuildName);
+  kept.BuildHostPath = std::move(state.BuildHostPath);
+  state = std::move(kept);
   return fd;
+}
+
+// Where the table `name` lives on the host: its scratch file while it is being built.
+std::string TablePath(const std::string& name) {
+  if (!state.BuildName.empty() && name == state.BuildName) return state.BuildHostPath;
+  return HostPath(name);
+}
+
+std::string DirectoryOf(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return hostPath.substr(0, slash + 1);
 }
 
 // Closes the open table. A changed table gets today's date in its header and is flushed
@@ -117,8 +132,13 @@ void MoveToEof() {
 }
 
 bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operation) {
-  int err = WriteAt(state.Fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-  if (err == 0) return true;
+  int err = state.ReadOnly
+                ? EACCES
+                : WriteAt(state.Fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  if (err == 0) {
+    state.Changed = true;
+    return true;
+  }
   RaiseFault(DosErrorFor(err, 101), "Error writing " + state.Name + " [" + operation + "]");
   return false;
 }
@@ -139,10 +159,28 @@ void RaiseTableFault(TableFault fault, const std::string& name) {
   }
 }
 
+// Opens the table file for reading and writing, or for reading alone when the host
+// refuses write access (a write-protected CTL\ still shows its settings). Returns -1 with
+// errno set when it cannot be opened at all.
+int OpenTableFile(const std::string& path, bool& readOnly) {
+  readOnly = false;
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
+  int refused = errno;
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    readOnly = true;
+  } else if (errno == EACCES) {
+    errno = refused;
+  }
+  return fd;
+}
+
 // Opens and checks the table file; on success the work area holds it, with no record yet.
 bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
-  std::string path = HostPath(name);
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  std::string path = TablePath(name);
+  bool readOnly = false;
+  int fd = OpenTableFile(path, readOnly);
   if (fd < 0) {
     RaiseFault(DosOpenErrorFor(errno, path, 2), "Failure to open " + name + " [OpenDbf]");
     return false;
@@ -177,6 +215,7 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
     return false;
   }
   state.Fd = fd;
+  state.ReadOnly = readOnly;
   state.Name = name;
   state.Header = std::move(header);
   state.Buffer = std::move(buffer);
@@ -217,7 +256,7 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   std::string bytes = EncodeHeader(defs, 0, Today());
   bytes += static_cast<char>(kEndOfFileMark);
 
-  std::string path = HostPath(name);
+  std::string path = TablePath(name);
   StagedFile file;
   int err = file.Begin(path, 0666);
   if (err == 0) err = file.Write(bytes.data(), bytes.size());
@@ -244,7 +283,6 @@ void APPEND() {
   uint32_t number = state.Header.RecordCount + 1;
   std::string bytes = EncodeRecord(state.Buffer, state.Header.Fields);
   bytes += static_cast<char>(kEndOfFileMark);
-  state.Changed = true;
   // The record and the end mark are in place before the header counts the record, so a
   // table cut short at any moment still opens, with or without the new record.
   if (!WriteOrRaise(bytes, RecordOffset(state.Header, number), "APPEND")) return;
@@ -293,7 +331,6 @@ void REPLACE() {
     RaiseFault(kRequestBeyondRange, "Database " + state.Name + where);
     return;
   }
-  state.Changed = true;
   WriteOrRaise(EncodeRecord(state.Buffer, state.Header.Fields),
                RecordOffset(state.Header, state.RecNo), "REPLACE");
 }
@@ -309,6 +346,35 @@ uint32_t RecordCount() {
 }
 uint32_t CurrentRecord() {
   return state.RecNo;
+}
+
+TableBuild::TableBuild(const std::string& name) {
+  std::string path = HostPath(name);
+  std::string dir = DirectoryOf(path);
+  state.BuildName = name;
+  // A leading dot keeps the scratch file out of every DOS directory search; its fixed name
+  // means a scratch file left by a kill is simply replaced by the next build.
+  state.BuildHostPath = dir + "." + path.substr(dir.size()) + ".new";
+}
+
+TableBuild::~TableBuild() {
+  if (state.BuildHostPath.empty()) return;
+  unlink(state.BuildHostPath.c_str());
+  state.BuildName.clear();
+  state.BuildHostPath.clear();
+}
+
+void TableBuild::Finish() {
+  std::string name = state.BuildName;
+  std::string scratch = state.BuildHostPath;
+  std::string path = HostPath(name);
+  if (rename(scratch.c_str(), path.c_str()) != 0) {
+    RaiseFault(DosOpenErrorFor(errno, path, 5), "Error writing " + name + ". [CreateDbf]");
+    return;
+  }
+  SyncDirectoryOf(path);
+  state.BuildName.clear();
+  state.BuildHostPath.clear();
 }
 
 }  // namespace platform

@@ -23,9 +23,13 @@ struct TableState {
   std::string Name;  // as the program wrote it, for messages
   TableHeader Header;
   RecordBuffer Buffer;
-  uint32_t RecNo = 0;    // current record from 1; RecordCount + 1 at end-of-file
-  bool Changed = false;  // a record was written: the date is renewed and flushed on close
+  uint32_t RecNo = 0;     // current record from 1; RecordCount + 1 at end-of-file
+  bool Changed = false;   // a record was written: the date is renewed and flushed on close
+  bool ReadOnly = false;  // the host refused write access: the table is read, never written
   std::optional<DbfDate> FixedDate;  // tests pin the date stamped into headers
+  // The table being built (see TableBuild) and the scratch file that stands for it.
+  std::string BuildName;
+  std::string BuildHostPath;
 };
 
 TableState& Tables();
@@ -44,7 +48,8 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields);
 // Closes the open table, if any; with an empty name nothing more. Otherwise opens `name`,
 // checks it, checks that `size` (and the buffer's slots) fit its fields, and loads the first
 // record; an empty table clears the buffer and leaves the work area at end-of-file.
-// `buffer`'s variables must stay live until the table is closed.
+// `buffer`'s variables must stay live until the table is closed. A table the host lets the
+// program read but not write is opened all the same; APPEND and REPLACE on it raise 5.
 void USE(const std::string& name, RecordBuffer buffer = {}, int size = 0);
 // Adds a record holding the buffer's values at the end; it becomes the current record.
 void APPEND();
@@ -55,6 +60,22 @@ void GoTop();
 void SKIP(int count);
 // Writes the buffer into the current record; 212 at end-of-file or in an empty table.
 void REPLACE();
+
+// A table that is created and filled before it takes its name. From construction until
+// Finish, CreateDbf and USE of `name` work on a scratch file beside it, and Finish renames
+// that file into place. A run cut short (a full disk, a kill) so leaves either no table,
+// which the next start creates again, or the whole one; a build that does not finish
+// removes its scratch file. Messages name the table itself. One build at a time.
+class TableBuild {
+ public:
+  explicit TableBuild(const std::string& name);
+  TableBuild(const TableBuild&) = delete;  // owns the scratch file
+  TableBuild& operator=(const TableBuild&) = delete;
+  ~TableBuild();
+  // Renames the scratch file to the table's name; the table must be closed. Raises the DOS
+  // error number with "Error writing " + name + ". [CreateDbf]" when it cannot.
+  void Finish();
+};
 
 bool TableOpen();
 bool AtEof();

@@ -1,10 +1,9 @@
 #include "platform/help_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
+
+#include "platform/staged_file.h"
 
 namespace platform {
 namespace {
@@ -108,22 +107,14 @@ bool LoadHelpFile(const std::string& hostPath, HelpFile& file) {
   return true;
 }
 
-bool SaveHelpFile(const std::string& hostPath, const HelpFile& file) {
-  std::string temp = hostPath + ".new";
+bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error) {
   std::string text = HelpFileText(file);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == text.size() && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), hostPath.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
+  StagedFile staged;
+  int err = staged.Begin(hostPath, 0666);
+  if (err == 0) err = staged.Write(text.data(), text.size());
+  if (err == 0) err = staged.Commit();
+  if (error != nullptr) *error = err;
+  return err == 0;
 }
 
 const HelpEntry* FindHelpEntry(const HelpFile& file, const std::string& subject, uint16_t page,

@@ -35,8 +35,9 @@ std::string HelpFileText(const HelpFile& file);
 // Reads a help file; false when it cannot be read (file stays empty).
 bool LoadHelpFile(const std::string& hostPath, HelpFile& file);
 // Writes a new file beside the old one, flushes it and renames it over the old one, so a
-// crash leaves either the old file or the new one. False when any step fails.
-bool SaveHelpFile(const std::string& hostPath, const HelpFile& file);
+// crash or a full disk leaves either the old file or the new one, never a part of one.
+// False when any step fails; `error` then receives the host errno (or kShortWrite).
+bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error = nullptr);
 
 // The entry of exactly that context, or null.
 const HelpEntry* FindHelpEntry(const HelpFile& file, const std::string& subject, uint16_t page,

@@ -1,0 +1,196 @@
+// The program killed at random moments while it saves, many times over: on the next start
+// every table opens and passes the engine's checks, and each record holds either its old
+// or its new values, never a mixture.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/control_tables.h"
+#include "app/startup.h"
+#include "door_support.h"
+#include "menu/field_defs.h"
+#include "platform/dbf_engine.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "platform/program_exit.h"
+#include "table_test_support.h"
+
+namespace {
+
+constexpr const char* kLogTable = "CTL\\_LOG.DBF";  // a table that grows by APPEND
+constexpr uint32_t kLogLimit = 20;                  // then it is created anew
+constexpr int kKills = 40;
+constexpr int kLongestDelayMicros = 20000;
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The two versions that the saves write in turn.
+GlobalRec GlobalVersion(int v) {
+  return {false, Padded(v ? "E:\\DOOR\\" : "D:\\BBS\\LOGS\\", 45), v ? 255 : 10, v ? 4 : 1,
+          v ? 8 : 2};
+}
+FieldRec FieldVersion(int v, int row) {
+  return {false, Padded((v ? "Label " : "Field ") + std::to_string(row), 11), v == 1, row + 10 * v};
+}
+
+bool Same(const GlobalRec& a, const GlobalRec& b) {
+  return a.Deleted == b.Deleted && a.ULOGPATH == b.ULOGPATH && a.PRIV == b.PRIV &&
+         a.AFIELD == b.AFIELD && a.AFLAG == b.AFLAG;
+}
+bool Same(const FieldRec& a, const FieldRec& b) {
+  return a.Deleted == b.Deleted && a.TEXT == b.TEXT && a.ACTIVE == b.ACTIVE &&
+         a.REQUIRED == b.REQUIRED;
+}
+
+void SaveGlobal(int v) {
+  GlobalRec& record = App().GlobalRecord;
+  platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
+  record = GlobalVersion(v);
+  platform::REPLACE();
+  platform::USE("");
+}
+
+void SaveFields(int v) {
+  FieldRec& record = App().FieldRecord;
+  platform::USE(kFsetTable, BufferOf(record), kFieldRecordSize);
+  for (int row = 1; row <= 11; ++row) {
+    record = FieldVersion(v, row);
+    platform::REPLACE();
+    platform::SKIP(1);
+  }
+  platform::USE("");
+}
+
+// A new empty log, replacing the old one when there is one.
+void CreateLog() {
+  ClearFieldDefs();
+  AddFieldDef("TEXT", 'C', 11, 0);
+  AddFieldDef("ACTIVE", 'L', 1, 0);
+  AddFieldDef("REQUIRED", 'N', 2, 0);
+  platform::CreateDbf(kLogTable, FieldDefsInUse());
+}
+
+void AppendToLog() {
+  FieldRec& record = App().FieldRecord;
+  if (!platform::FileExists(kLogTable)) CreateLog();
+  platform::USE(kLogTable, BufferOf(record), kFieldRecordSize);
+  uint32_t next = platform::RecordCount() + 1;
+  if (next > kLogLimit) {
+    platform::USE("");
+    CreateLog();
+    return;
+  }
+  record = {false, Padded("LOG " + std::to_string(next), 11), true, static_cast<int32_t>(next)};
+  platform::APPEND();
+  platform::USE("");
+}
+
+// What the killed child does until it is killed: the program's saves, and the first run's
+// creation of a missing table.
+[[noreturn]] void SaveForever(const platform::HeadlessConsole& console) {
+  try {
+    for (int round = 0;; ++round) {
+      SaveGlobal(round % 2);
+      SaveFields(round % 2);
+      AppendToLog();
+      platform::EraseFile(kVerTable);
+      CreateControlTables();
+    }
+  } catch (const platform::ProgramExit&) {
+    std::fprintf(stderr, "the saving child stopped: %s\n", ReportOf(console).Message.c_str());
+  }
+  _exit(3);  // a fatal error: the parent expects the child to die by the signal only
+}
+
+class KilledSaveTest : public TableTest {
+ protected:
+  void CheckTables(int kill) {
+    AppState& app = App();
+    platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
+    EXPECT_EQ(platform::RecordCount(), 1u) << "kill " << kill;
+    EXPECT_EQ(app.VersionRecord.NUM, 1.00) << "kill " << kill;
+
+    platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+    EXPECT_EQ(platform::RecordCount(), 1u) << "kill " << kill;
+    EXPECT_TRUE(Same(app.GlobalRecord, defaultGlobal_) ||
+                Same(app.GlobalRecord, GlobalVersion(0)) ||
+                Same(app.GlobalRecord, GlobalVersion(1)))
+        << "kill " << kill << ": global settings " << app.GlobalRecord.ULOGPATH;
+
+    platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+    EXPECT_EQ(platform::RecordCount(), 11u) << "kill " << kill;
+    for (int row = 1; row <= 11 && !platform::AtEof(); ++row) {
+      const FieldRec& r = app.FieldRecord;
+      EXPECT_TRUE(Same(r, defaultFields_[row - 1]) || Same(r, FieldVersion(0, row)) ||
+                  Same(r, FieldVersion(1, row)))
+          << "kill " << kill << ": field row " << row << " is '" << r.TEXT << "'";
+      platform::SKIP(1);
+    }
+
+    if (platform::FileExists(kLogTable)) {
+      platform::USE(kLogTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+      uint32_t count = platform::RecordCount();
+      EXPECT_LE(count, kLogLimit) << "kill " << kill;
+      for (uint32_t n = 1; n <= count; ++n) {
+        FieldRec expected{false, Padded("LOG " + std::to_string(n), 11), true,
+                          static_cast<int32_t>(n)};
+        EXPECT_TRUE(Same(app.FieldRecord, expected)) << "kill " << kill << ": log record " << n;
+        platform::SKIP(1);
+      }
+    }
+    platform::USE("");
+    for (const std::string& name : platform::FindFiles("CTL\\*.*")) {
+      EXPECT_TRUE(name == "_VER.DBF" || name == "_GSET.DBF" || name == "_FSET.DBF" ||
+                  name == "_LOG.DBF")
+          << "kill " << kill << ": " << name << " left in CTL";
+    }
+  }
+
+  GlobalRec defaultGlobal_;
+  FieldRec defaultFields_[11];
+};
+
+TEST_F(KilledSaveTest, EveryTableOpensAndEachRecordIsOldOrNew) {
+  StartUp();
+  AppState& app = App();
+  platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+  defaultGlobal_ = app.GlobalRecord;
+  platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+  for (FieldRec& row : defaultFields_) {
+    row = app.FieldRecord;
+    platform::SKIP(1);
+  }
+  platform::USE("");
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> delay(0, kLongestDelayMicros);
+  for (int kill = 0; kill < kKills; ++kill) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveForever(*hw);
+    usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the saving child stopped by itself";
+
+    Restart();  // the next start
+    int code = ExitCodeOf([&] {
+      StartUp();
+      CheckTables(kill);
+    });
+    ASSERT_EQ(code, -1) << "kill " << kill << ": " << ReportOf(*hw).Number << " "
+                        << ReportOf(*hw).Message;
+    platform::RunExitProcs();
+  }
+}
+
+}  // namespace
