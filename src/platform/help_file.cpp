@@ -1,5 +1,8 @@
 #include "platform/help_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 
