@@ -20,7 +20,6 @@ struct K {
 const K kRight{0, kScanRight};
 const K kLeft{0, kScanLeft};
 const K kEnd{0, kScanEnd};
-const K kIns{0, kScanIns};
 const K kDel{0, kScanDel};
 const K kCtrlW{23};
 
