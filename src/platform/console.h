@@ -48,6 +48,10 @@ struct DisplayInfo {
   uint8_t AttrUnderCursor = 0x07;
 };
 
+// What a console of this many rows tells: a VGA in colour text mode 3, or in monochrome
+// mode 7 with the monochrome cursor shapes.
+DisplayInfo DisplayFor(bool color, int rows);
+
 // Raw state of the pointing device, in screen cells counted from 1.
 struct MouseReport {
   uint8_t Buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle

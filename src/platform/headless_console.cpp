@@ -11,16 +11,7 @@ HeadlessConsole::HeadlessConsole(HeadlessOptions options)
       cells_(static_cast<size_t>(kScreenColumns * options.Rows)),
       millis_(options.StartMillis),
       idle_since_(options.StartMillis) {
-  display_.RowsByte = static_cast<uint8_t>(options.Rows - 1);
-  if (options.Color) {
-    display_.VideoMode = 3;
-    display_.Adapter = 0x0500;
-    display_.StartCursor = 0x0607;
-  } else {
-    display_.VideoMode = 7;
-    display_.Adapter = 0x0501;
-    display_.StartCursor = 0x0C0D;
-  }
+  display_ = DisplayFor(options.Color, options.Rows);
   cursor_shape_ = display_.StartCursor;
 }
 

@@ -56,18 +56,7 @@ TerminalConsole::TerminalConsole(TerminalProfile profile, const termios& modes, 
       size_(size),
       cells_(static_cast<size_t>(kScreenColumns * rows_)),
       esc_delay_ms_(EscDelayFromEnvironment()) {
-  if (profile_.Mono) {
-    display_.VideoMode = 7;
-    display_.Adapter = 0x0501;
-    display_.StartCursor = 0x0C0D;
-  } else {
-    display_.VideoMode = 3;
-    display_.Adapter = 0x0500;
-    display_.StartCursor = 0x0607;
-  }
-  display_.Ega = true;
-  display_.RowsByte = static_cast<uint8_t>(rows_ - 1);
-  display_.AttrUnderCursor = 0x07;
+  display_ = DisplayFor(!profile_.Mono, rows_);
   shape_ = display_.StartCursor;
   writer_.Resize(rows_, size_.Rows, size_.Cols);
 }
