@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Help in a real terminal (a tmux pane of 80x25), inside Global Settings: F1 shows the
+# shipped text of the field under the cursor, Alt-F1 edits it and saves it, F1 then shows
+# the new text, Shift-F1 lists the subjects; each time Esc gives the screen back as it was.
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+source "$here/lib/session.bash"
+screen() { tmux -L "$socket" capture-pane -p; }
+wait_screen() {
+  for _ in $(seq 1 $(($2 * 20))); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never saw '$1'"
+}
+keys() {
+  tmux -L "$socket" send-keys "$@"
+  sleep 0.2  # a lone Esc must never be read as the start of a sequence
+}
+
+cp "$here/../../data/_VELDCON.HLP" "$work/"
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$program'; echo \$? > code; sleep 30"
+wait_screen "1. Field Settings" 10
+keys 2
+wait_screen "Path to USERLOG.BBS:" 3
+form=$(screen)
+
+keys F1
+wait_screen "Help: GLOBAL SETTINGS" 3
+screen | grep -qF "The directory that holds the TBBS user log USERLOG.BBS" || fail "F1: not the path's help"
+keys Escape
+wait_screen "Path to USERLOG.BBS" 3
+[ "$(screen)" = "$form" ] || fail "F1: the screen did not come back as it was"
+
+keys M-F1
+wait_screen "Edit help: GLOBAL SETTINGS, field 1" 3
+tmux -L "$socket" send-keys -l "NEW TEXT. "
+sleep 0.2
+keys Escape
+wait_screen "Save the new help text?" 3
+keys y
+sleep 0.3
+[ "$(screen)" = "$form" ] || fail "Alt-F1: the screen did not come back as it was"
+grep -qF "NEW TEXT. Path to USERLOG.BBS." "$work/HELP/_VELDCON.HLP" || fail "Alt-F1: not saved"
+keys F1
+wait_screen "NEW TEXT. Path to USERLOG.BBS." 3
+keys Escape
+
+keys S-F1
+wait_screen "Help subjects" 3
+screen | grep -qF "FIELD SETTINGS" || fail "Shift-F1: no FIELD SETTINGS"
+screen | grep -qF "GLOBAL SETTINGS" || fail "Shift-F1: no GLOBAL SETTINGS"
+keys Escape
+sleep 0.3
+[ "$(screen)" = "$form" ] || fail "Shift-F1: the screen did not come back as it was"
+
+keys Escape
+wait_screen "Save new information?" 3
+keys n
+keys 3
+keys Enter
+for _ in $(seq 1 50); do [ -s "$work/code" ] && break; sleep 0.1; done
+[ "$(cat "$work/code" 2>/dev/null)" = 0 ] || fail "exit code $(cat "$work/code" 2>/dev/null)"
+echo "ok"
