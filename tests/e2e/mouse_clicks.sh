@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The mouse in a real terminal (a tmux pane of 80x25): clicks arrive as the terminal's SGR
+# mouse reports. A click on "3. Quit" asks to exit, a right click in the box answers NO, a
+# click on Global Settings opens it, a right click leaves the form (Esc), and a click on YES
+# of the exit box ends the program with 0.
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+source "$here/lib/session.bash"
+screen() { tmux -L "$socket" capture-pane -p; }
+wait_screen() {
+  for _ in $(seq 1 $(($2 * 20))); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never saw '$1'"
+}
+# A press and a release of button $1 (0 left, 2 right) at column $2, row $3.
+click() {
+  tmux -L "$socket" send-keys -l $'\e'"[<$1;$2;$3M"
+  sleep 0.1
+  tmux -L "$socket" send-keys -l $'\e'"[<$1;$2;$3m"
+  sleep 0.2
+}
+
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; '$program'; echo \$? > code; sleep 30"
+wait_screen "1. Field Settings" 10
+click 0 22 10
+wait_screen "Are you sure you want to exit?" 3
+click 2 40 19
+sleep 0.3
+screen | grep -qF "Are you sure you want to exit?" && fail "a right click in the box did not answer NO"
+click 0 22 9
+wait_screen "Path to USERLOG.BBS:" 3
+click 2 60 20
+wait_screen "Save new information?" 3
+tmux -L "$socket" send-keys n
+sleep 0.3
+wait_screen "1. Field Settings" 3
+click 0 22 10
+wait_screen "Are you sure you want to exit?" 3
+click 0 35 21
+for _ in $(seq 1 50); do [ -s "$work/code" ] && break; sleep 0.1; done
+[ "$(cat "$work/code" 2>/dev/null)" = 0 ] || fail "exit code $(cat "$work/code" 2>/dev/null)"
+echo "ok"
