@@ -1,5 +1,5 @@
-// The message boxes' program-wide state: the settings that every box uses, and the boxes
-// that the show-only modes left on the screen.
+// The dialogs' program-wide state: the settings that every message box uses, the boxes
+// that the show-only modes left on the screen, and the help system's file and keys.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,17 @@ struct BoxSettings {
   bool RaisedButtons = false;  // the selected button casts a shadow
 };
 
+struct HelpSystemState {
+  std::string Name;  // the help file as the program names it, for messages
+  std::string Path;  // host path of the help file; empty before Set_Help_To
+  uint8_t ShowKey = 0, EditKey = 0, ListKey = 0;
+  bool Open = false;  // help is on the screen; its keys do not call it again
+};
+
 struct DialogState {
   BoxSettings Box;
   int LingeringBoxes = 0;  // boxes of modes 0 and 1 still on the window stack
+  HelpSystemState Help;
 };
 
 DialogState& Dialogs();

@@ -1,5 +1,6 @@
 #include "dialogs/help_system.h"
 
+#include "dialogs/dialog_state.h"
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "errors/errors.h"
@@ -10,14 +11,9 @@
 
 namespace {
 
-struct HelpSystemState {
-  std::string Name;  // the help file as the program names it, for messages
-  std::string Path;  // host path of the help file
-  uint8_t ShowKey = 0, EditKey = 0, ListKey = 0;
-  bool Open = false;  // help is on the screen; its keys do not call it again
-};
-
-HelpSystemState state;
+HelpSystemState& HelpSystem() {
+  return Dialogs().Help;
+}
 
 const char* const kPreamble[] = {
     "# VELDCONF help texts.",
@@ -32,7 +28,7 @@ const char* const kNoHelpYet = "No help has been written for this yet. Press Alt
 
 platform::HelpFile LoadedHelp() {
   platform::HelpFile file;
-  platform::LoadHelpFile(state.Path, file);
+  platform::LoadHelpFile(HelpSystem().Path, file);
   return file;
 }
 
@@ -63,9 +59,9 @@ void EditEntry(const HelpKey& key) {
   if (!EditHelpText(title, lines)) return;
   platform::PutHelpEntry(file, key.Subject, key.Page, key.Item, lines);
   int err = 0;
-  if (!platform::SaveHelpFile(state.Path, file, &err)) {
-    RaiseError(platform::DosOpenErrorFor(err, state.Path, 5),
-               "Error writing " + state.Name + " [Help]");
+  if (!platform::SaveHelpFile(HelpSystem().Path, file, &err)) {
+    RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, 5),
+               "Error writing " + HelpSystem().Name + " [Help]");
   }
 }
 
@@ -74,7 +70,7 @@ void ShowEntry(const HelpKey& key) {
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
   if (entry == nullptr) entry = platform::FindHelpEntry(file, key.Subject, key.Page, 0);
   std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{kNoHelpYet};
-  if (ShowHelpText(TitleOf(key), lines, HelpExtended(state.EditKey)) ==
+  if (ShowHelpText(TitleOf(key), lines, HelpExtended(HelpSystem().EditKey)) ==
       HelpViewEnd::EditRequested) {
     EditEntry(key);
   }
@@ -104,44 +100,42 @@ void ListSubjects() {
 }  // namespace
 
 const std::string& HelpFilePath() {
-  return state.Path;
-}
-
-void ResetHelpSystem() {
-  state = HelpSystemState{};
+  return HelpSystem().Path;
 }
 
 void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, uint8_t listKey) {
-  state.Name = baseName + ".HLP";
-  state.Path = platform::HostPath(state.Name);
-  state.ShowKey = showKey, state.EditKey = editKey, state.ListKey = listKey;
+  HelpSystemState& help = HelpSystem();
+  help.Name = baseName + ".HLP";
+  help.Path = platform::HostPath(help.Name);
+  help.ShowKey = showKey, help.EditKey = editKey, help.ListKey = listKey;
   HelpState& h = platform::Help();
   h.Keys[0] = showKey, h.Keys[1] = editKey, h.Keys[2] = listKey;
   h.Proc = &HelpKeyPressed;
-  if (!platform::FileExists(baseName + ".HLP")) {
+  if (!platform::FileExists(help.Name)) {
+    // A door without a writable HELP\ still runs; help then has nothing to show.
     platform::HelpFile empty;
     empty.Preamble.assign(std::begin(kPreamble), std::end(kPreamble));
-    platform::SaveHelpFile(
-        state.Path, empty);  // a door without HELP\ still runs; help then has nothing to show
+    platform::SaveHelpFile(help.Path, empty);
   }
 }
 
 void HelpKeyPressed(uint8_t& scan) {
-  if (state.Open || state.Path.empty()) return;
-  state.Open = true;
+  HelpSystemState& help = HelpSystem();
+  if (help.Open || help.Path.empty()) return;
+  help.Open = true;
   try {
     HelpKey context = CurrentContext();  // before the guard puts the help context aside
     HelpScreenGuard guard;
-    if (scan == state.ShowKey) {
+    if (scan == help.ShowKey) {
       ShowEntry(context);
-    } else if (scan == state.EditKey) {
+    } else if (scan == help.EditKey) {
       EditEntry(context);
-    } else if (scan == state.ListKey) {
+    } else if (scan == help.ListKey) {
       ListSubjects();
     }
   } catch (...) {
-    state.Open = false;
+    help.Open = false;
     throw;
   }
-  state.Open = false;
+  help.Open = false;
 }

@@ -16,5 +16,3 @@ void HelpKeyPressed(uint8_t& scan);
 
 // The host path of the help file in use ("" before Set_Help_To).
 const std::string& HelpFilePath();
-
-void ResetHelpSystem();
