@@ -8,7 +8,6 @@
 
 namespace {
 ErrorState state;
-ReportWriter writer = nullptr;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);
@@ -28,7 +27,7 @@ ErrorState& Errors() {
 }
 
 void SetReportWriter(ReportWriter w) {
-  writer = w;
+  state.Writer = w;
 }
 
 void StartErrors() {
@@ -67,7 +66,7 @@ void ReportFatalError() {
   if (state.LastErrorCode == 0) return;
   uint16_t code = state.LastErrorCode;
   std::vector<std::string> lines = FatalReportLines(code, TakeErrorMessage());
-  if (writer != nullptr) writer(lines);
+  if (state.Writer != nullptr) state.Writer(lines);
   if (platform::ConsoleInstalled()) platform::TheConsole().SetFarewell(lines);
   platform::EndProgram(ExitCodeFor(code));
 }

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+// Puts the lines of a fatal report on the screen.
+using ReportWriter = void (*)(const std::vector<std::string>& lines);
+
 struct ErrorState {
   uint16_t LastErrorCode = 0;
   std::string LastErrorMessage;  // up to 255 characters; line feeds split it into lines
   bool ErrorsFatal = true;
+  ReportWriter Writer = nullptr;  // installed by the screen layer when it starts
 };
 
 ErrorState& Errors();
@@ -31,7 +35,6 @@ std::vector<std::string> FatalReportLines(uint16_t code, const std::string& mess
 
 // The screen layer installs the writer that puts the report on the screen; without one the
 // report goes only to the console's farewell text.
-using ReportWriter = void (*)(const std::vector<std::string>& lines);
 void SetReportWriter(ReportWriter writer);
 
 // Starts the reporter: errors fatal, state clear, platform services raise through it.
