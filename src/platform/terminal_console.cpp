@@ -228,7 +228,9 @@ std::unique_ptr<Console> OpenTerminal(std::string& why) {
           ", this one is " + SizeText(size.Cols, size.Rows);
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the user's locale: the numbers of the tables and
+  // of the screens are always written with a decimal point, whatever the locale's own.
+  std::setlocale(LC_CTYPE, "");
   bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* no_color = std::getenv("NO_COLOR");
   TerminalProfile profile;

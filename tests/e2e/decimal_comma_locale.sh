@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A sysop whose terminal runs in a locale that writes numbers with a decimal comma (German):
+# the version table still holds " 1.00", as every dBase reader expects, the title line
+# shows 1.00, and a second start reads the version back. Skipped (77) where no such locale
+# can be built.
+set -euo pipefail
+source "$(dirname "$(realpath "$0")")/lib/session.bash"
+
+mkdir "$work/locales"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >/dev/null 2>&1 || {
+  echo "skipped: no de_DE locale can be built here"
+  exit 77
+}
+
+# One start in a door directory: waits for the menu, keeps the screen, confirms the exit.
+run_once() {
+  rm -f "$work/code"
+  tmux -L "$socket" -f /dev/null new-session -d -s "run$1" -x 80 -y 25 -c "$work/door" \
+    "export LOCPATH='$work/locales' LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 TERM=tmux-256color; \
+     '$program'; echo \$? > '$work/code'; sleep 30"
+  for _ in $(seq 1 100); do
+    tmux -L "$socket" capture-pane -t "run$1" -p > "$work/screen"
+    grep -q "VELDMARK Setup" "$work/screen" && break
+    sleep 0.1
+  done
+  grep -q "VELDMARK Setup" "$work/screen" || fail "no main menu within 10 s"
+  tmux -L "$socket" send-keys -t "run$1" Escape
+  sleep 0.3
+  tmux -L "$socket" send-keys -t "run$1" y
+  for _ in $(seq 1 100); do [ -s "$work/code" ] && break; sleep 0.1; done
+  [ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code")"
+}
+
+mkdir "$work/door"
+run_once 1
+# The live-record blank, " 1.00" and the end-of-file mark.
+record=$(tail -c 7 "$work/door/CTL/_VER.DBF" | od -An -tx1 | tr -d ' \n')
+[ "$record" = 2020312e30301a ] || fail "the version record's bytes are $record"
+sed -n 25p "$work/screen" | grep -qF "VELDCONF VER:  1.00 -- by ARBOLT" || fail "first title line"
+run_once 2
+sed -n 25p "$work/screen" | grep -qF "VELDCONF VER:  1.00 -- by ARBOLT" || fail "second title line"
+echo "ok"
