@@ -97,6 +97,10 @@ TEST_F(ScreenOutput, ClearToEolAndChangeAttr) {
   EXPECT_EQ(hw->Text(1, 2, 4), "keep");
   EXPECT_EQ(hw->At(2, 2).Attr, 0x9E);
   EXPECT_EQ(hw->At(4, 2).Attr, 0x79);
+
+  ChangeAttr(3, 0, 1, 4, 1);  // row 0 is row 1, as for Say
+  EXPECT_EQ(hw->At(3, 1).Attr, 0x14);
+  EXPECT_EQ(hw->At(2, 1).Attr, 0x07);
 }
 
 TEST_F(ScreenOutput, CoordinatesFollowTheTextWindow) {

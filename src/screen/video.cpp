@@ -75,6 +75,7 @@ void ClearToEol(int col, int row) {
 }
 
 void ChangeAttr(int col, int row, int count, int fg, int bg) {
+  if (row == 0) row = 1;
   const TextWindowRect& w = Screen().Window;
   uint8_t attr = static_cast<uint8_t>((fg & 0x8F) | ((bg & 7) * 16));
   PutAttr(count, w.Y1 + row - 1, w.X1 + col - 1, attr);
