@@ -275,6 +275,13 @@ TEST_F(FieldEditor, PasswordShowsAsterisksWhileTyping) {
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
 
+  // A typed blank is hidden like any other character.
+  Start();
+  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  Push("a ");
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
+
   Start();
   SayGet(11, 2, "", p, FieldType::Password, 4, 0);
   Push("ab");
