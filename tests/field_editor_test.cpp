@@ -201,6 +201,36 @@ TEST_F(FieldEditor, SpaceStepsThroughTheChoicesOfAnMField) {
   }
 }
 
+// The cursor keys of an M field read its list of choices as the template: a letter that is
+// no placeholder ('e', 's') counts as a literal and is passed over.
+TEST_F(FieldEditor, CursorKeysOfAnMFieldPassOverTheLettersOfItsChoices) {
+  struct Case {
+    const char* what;
+    std::vector<K> keys;
+    bool ended;  // false: still in the field, the cursor at col
+    int col;
+    std::string stored;
+  } cases[] = {
+      {"Right passes over 'e' and 's' and out", {kRight}, true, 0, "Yes"},
+      {"End goes back over 's' and 'e' onto 'Y'", {kEnd}, false, 11, ""},
+      {"Del moves nothing before the literal 'e'", {kDel, kCtrlW}, true, 0, " es"},
+  };
+  for (const Case& c : cases) {
+    Start();
+    SetCountry(0);
+    std::string s = "Yes";
+    SayGet(11, 2, "", s, FieldType::String, 3, 0);
+    Picture("@M Yes;No;May");
+    Push(c.keys);
+    bool waiting = ReadUntilScriptEnds();
+    EXPECT_EQ(waiting, !c.ended) << c.what;
+    if (c.ended)
+      EXPECT_EQ(s, c.stored) << c.what;
+    else
+      EXPECT_EQ(CursorCol(), c.col) << c.what;
+  }
+}
+
 TEST_F(FieldEditor, TypesRefuseCharactersTheyCannotHold) {
   bool flag = true;
   SayGet(11, 2, "", flag, FieldType::Logical, 1, 0);
@@ -242,6 +272,13 @@ TEST_F(FieldEditor, PasswordShowsAsterisksWhileTyping) {
   std::string p = "";
   SayGet(11, 2, "", p, FieldType::Password, 4, 0);
   Push("ab");
+  ASSERT_TRUE(ReadUntilScriptEnds());
+  EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
+
+  // A typed blank is hidden like any other character.
+  Start();
+  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  Push("a ");
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
 

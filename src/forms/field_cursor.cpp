@@ -49,7 +49,7 @@ int FieldLength(const GetEntry& f) {
 }
 
 bool IsLiteralAt(const GetEntry& f, int i) {
-  if (!f.HasTemplate() || f.FunctionChar == 'M') return false;
+  if (!f.HasTemplate()) return false;
   if (i < 1 || i > static_cast<int>(f.Template.size())) return false;
   return !IsPlaceholder(static_cast<uint8_t>(f.Template[static_cast<size_t>(i - 1)]));
 }

@@ -50,6 +50,7 @@ void RedrawField(const GetEntry& f) {
 }
 
 void PutLiteralsBack(const GetEntry& f) {
+  if (f.FunctionChar == 'M') return;  // a list of choices is no pattern to copy from
   std::string& text = Text();
   for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
     if (IsLiteralAt(f, i))

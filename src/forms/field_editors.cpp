@@ -11,6 +11,7 @@
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
+#include "screen/video.h"
 
 namespace {
 std::string& Text() {
@@ -76,7 +77,14 @@ void PutTyped(const GetEntry& f, int i, char c) {
   std::string& text = Text();
   if (!Screen().InsertMode) {
     text[static_cast<size_t>(i - 1)] = c;
-    DrawFieldCells(f, i, i);
+    if (f.Type == FieldType::Password) {
+      // Every typed character hides behind an asterisk, a blank too.
+      const TextWindowRect& w = Screen().Window;
+      PutText("*", w.Y1 + f.Row - 1, w.X1 + f.GetCol + i - 2, EditingAttr(f));
+      RefreshScreen();
+    } else {
+      DrawFieldCells(f, i, i);
+    }
     return;
   }
   int end = RunEnd(f, i);

@@ -14,8 +14,9 @@
 int FieldLength(const GetEntry& f);
 // The colour fields are edited in: ActiveFieldAttr, or f's EnhancedAttr when that is 0.
 uint8_t EditingAttr(const GetEntry& f);
-// True when f has a positional template whose character at index i (from 1) is a literal.
-// A field without a template, and an M field (its template is a list of choices), has none.
+// True when f has a template whose character at index i (from 1) is a literal. A field
+// without a template has none; in an M field the list of choices is read as the template,
+// so the cursor keys pass over its letters that are no placeholders.
 bool IsLiteralAt(const GetEntry& f, int i);
 // The same for the cursor's index.
 bool IsLiteral(const GetEntry& f);
