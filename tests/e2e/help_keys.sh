@@ -5,18 +5,6 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
-screen() { tmux -L "$socket" capture-pane -p; }
-wait_screen() {
-  for _ in $(seq 1 $(($2 * 20))); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never saw '$1'"
-}
-keys() {
-  tmux -L "$socket" send-keys "$@"
-  sleep 0.2  # a lone Esc must never be read as the start of a sequence
-}
 
 cp "$here/../../data/_VELDCON.HLP" "$work/"
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \

@@ -6,14 +6,6 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
-screen() { tmux -L "$socket" capture-pane -p; }
-wait_screen() {
-  for _ in $(seq 1 $(($2 * 20))); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never saw '$1'"
-}
 # A press and a release of button $1 (0 left, 2 right) at column $2, row $3.
 click() {
   tmux -L "$socket" send-keys -l $'\e'"[<$1;$2;$3M"

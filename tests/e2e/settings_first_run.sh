@@ -6,19 +6,6 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
-screen() { tmux -L "$socket" capture-pane -p; }
-# Waits up to $2 seconds for the screen to show $1.
-wait_screen() {
-  for _ in $(seq 1 $(($2 * 20))); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never saw '$1'"
-}
-keys() {
-  tmux -L "$socket" send-keys "$@"
-  sleep 0.15  # so that a lone Esc is never read as the start of a sequence
-}
 text() { tmux -L "$socket" send-keys -l "$1"; sleep 0.15; }
 
 cp "$here/../../data/_VELDCON.HLP" "$work/"

@@ -18,3 +18,20 @@ fail() {
   fi
   exit 1
 }
+
+# What the pane shows now.
+screen() { tmux -L "$socket" capture-pane -p; }
+# Waits up to $2 seconds for the pane to show the text $1; fails the test if it never does.
+wait_screen() {
+  for _ in $(seq 1 $(($2 * 20))); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never saw '$1'"
+}
+# Sends tmux key names, then lets the program read them, so that a lone Esc is never taken
+# for the start of a sequence.
+keys() {
+  tmux -L "$socket" send-keys "$@"
+  sleep 0.2
+}
