@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "errors/errors.h"
-#include "platform/dbf_engine.h"
-#include "platform/program_exit.h"
+#include "platform/storage/dbf_engine.h"
+#include "platform/process/program_exit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/services.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
-#include "platform/program_exit.h"
+#include "platform/process/program_exit.h"
 #include "screen/cursor.h"
 #include "screen/screen_state.h"
 #include "test_support.h"

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_tables.h"
-#include "platform/dbf_engine.h"
+#include "platform/storage/dbf_engine.h"
 #include "table_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dbf_engine.h"
+#include "platform/storage/dbf_engine.h"
 
 #include <cmath>
 #include <ctime>

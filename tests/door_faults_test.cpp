@@ -11,7 +11,7 @@
 #include "app/startup.h"
 #include "door_support.h"
 #include "own_mounts.h"
-#include "platform/program_exit.h"
+#include "platform/process/program_exit.h"
 #include "settings_test_support.h"
 
 namespace fs = std::filesystem;

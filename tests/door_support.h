@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 
 // Every name under the current directory, dot files included, with a "/" after each
 // directory, sorted: what a run left behind.

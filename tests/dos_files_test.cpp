@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "platform/storage/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "menu/dir_utils.h"
-#include "platform/dos_names.h"
+#include "platform/storage/dos_names.h"
 #include "table_test_support.h"
 
 namespace fs = std::filesystem;

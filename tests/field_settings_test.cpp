@@ -7,7 +7,7 @@
 #include "app/control_records.h"
 #include "app/control_tables.h"
 #include "forms/forms_state.h"
-#include "platform/dbf_engine.h"
+#include "platform/storage/dbf_engine.h"
 #include "settings_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/control_tables.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "platform/dbf_engine.h"
+#include "platform/storage/dbf_engine.h"
 #include "screen/colors.h"
 #include "table_test_support.h"
 

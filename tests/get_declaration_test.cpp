@@ -7,7 +7,7 @@
 #include "forms/country.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "test_support.h"

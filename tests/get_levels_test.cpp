@@ -8,7 +8,7 @@
 
 #include "errors/errors.h"
 #include "form_test_support.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
 

@@ -1,5 +1,5 @@
 // The help file's text format and its safe save.
-#include "platform/help_file.h"
+#include "platform/help/help_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

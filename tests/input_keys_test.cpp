@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/input.h"
 #include "test_support.h"
 

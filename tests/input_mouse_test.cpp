@@ -1,7 +1,7 @@
 // Mouse zones, mouse events, the pointer count and the stack of mouse states.
 #include <gtest/gtest.h>
 
-#include "platform/mouse_driver.h"
+#include "platform/console/mouse_driver.h"
 #include "screen/console_ops.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"

@@ -7,7 +7,7 @@
 #include "app/app_state.h"
 #include "app/program.h"
 #include "dialogs/message_box.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/input.h"
 #include "table_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "message_box_support.h"
 
 #include "menu/utility.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/frames.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/message_box.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "test_support.h"
 
 class MessageBoxTest : public HeadlessTest {

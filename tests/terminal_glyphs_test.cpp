@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "platform/cp437_glyphs.h"
-#include "platform/terminal_output.h"
+#include "platform/console/cp437_glyphs.h"
+#include "platform/console/terminal_output.h"
 
 using platform::Cp437ToUnicode;
 

@@ -1,6 +1,6 @@
 // Terminal byte sequences -> keys as the keyboard BIOS delivers them, for every terminal
 // type the program is used under. Each table is decoded with that type's own terminfo.
-#include "platform/terminal_keys.h"
+#include "platform/console/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal_caps.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/terminal_caps.h"
 #include "test_support.h"
 
 using platform::BiosKey;

@@ -1,6 +1,6 @@
 // The screen writer's bytes on a made-up terminal whose sequences read as words, so each
 // expectation shows what went out: {M r,c} a cursor address, {A xx} a whole attribute.
-#include "platform/terminal_output.h"
+#include "platform/console/terminal_output.h"
 
 #include <gtest/gtest.h>
 

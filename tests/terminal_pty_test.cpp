@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/terminal_console.h"
+#include "platform/console/console.h"
+#include "platform/process/program_exit.h"
+#include "platform/console/terminal_console.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/services.h"
-#include "platform/program_exit.h"
+#include "platform/process/program_exit.h"
 
 void HeadlessTest::Start(platform::HeadlessOptions options) {
   hw = &platform::InstallHeadless(options);

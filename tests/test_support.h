@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:

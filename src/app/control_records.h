@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/record_buffer.h"
+#include "platform/storage/record_buffer.h"
 
 // CTL\_VER.DBF: the version of the control data.
 struct VersionRec {

@@ -8,7 +8,7 @@
 #include "forms/get_table.h"
 #include "forms/read_gets.h"
 #include "menu/utility.h"
-#include "platform/dbf_engine.h"
+#include "platform/storage/dbf_engine.h"
 #include "screen/colors.h"
 #include "screen/frames.h"
 #include "screen/video.h"

@@ -5,9 +5,9 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/services.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/terminal_console.h"
+#include "platform/console/console.h"
+#include "platform/process/program_exit.h"
+#include "platform/console/terminal_console.h"
 
 int main(int argc, char** argv) {
   if (AnsweredCommandLine(argc, argv)) return 0;  // before the terminal is taken over

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "app/title_line.h"
 #include "menu/pick_menu.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/input.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "errors/errors.h"
 #include "forms/forms_state.h"
 #include "menu/field_defs.h"
-#include "platform/dbf_engine.h"
-#include "platform/help_context.h"
-#include "platform/program_exit.h"
+#include "platform/storage/dbf_engine.h"
+#include "platform/help/help_context.h"
+#include "platform/process/program_exit.h"
 #include "screen/display.h"
 #include "screen/input.h"
 

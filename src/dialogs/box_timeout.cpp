@@ -1,6 +1,6 @@
 #include "dialogs/box_timeout.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 // The day of ticks that the deadline wraps at, and the window in which a deadline counts

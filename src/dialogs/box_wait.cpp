@@ -1,8 +1,8 @@
 #include "dialogs/box_wait.h"
 
 #include "dialogs/box_text.h"
-#include "platform/console.h"
-#include "platform/help_context.h"
+#include "platform/console/console.h"
+#include "platform/help/help_context.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"

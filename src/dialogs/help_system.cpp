@@ -4,10 +4,10 @@
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "errors/errors.h"
-#include "platform/dos_files.h"
-#include "platform/dos_names.h"
-#include "platform/help_context.h"
-#include "platform/help_file.h"
+#include "platform/storage/dos_files.h"
+#include "platform/storage/dos_names.h"
+#include "platform/help/help_context.h"
+#include "platform/help/help_file.h"
 
 namespace {
 

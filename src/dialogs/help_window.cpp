@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"

@@ -9,7 +9,7 @@
 #include "dialogs/box_wait.h"
 #include "dialogs/button_bar.h"
 #include "dialogs/dialog_state.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/fault.h"
-#include "platform/program_exit.h"
+#include "platform/console/console.h"
+#include "platform/process/fault.h"
+#include "platform/process/program_exit.h"
 
 namespace {
 ErrorState state;

@@ -8,7 +8,7 @@
 #include "forms/formatting.h"
 #include "forms/get_levels.h"
 #include "forms/read_gets_keys.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/console_ops.h"
 #include "screen/input.h"
 

@@ -5,8 +5,8 @@
 
 #include "errors/errors.h"
 #include "forms/get_levels.h"
-#include "platform/help_context.h"
-#include "platform/program_exit.h"
+#include "platform/help/help_context.h"
+#include "platform/process/program_exit.h"
 #include "screen/display.h"
 #include "screen/screen_state.h"
 

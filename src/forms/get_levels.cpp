@@ -6,7 +6,7 @@
 
 #include "errors/errors.h"
 #include "forms/forms_state.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/input.h"
 
 void PushGetLevel() {

@@ -7,7 +7,7 @@
 #include "forms/country.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"

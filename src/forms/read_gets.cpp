@@ -6,7 +6,7 @@
 
 #include "forms/field_visit.h"
 #include "forms/forms_state.h"
-#include "platform/help_context.h"
+#include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"

@@ -1,6 +1,6 @@
 #include "menu/dir_utils.h"
 
-#include "platform/dos_files.h"
+#include "platform/storage/dos_files.h"
 
 namespace {
 std::string WithoutLastCharacter(const std::string& path) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/dbf_format.h"
+#include "platform/storage/dbf_format.h"
 
 constexpr int kMaxFieldDefs = 128;
 

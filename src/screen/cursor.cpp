@@ -1,6 +1,6 @@
 #include "screen/cursor.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/screen_state.h"
 
 void HideCursor() {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "errors/errors.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
+#include "platform/console/console.h"
+#include "platform/process/program_exit.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"

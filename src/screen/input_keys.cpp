@@ -1,8 +1,8 @@
 // Keys a byte at a time, with the help hook, and key and mouse events as records.
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/help_context.h"
+#include "platform/console/console.h"
+#include "platform/help/help_context.h"
 #include "screen/console_ops.h"
 #include "screen/display.h"
 #include "screen/input.h"

@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/mouse_driver.h"
+#include "platform/console/console.h"
+#include "platform/console/mouse_driver.h"
 #include "screen/input.h"
 
 // A rectangle of the screen where a click stands for a key.

@@ -1,6 +1,6 @@
 #include "screen/mouse_poll.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/input_state.h"
 #include "screen/screen_state.h"
 

@@ -1,7 +1,7 @@
 // The pointer's visibility and position, the mouse switches, and the input layer's start
 // and end.
-#include "platform/console.h"
-#include "platform/mouse_driver.h"
+#include "platform/console/console.h"
+#include "platform/console/mouse_driver.h"
 #include "screen/display.h"
 #include "screen/input.h"
 #include "screen/input_state.h"

@@ -2,7 +2,7 @@
 #include <new>
 
 #include "errors/errors.h"
-#include "platform/mouse_driver.h"
+#include "platform/console/mouse_driver.h"
 #include "screen/input.h"
 #include "screen/input_state.h"
 #include "screen/mouse_poll.h"

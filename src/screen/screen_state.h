@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "screen/input_state.h"
 
 struct SavedColors {

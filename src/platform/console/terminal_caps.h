@@ -1,0 +1,32 @@
+// What terminfo tells of the terminal in use, turned into ready-made strings for the screen
+// writer and the key table. The only part of the system that reads terminfo.
+#pragma once
+
+#include <string>
+
+#include "platform/console/terminal_keys.h"
+#include "platform/console/terminal_output.h"
+
+namespace platform {
+
+struct TerminalProfile {
+  OutputCaps Output;
+  GlyphSet Glyphs;
+  TerminfoKeys Keys;
+  bool Mono = false;        // no colours (or NO_COLOR): shown as a monochrome display
+  bool Mouse = false;       // the terminal reports mouse events
+  bool FullScreen = false;  // it has a separate full-screen buffer
+  std::string EnterFullScreen, LeaveFullScreen;
+  std::string ResetAttributes;  // back to the terminal's own colours and character set
+};
+
+// Reads the terminfo entry of $TERM for the terminal on `fd`. `utf8`: the locale's
+// characters are UTF-8; `no_color`: show colours as a monochrome display. False with a
+// one-line reason when there is no usable entry.
+bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& profile,
+                         std::string& why);
+
+// The key strings of a named terminal type; false when its entry is not installed.
+bool LoadTerminfoKeys(const std::string& term, TerminfoKeys& keys);
+
+}  // namespace platform

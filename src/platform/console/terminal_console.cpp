@@ -1,0 +1,250 @@
+#include "platform/console/terminal_console.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/console/cp437_glyphs.h"
+#include "platform/console/terminal_console_impl.h"
+#include "platform/console/terminal_signals.h"
+
+namespace platform {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+constexpr int kMinCols = kScreenColumns;
+constexpr int kMinRows = 25;
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+TerminalSize SizeOf(int fd) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0) return {};
+  return {ws.ws_row, ws.ws_col};
+}
+
+std::string SizeText(int cols, int rows) {
+  return std::to_string(cols) + "x" + std::to_string(rows);
+}
+
+int EscDelayFromEnvironment() {
+  // How long a lone Esc waits for the rest of a sequence; ESCDELAY as curses reads it.
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return 40;
+  return std::clamp(std::atoi(text), 0, 1000);
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(TerminalProfile profile, const termios& modes, TerminalSize size,
+                                 bool utf8)
+    : profile_(std::move(profile)),
+      writer_(profile_.Output, profile_.Glyphs),
+      decoder_(BuildKeyTable(profile_.Keys), utf8),
+      saved_modes_(modes),
+      utf8_(utf8),
+      rows_(std::min(size.Rows, 255)),
+      size_(size),
+      cells_(static_cast<size_t>(kScreenColumns * rows_)),
+      esc_delay_ms_(EscDelayFromEnvironment()) {
+  display_ = DisplayFor(!profile_.Mono, rows_);
+  shape_ = display_.StartCursor;
+  writer_.Resize(rows_, size_.Rows, size_.Cols);
+}
+
+TerminalConsole::~TerminalConsole() {
+  Shutdown();
+}
+
+void TerminalConsole::Start() {
+  InstallTerminalSignals(kOut, kIn, RestoreBytes(), saved_modes_);
+  started_ = true;
+  TakeTerminal();
+}
+
+std::string TerminalConsole::RestoreBytes() const {
+  return profile_.ResetAttributes + kMouseOff + profile_.Output.CursorNormal +
+         profile_.LeaveFullScreen;
+}
+
+void TerminalConsole::TakeTerminal() {
+  termios raw = saved_modes_;
+  // Every key reaches the program: no echo, no line editing, no signal keys (Ctrl-C and
+  // Ctrl-Z are keys here), no flow control (Ctrl-S, Ctrl-Q), no CR/NL translation. Reads
+  // return at once with what is there; poll does the waiting.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(kIn, TCSADRAIN, &raw);
+  std::string out = profile_.EnterFullScreen;
+  if (mouse_reporting_) out += kMouseOn;
+  writer_.Forget();
+  writer_.Clear(out);
+  Write(out);
+  taken_ = true;
+}
+
+void TerminalConsole::GiveTerminalBack(const std::string& then) {
+  if (!taken_) return;
+  std::string out = profile_.ResetAttributes;
+  if (mouse_reporting_) out += kMouseOff;
+  out += profile_.Output.CursorNormal + profile_.LeaveFullScreen + then;
+  Write(out);
+  tcsetattr(kIn, TCSADRAIN, &saved_modes_);
+  writer_.Forget();
+  taken_ = false;
+}
+
+void TerminalConsole::Write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(kOut, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{kOut, POLLOUT, 0};
+      if (poll(&out, 1, 1000) <= 0) return;
+    } else {
+      return;  // the terminal has gone: nothing more can be shown
+    }
+  }
+}
+
+void TerminalConsole::SetCursorPos(int col0, int row0) {
+  cursor_col_ = col0;
+  cursor_row_ = row0;
+}
+
+void TerminalConsole::Bell() {
+  Write("\a");
+}
+
+void TerminalConsole::Flush() {
+  if (!taken_ || too_small_) return;
+  std::string out;
+  writer_.Update(cells_.data(), cursor_col_, cursor_row_, LookOfShape(shape_), out);
+  Write(out);
+}
+
+void TerminalConsole::Repaint() {
+  TerminalSize size = SizeOf(kOut);
+  if (size.Rows > 0) size_ = size;
+  // The program's screen keeps the rows it started with; while the window cannot show
+  // them all, a notice asks for more room instead.
+  too_small_ = size_.Cols < kMinCols || size_.Rows < std::max(rows_, kMinRows);
+  writer_.Resize(rows_, size_.Rows, size_.Cols);
+  std::string out;
+  writer_.Clear(out);
+  if (too_small_) {
+    std::string notice = "veldconf: please make the window at least " +
+                         SizeText(kScreenColumns, std::max(rows_, kMinRows)) + " (it is " +
+                         SizeText(size_.Cols, size_.Rows) + ")";
+    notice.resize(std::min(notice.size(), static_cast<size_t>(std::max(size_.Cols - 1, 0))));
+    out += notice;
+    writer_.Forget();
+    Write(out);
+    return;
+  }
+  Write(out);
+  Flush();
+}
+
+void TerminalConsole::SetMouseReporting(bool on) {
+  if (!profile_.Mouse || on == mouse_reporting_) return;
+  mouse_reporting_ = on;
+  mouse_used_ = mouse_used_ || on;
+  if (taken_) Write(on ? kMouseOn : kMouseOff);
+}
+
+std::string TerminalConsole::FarewellBytes() const {
+  // Written while output processing is still off, so every line ends as it is written.
+  std::string out;
+  for (const auto& line : farewell_) {
+    for (unsigned char c : line) {
+      out += profile_.Glyphs.LineDrawing[c] ? std::string(1, Cp437ToAscii(c))
+                                            : profile_.Glyphs.Bytes[c];
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+void TerminalConsole::DrainInput() {
+  // Replies and mouse reports already on their way when reporting was switched off
+  // would reach the shell as typed text: wait a moment for them, then drop all input.
+  if (mouse_used_) {
+    long long until = MonotonicMillis() + 50;
+    char scratch[256];
+    for (long long left = 50; left > 0; left = until - MonotonicMillis()) {
+      pollfd in{kIn, POLLIN, 0};
+      if (poll(&in, 1, static_cast<int>(left)) <= 0) break;
+      if (read(kIn, scratch, sizeof scratch) <= 0) break;
+    }
+  }
+  tcflush(kIn, TCIFLUSH);
+}
+
+void TerminalConsole::Shutdown() {
+  if (shut_down_ || !started_) return;
+  shut_down_ = true;
+  // The last screen is shown before leaving, as the PC's stayed after the program. Without
+  // a separate full-screen buffer it stays; the prompt goes below it, or below the fatal
+  // report when there is one.
+  Flush();
+  if (taken_ && !profile_.FullScreen) {
+    int row = farewell_.empty() ? size_.Rows - 1 : std::min(cursor_row_, size_.Rows - 1);
+    Write(profile_.ResetAttributes + profile_.Output.Move(row, 0) +
+          (farewell_.empty() ? "\n" : ""));
+  }
+  GiveTerminalBack(profile_.FullScreen ? FarewellBytes() : "");
+  DrainInput();
+  RemoveTerminalSignals();
+}
+
+std::unique_ptr<Console> OpenTerminal(std::string& why) {
+  if (!isatty(kIn) || !isatty(kOut)) {
+    why = "veldconf: standard input and output must be a terminal";
+    return nullptr;
+  }
+  TerminalSize size = SizeOf(kOut);
+  if (size.Cols < kMinCols || size.Rows < kMinRows) {
+    why = "veldconf: needs a terminal of at least " + SizeText(kMinCols, kMinRows) +
+          ", this one is " + SizeText(size.Cols, size.Rows);
+    return nullptr;
+  }
+  // Only the character set is taken from the user's locale: the numbers of the tables and
+  // of the screens are always written with a decimal point, whatever the locale's own.
+  std::setlocale(LC_CTYPE, "");
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* no_color = std::getenv("NO_COLOR");
+  TerminalProfile profile;
+  if (!LoadTerminalProfile(kOut, utf8, no_color != nullptr && *no_color != '\0', profile, why)) {
+    return nullptr;
+  }
+  termios modes;
+  if (tcgetattr(kIn, &modes) != 0) {
+    why = "veldconf: cannot read the terminal's modes";
+    return nullptr;
+  }
+  auto console = std::make_unique<TerminalConsole>(std::move(profile), modes, size, utf8);
+  console->Start();
+  return console;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The real terminal behind the console, through ncursesw for terminfo and input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console/console.h"
+
+namespace platform {
+
+// Takes over the terminal. When it cannot (not a terminal, smaller than 80x25), returns
+// null with a one-line reason and leaves the terminal untouched.
+std::unique_ptr<Console> OpenTerminal(std::string& why);
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// The terminal console's class, shared by its output side (terminal_console.cpp) and its
+// input side (terminal_input.cpp). Only those two include it.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/terminal_caps.h"
+#include "platform/console/terminal_output.h"
+
+namespace platform {
+
+struct TerminalSize {
+  int Rows = 0;
+  int Cols = 0;
+};
+
+class TerminalConsole final : public Console {
+ public:
+  TerminalConsole(TerminalProfile profile, const termios& modes, TerminalSize size, bool utf8);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Raw modes, full-screen buffer, signal handlers; the first paint comes with Flush.
+  void Start();
+
+  DisplayInfo Display() const override { return display_; }
+  int Rows() const override { return rows_; }
+  Cell* Video() override { return cells_.data(); }
+  void SetCursorPos(int col0, int row0) override;
+  int CursorCol() const override { return cursor_col_; }
+  int CursorRow() const override { return cursor_row_; }
+  void SetCursorShape(uint16_t shape) override { shape_ = shape; }
+  uint16_t CursorShape() const override { return shape_; }
+  void Bell() override;
+  void Flush() override;
+  bool KeyReady() override;
+  BiosKey PeekKey() override;
+  BiosKey ReadKey() override;
+  uint8_t ShiftFlags() override { return shift_; }
+  bool MouseHardware() const override { return profile_.Mouse; }
+  void SetMouseReporting(bool on) override;
+  uint32_t Ticks() override;
+  void Delay(unsigned ms) override;
+  void SetFarewell(const std::vector<std::string>& lines) override { farewell_ = lines; }
+  void Shutdown() override;
+
+ private:
+  void TakeTerminal();  // raw modes, full screen, cleared
+  // Modes, normal screen, cursor and mouse as they were; `then` is written on the normal
+  // screen just before the modes go back.
+  void GiveTerminalBack(const std::string& then = "");
+  std::string RestoreBytes() const;
+  void Write(const std::string& bytes);
+  void Repaint();  // after a resize or a return from a stop: everything again
+  std::string FarewellBytes() const;
+  void DrainInput();
+
+  // Input side.
+  void HandleSignals();  // may throw ProgramExit for a signal that ends the program
+  void ReadInput(int timeout_ms);
+  bool TakeHead();  // true when a key stands at the head; hands one mouse report over
+  int WaitMillis() const;
+
+  TerminalProfile profile_;
+  ScreenWriter writer_;
+  KeyDecoder decoder_;
+  termios saved_modes_;
+  bool utf8_;
+  DisplayInfo display_;
+  int rows_;
+  TerminalSize size_;
+  std::vector<Cell> cells_;
+  int cursor_col_ = 0, cursor_row_ = 0;
+  uint16_t shape_;
+  std::deque<TerminalInput> input_;
+  bool last_poll_empty_ = false;
+  long long waiting_since_ = -1;  // monotonic ms when the decoder began to wait for more
+  int esc_delay_ms_;
+  uint8_t shift_ = 0;
+  bool mouse_reporting_ = false;
+  bool mouse_used_ = false;  // reporting was on at some time: late reports may be on the way
+  bool too_small_ = false;
+  bool taken_ = false;
+  bool started_ = false;
+  bool shut_down_ = false;
+  std::vector<std::string> farewell_;
+};
+
+// Milliseconds of a monotonic clock.
+long long MonotonicMillis();
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+// The terminal console's input side: reading and decoding keys and mouse reports, waiting
+// without spinning, the clock, and the signals that the waits act on.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include "platform/console/mouse_driver.h"
+#include "platform/process/program_exit.h"
+#include "platform/console/terminal_console_impl.h"
+#include "platform/console/terminal_signals.h"
+
+namespace platform {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+
+// Milliseconds since local midnight.
+long long LocalMillisOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  long long seconds = local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
+  return seconds * 1000 + now.tv_nsec / 1000000;
+}
+
+uint32_t TicksAt(long long millis) {
+  return static_cast<uint32_t>(millis * 182 / 10000 % kTicksPerDay);
+}
+
+}  // namespace
+
+long long MonotonicMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+uint32_t TerminalConsole::Ticks() {
+  return TicksAt(LocalMillisOfDay());
+}
+
+int TerminalConsole::WaitMillis() const {
+  // Until the next clock tick, so that loops which watch the clock see every tick.
+  long long millis = LocalMillisOfDay();
+  long long next_tick = (static_cast<long long>(TicksAt(millis)) + 1) * 10000;
+  long long wait = (next_tick + 181) / 182 - millis;
+  if (decoder_.Waiting() && waiting_since_ >= 0) {
+    wait = std::min(wait, waiting_since_ + esc_delay_ms_ - MonotonicMillis());
+  }
+  return static_cast<int>(std::clamp(wait, 1LL, 60LL));
+}
+
+void TerminalConsole::HandleSignals() {
+  if (!started_ || shut_down_) return;
+  PendingSignals pending = TakeSignals();
+  if (pending.Stop) {
+    // Stopped from outside: the shell gets its terminal back while the program sleeps.
+    GiveTerminalBack();
+    StopProcess();
+    TakeSignals();
+    pending.Continue = true;
+  }
+  if (pending.Continue) {
+    // Whoever had the terminal meanwhile may have changed its modes and screen.
+    GiveTerminalBack();
+    TakeTerminal();
+    Repaint();
+  } else if (pending.Resize) {
+    Repaint();
+  }
+  if (pending.End != 0) throw ProgramExit{128 + pending.End};
+}
+
+void TerminalConsole::ReadInput(int timeout_ms) {
+  pollfd fds[2] = {{kIn, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  int count = fds[1].fd >= 0 ? 2 : 1;
+  int ready = poll(fds, static_cast<nfds_t>(count), timeout_ms);
+  bool got = false;
+  if (ready > 0 && fds[0].revents != 0) {
+    char bytes[4096];
+    for (;;) {
+      ssize_t n = read(kIn, bytes, sizeof bytes);
+      if (n > 0) {
+        decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+        got = true;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // Readable but nothing to read: the terminal has hung up.
+      if (!got) raise(SIGHUP);
+      break;
+    }
+  }
+  long long now = MonotonicMillis();
+  if (got) {
+    decoder_.Decode(false, input_);
+    waiting_since_ = decoder_.Waiting() ? now : -1;
+  } else if (decoder_.Waiting() && now - waiting_since_ >= esc_delay_ms_) {
+    decoder_.Decode(true, input_);
+    waiting_since_ = decoder_.Waiting() ? now : -1;
+  }
+}
+
+bool TerminalConsole::TakeHead() {
+  if (input_.empty()) return false;
+  TerminalInput& head = input_.front();
+  last_poll_empty_ = false;
+  shift_ = head.Shift;
+  if (head.Type == TerminalInput::Kind::Key) return true;
+  MouseReport report = head.Mouse;
+  report.Col = std::clamp(report.Col, 1, kScreenColumns);
+  report.Row = std::clamp(report.Row, 1, rows_);
+  input_.pop_front();
+  MouseDriverFeed(report);  // one report per poll, so a press and its release never merge
+  return false;
+}
+
+bool TerminalConsole::KeyReady() {
+  HandleSignals();
+  if (!input_.empty()) return TakeHead();
+  ReadInput(0);
+  if (input_.empty() && last_poll_empty_) {
+    Flush();
+    ReadInput(WaitMillis());
+    HandleSignals();
+  }
+  if (input_.empty()) {
+    last_poll_empty_ = true;
+    return false;
+  }
+  return TakeHead();
+}
+
+BiosKey TerminalConsole::PeekKey() {
+  if (input_.empty() || input_.front().Type != TerminalInput::Kind::Key) return BiosKey{};
+  return input_.front().Key.Key;
+}
+
+BiosKey TerminalConsole::ReadKey() {
+  BiosKey key = PeekKey();
+  if (!input_.empty() && input_.front().Type == TerminalInput::Kind::Key) {
+    shift_ = input_.front().Shift;
+    input_.pop_front();
+  }
+  last_poll_empty_ = false;
+  return key;
+}
+
+void TerminalConsole::Delay(unsigned ms) {
+  Flush();
+  long long until = MonotonicMillis() + ms;
+  for (;;) {
+    HandleSignals();
+    long long left = until - MonotonicMillis();
+    if (left <= 0) return;
+    // Only the signal pipe: keys typed meanwhile wait in the terminal for the next poll.
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    poll(&wake, wake.fd >= 0 ? 1 : 0, static_cast<int>(std::min(left, 1000LL)));
+  }
+}
+
+}  // namespace platform

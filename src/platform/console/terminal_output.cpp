@@ -1,0 +1,214 @@
+#include "platform/console/terminal_output.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/console/cp437_glyphs.h"
+
+namespace platform {
+
+GlyphSet MakeGlyphs(bool utf8, const std::string& acsc) {
+  GlyphSet set;
+  for (int code = 0; code < 256; ++code) {
+    auto c = static_cast<uint8_t>(code);
+    // The last code is a no-break space: a plain blank shows the same everywhere.
+    if (code == 0 || code == 0xFF) {
+      set.Bytes[c] = " ";
+      continue;
+    }
+    if (utf8) {
+      set.Bytes[c] = Utf8Encode(Cp437ToUnicode(c));
+      continue;
+    }
+    set.Bytes[c] = std::string(1, Cp437ToAscii(c));
+    char vt = Cp437ToLineDrawing(c);
+    for (size_t i = 0; vt != 0 && i + 1 < acsc.size(); i += 2) {
+      if (acsc[i] == vt) {
+        set.Bytes[c] = std::string(1, acsc[i + 1]);
+        set.LineDrawing[c] = true;
+        break;
+      }
+    }
+  }
+  return set;
+}
+
+CursorLook LookOfShape(uint16_t shape) {
+  int start = shape >> 8, end = shape & 0xFF;
+  if ((start & 0x20) != 0) return CursorLook::Hidden;
+  // A block that starts well above its end line is the insert-mode cursor.
+  return end - start >= 3 ? CursorLook::VeryVisible : CursorLook::Normal;
+}
+
+ScreenWriter::ScreenWriter(OutputCaps caps, GlyphSet glyphs)
+    : caps_(std::move(caps)), glyphs_(std::move(glyphs)) {
+  for (bool line_drawing : glyphs_.LineDrawing) uses_line_drawing_ |= line_drawing;
+  Resize(rows_, term_rows_, term_cols_);
+}
+
+void ScreenWriter::Resize(int rows, int term_rows, int term_cols) {
+  rows_ = rows;
+  term_rows_ = term_rows;
+  term_cols_ = term_cols;
+  shown_.assign(static_cast<size_t>(rows * kScreenColumns), Shown{});
+  Forget();
+}
+
+void ScreenWriter::Forget() {
+  for (auto& cell : shown_) cell.Known = false;
+  at_row_ = at_col_ = attr_ = line_drawing_ = look_ = -1;
+}
+
+void ScreenWriter::Clear(std::string& out) {
+  SetAttribute(0x07, out);
+  SetCharset(false, out);
+  out += caps_.Clear;
+  for (auto& cell : shown_) cell = Shown{Cell{' ', 0x07}, caps_.BackColorErase};
+  at_row_ = at_col_ = 0;
+}
+
+void ScreenWriter::SetAttribute(uint8_t attr, std::string& out) {
+  if (attr_ == attr) return;
+  const std::string* best = &caps_.SetAttr[attr];
+  std::string partial;
+  if (attr_ >= 0 && caps_.Modes[attr] == caps_.Modes[static_cast<uint8_t>(attr_)]) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    bool ok = true;
+    if (fg != (attr_ & 0x0F)) {
+      ok = ok && !caps_.Foreground[fg].empty();
+      partial += caps_.Foreground[fg];
+    }
+    if (bg != ((attr_ >> 4) & 0x07)) {
+      ok = ok && !caps_.Background[bg].empty();
+      partial += caps_.Background[bg];
+    }
+    if (ok && partial.size() < best->size()) best = &partial;
+  }
+  out += *best;
+  if (best == &caps_.SetAttr[attr] && caps_.SetAttrLeavesLineDrawing) line_drawing_ = 0;
+  attr_ = attr;
+}
+
+void ScreenWriter::SetCharset(bool line_drawing, std::string& out) {
+  if (!uses_line_drawing_) return;
+  if (line_drawing_ == static_cast<int>(line_drawing)) return;
+  out += line_drawing ? caps_.EnterLineDrawing : caps_.LeaveLineDrawing;
+  line_drawing_ = line_drawing;
+}
+
+std::string ScreenWriter::RightBy(int row, int count) const {
+  // Writing the cells again moves the cursor as well as a sequence does, and for one or
+  // two cells costs less. Only cells the terminal shows in the current attribute and set.
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    const Shown& cell = shown_[static_cast<size_t>(row * kScreenColumns + at_col_ + i)];
+    if (!cell.Known || cell.Value.Attr != attr_ ||
+        (uses_line_drawing_ &&
+         static_cast<int>(glyphs_.LineDrawing[cell.Value.Char]) != line_drawing_) ||
+        caps_.Invisible[cell.Value.Attr]) {
+      return "";
+    }
+    bytes += glyphs_.Bytes[cell.Value.Char];
+    if (bytes.size() > 8) return "";
+  }
+  return bytes;
+}
+
+void ScreenWriter::MoveTo(int row, int col, std::string& out) {
+  if (at_row_ == row && at_col_ == col) return;
+  std::string best = caps_.Move(row, col);
+  auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (at_row_ >= 0 && at_col_ >= 0) {
+    std::string down;
+    int from_row = at_row_;
+    if (row == at_row_ + 1) {
+      down = "\n";  // line feed only: output processing is off
+      from_row = row;
+    }
+    if (from_row == row) {
+      if (col == at_col_) consider(down);
+      if (col == 0) consider(down + "\r");
+      if (col < at_col_) {
+        consider(down + std::string(static_cast<size_t>(at_col_ - col), '\b'));
+        if (caps_.AnsiMoves) consider(down + "\x1b[" + std::to_string(at_col_ - col) + "D");
+      }
+      if (col > at_col_) {
+        if (row == at_row_) consider(RightBy(row, col - at_col_));
+        if (caps_.AnsiMoves) consider(down + "\x1b[" + std::to_string(col - at_col_) + "C");
+      }
+    }
+  }
+  out += best;
+  at_row_ = row;
+  at_col_ = col;
+}
+
+void ScreenWriter::WriteRun(const Cell& cell, int count, std::string& out) {
+  const std::string& glyph =
+      caps_.Invisible[cell.Attr] ? glyphs_.Bytes[' '] : glyphs_.Bytes[cell.Char];
+  std::string repeat = "\x1b[" + std::to_string(count - 1) + "b";
+  bool canRepeat = caps_.AnsiRepeat && (glyph.size() == 1 || caps_.RepeatWide);
+  if (canRepeat && count > 1 && repeat.size() < glyph.size() * (count - 1)) {
+    out += glyph;
+    out += repeat;
+    return;
+  }
+  for (int i = 0; i < count; ++i) out += glyph;
+}
+
+void ScreenWriter::LookAs(CursorLook look, std::string& out) {
+  if (look_ == static_cast<int>(look)) return;
+  switch (look) {
+    case CursorLook::Hidden:
+      out += caps_.CursorHidden;
+      break;
+    case CursorLook::Normal:
+      out += caps_.CursorNormal;
+      break;
+    case CursorLook::VeryVisible:
+      // Some terminals only make the cursor blink for this: make it shown first.
+      if (look_ != static_cast<int>(CursorLook::Normal)) out += caps_.CursorNormal;
+      out += caps_.CursorVeryVisible;
+      break;
+  }
+  look_ = static_cast<int>(look);
+}
+
+void ScreenWriter::Update(const Cell* cells, int col0, int row0, CursorLook look,
+                          std::string& out) {
+  int rows = std::min(rows_, term_rows_);
+  int cols = std::min(kScreenColumns, term_cols_);
+  for (int row = 0; row < rows; ++row) {
+    const Cell* line = cells + row * kScreenColumns;
+    Shown* shown = shown_.data() + row * kScreenColumns;
+    for (int col = 0; col < cols; ++col) {
+      if (shown[col].Known && shown[col].Value == line[col]) continue;
+      int count = 1;
+      while (col + count < cols && line[col + count] == line[col] &&
+             !(shown[col + count].Known && shown[col + count].Value == line[col])) {
+        ++count;
+      }
+      MoveTo(row, col, out);
+      SetAttribute(line[col].Attr, out);
+      SetCharset(glyphs_.LineDrawing[line[col].Char], out);
+      WriteRun(line[col], count, out);
+      for (int i = 0; i < count; ++i) shown[col + i] = Shown{line[col], true};
+      col += count - 1;
+      at_col_ = col + 1;
+      // A write into the last column leaves the cursor waiting to wrap, somewhere that
+      // differs between terminals.
+      if (at_col_ >= term_cols_) at_row_ = at_col_ = -1;
+    }
+  }
+  bool on_screen = col0 >= 0 && col0 < cols && row0 >= 0 && row0 < rows;
+  if (look == CursorLook::Hidden || !on_screen) {
+    LookAs(CursorLook::Hidden, out);
+    return;
+  }
+  MoveTo(row0, col0, out);
+  LookAs(look, out);
+}
+
+}  // namespace platform

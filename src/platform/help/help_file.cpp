@@ -1,0 +1,157 @@
+#include "platform/help/help_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/storage/staged_file.h"
+
+namespace platform {
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ParseNumber(const std::string& text, long max, long& value) {
+  if (text.empty() || text.size() > 6) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  value = std::stol(text);
+  return value <= max;
+}
+
+// "@@ SUBJECT | PAGE | ITEM" into an entry with no text yet.
+bool ParseHeader(const std::string& line, HelpEntry& entry) {
+  if (line.rfind("@@", 0) != 0 || line.rfind("@@@", 0) == 0) return false;
+  std::string rest = line.substr(2);
+  size_t bar1 = rest.find('|');
+  size_t bar2 = bar1 == std::string::npos ? bar1 : rest.find('|', bar1 + 1);
+  if (bar2 == std::string::npos) return false;
+  std::string subject = Trim(rest.substr(0, bar1));
+  long page = 0, item = 0;
+  if (subject.empty() || subject.size() > 18 ||
+      !ParseNumber(Trim(rest.substr(bar1 + 1, bar2 - bar1 - 1)), 65535, page) ||
+      !ParseNumber(Trim(rest.substr(bar2 + 1)), 255, item)) {
+    return false;
+  }
+  entry = HelpEntry{Upper(subject), static_cast<uint16_t>(page), static_cast<int>(item), {}};
+  return true;
+}
+
+void DropTrailingEmptyLines(std::vector<std::string>& lines) {
+  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+}
+
+bool SameSubject(const std::string& a, const std::string& b) {
+  return Upper(Trim(a)) == Upper(Trim(b));
+}
+
+}  // namespace
+
+HelpFile ParseHelpText(const std::string& text) {
+  HelpFile file;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    HelpEntry header;
+    if (ParseHeader(line, header)) {
+      if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Lines);
+      file.Entries.push_back(std::move(header));
+      continue;
+    }
+    if (line.rfind("@@@", 0) == 0) line.erase(0, 1);
+    (file.Entries.empty() ? file.Preamble : file.Entries.back().Lines).push_back(line);
+  }
+  if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Lines);
+  return file;
+}
+
+std::string HelpFileText(const HelpFile& file) {
+  std::string text;
+  for (const auto& line : file.Preamble) text += line + "\n";
+  for (const auto& entry : file.Entries) {
+    text += "@@ " + entry.Subject + " | " + std::to_string(entry.Page) + " | " +
+            std::to_string(entry.Item) + "\n";
+    for (const auto& line : entry.Lines) {
+      text += (line.rfind("@@", 0) == 0 ? "@" : "") + line + "\n";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+bool LoadHelpFile(const std::string& hostPath, HelpFile& file) {
+  file = HelpFile{};
+  // Plain reads, not streams: the program then needs none of the stream library's locales.
+  int fd = ::open(hostPath.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  std::string text;
+  char block[4096];
+  ssize_t n;
+  while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<size_t>(n));
+  ::close(fd);
+  if (n < 0) return false;
+  file = ParseHelpText(text);
+  return true;
+}
+
+bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error) {
+  std::string text = HelpFileText(file);
+  StagedFile staged;
+  int err = staged.Begin(hostPath, 0666);
+  if (err == 0) err = staged.Write(text.data(), text.size());
+  if (err == 0) err = staged.Commit();
+  if (error != nullptr) *error = err;
+  return err == 0;
+}
+
+const HelpEntry* FindHelpEntry(const HelpFile& file, const std::string& subject, uint16_t page,
+                               int item) {
+  for (const auto& entry : file.Entries) {
+    if (SameSubject(entry.Subject, subject) && entry.Page == page && entry.Item == item) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+void PutHelpEntry(HelpFile& file, const std::string& subject, uint16_t page, int item,
+                  const std::vector<std::string>& lines) {
+  std::vector<std::string> text = lines;
+  DropTrailingEmptyLines(text);
+  for (auto& entry : file.Entries) {
+    if (SameSubject(entry.Subject, subject) && entry.Page == page && entry.Item == item) {
+      entry.Lines = std::move(text);
+      return;
+    }
+  }
+  file.Entries.push_back(
+      HelpEntry{Upper(Trim(subject)).substr(0, 18), page, item, std::move(text)});
+}
+
+std::vector<std::string> HelpSubjects(const HelpFile& file) {
+  std::vector<std::string> subjects;
+  for (const auto& entry : file.Entries) {
+    bool seen = false;
+    for (const auto& s : subjects) seen = seen || SameSubject(s, entry.Subject);
+    if (!seen) subjects.push_back(entry.Subject);
+  }
+  return subjects;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The table engine: one work area in which one dBase III table is open at a time, read and
+// written through the program's record buffer.
+//
+// Every failure raises through RaiseFault with an error number and a message naming the
+// table and the operation in brackets. When the raise returns (errors not fatal), the
+// operation gives up and leaves the work area as it was before it, or closed when a USE
+// failed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/storage/dbf_format.h"
+#include "platform/storage/record_buffer.h"
+
+namespace platform {
+
+// The work area.
+struct TableState {
+  int Fd = -1;       // the open table; -1 when none
+  std::string Name;  // as the program wrote it, for messages
+  TableHeader Header;
+  RecordBuffer Buffer;
+  uint32_t RecNo = 0;     // current record from 1; RecordCount + 1 at end-of-file
+  bool Changed = false;   // a record was written: the date is renewed and flushed on close
+  bool ReadOnly = false;  // the host refused write access: the table is read, never written
+  std::optional<DbfDate> FixedDate;  // tests pin the date stamped into headers
+  // The table being built (see TableBuild) and the scratch file that stands for it.
+  std::string BuildName;
+  std::string BuildHostPath;
+};
+
+TableState& Tables();
+// Forgets the work area without writing to its table (tests; StartTables).
+void ResetTables();
+// Resets the work area and has the program's end close a table left open.
+void StartTables();
+
+// Creates table `name` with these fields and no records, replacing a file of that name.
+// Raises 211 "Invalid dBASE field definition [CreateDBF]" for a field the engine cannot
+// store, and the DOS error number with "Error writing " + name + ". [CreateDbf]" when the
+// file cannot be written (101 for a short write). The new file is written whole beside
+// its name and renamed into place.
+void CreateDbf(const std::string& name, std::span<const FieldDef> fields);
+
+// Closes the open table, if any; with an empty name nothing more. Otherwise opens `name`,
+// checks it, checks that `size` (and the buffer's slots) fit its fields, and loads the first
+// record; an empty table clears the buffer and leaves the work area at end-of-file.
+// `buffer`'s variables must stay live until the table is closed. A table the host lets the
+// program read but not write is opened all the same; APPEND and REPLACE on it raise 5.
+void USE(const std::string& name, RecordBuffer buffer = {}, int size = 0);
+// Adds a record holding the buffer's values at the end; it becomes the current record.
+void APPEND();
+// Makes the first record current and loads it (end-of-file and a cleared buffer when empty).
+void GoTop();
+// Moves `count` records on and loads that record; off the last one is end-of-file, with a
+// cleared buffer. From end-of-file or in an empty table it raises 212.
+void SKIP(int count);
+// Writes the buffer into the current record; 212 at end-of-file or in an empty table.
+void REPLACE();
+
+// A table that is created and filled before it takes its name. From construction until
+// Finish, CreateDbf and USE of `name` work on a scratch file beside it, and Finish renames
+// that file into place. A run cut short (a full disk, a kill) so leaves either no table,
+// which the next start creates again, or the whole one; a build that does not finish
+// removes its scratch file. Messages name the table itself. One build at a time.
+class TableBuild {
+ public:
+  explicit TableBuild(const std::string& name);
+  TableBuild(const TableBuild&) = delete;  // owns the scratch file
+  TableBuild& operator=(const TableBuild&) = delete;
+  ~TableBuild();
+  // Renames the scratch file to the table's name; the table must be closed. Raises the DOS
+  // error number with "Error writing " + name + ". [CreateDbf]" when it cannot.
+  void Finish();
+};
+
+bool TableOpen();
+bool AtEof();
+uint32_t RecordCount();
+uint32_t CurrentRecord();
+
+}  // namespace platform

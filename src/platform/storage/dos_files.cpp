@@ -1,0 +1,142 @@
+#include "platform/storage/dos_files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/storage/dos_names.h"
+#include "platform/process/fault.h"
+#include "platform/storage/staged_file.h"
+
+namespace platform {
+namespace {
+
+struct ErrnoToDos {
+  int HostErrno;
+  uint16_t DosError;
+};
+
+// What DOS would have answered for what the host reports.
+constexpr ErrnoToDos kDosErrors[] = {
+    {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {ELOOP, 3},         {EMFILE, 4},
+    {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EROFS, 5},         {EISDIR, 5},
+    {EEXIST, 5},   {EBADF, 6},    {ENOMEM, 8},       {EBUSY, 32},        {ETXTBSY, 32},
+    {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},      {kShortWrite, 101},
+};
+
+// Closes a descriptor on every way out, a fatal raise included.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string ParentOf(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Reads the whole source into the staged copy. Returns 0 or the failing errno; `reading`
+// tells which side failed.
+int CopyContents(int from, StagedFile& to, bool& reading) {
+  std::vector<char> chunk(64 * 1024);
+  for (;;) {
+    ssize_t n = read(from, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reading = true;
+      return errno;
+    }
+    if (n == 0) return 0;
+    if (int err = to.Write(chunk.data(), static_cast<size_t>(n)); err != 0) {
+      reading = false;
+      return err;
+    }
+  }
+}
+
+}  // namespace
+
+uint16_t DosErrorFor(int hostErrno, uint16_t fallback) {
+  for (const ErrnoToDos& entry : kDosErrors) {
+    if (entry.HostErrno == hostErrno) return entry.DosError;
+  }
+  return fallback;
+}
+
+uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fallback) {
+  if (hostErrno == ENOENT) {
+    struct stat st;
+    std::string parent = ParentOf(hostPath);
+    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 3;
+  }
+  return DosErrorFor(hostErrno, fallback);
+}
+
+bool FileExists(const std::string& name) {
+  if (name.find_first_of("*?") != std::string::npos) return !FindFiles(name).empty();
+  struct stat st;
+  return stat(HostPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathExists(const std::string& name) {
+  struct stat st;
+  return stat(HostPath(name).c_str(), &st) == 0;
+}
+
+bool CreateDirectory(const std::string& name) {
+  return mkdir(HostPath(name).c_str(), 0777) == 0;
+}
+
+void CopyFile(const std::string& source, const std::string& destination) {
+  const std::string where = " [CopyFile(" + source + "," + destination + ")]";
+  std::string from = HostPath(source);
+  Descriptor in(open(from.c_str(), O_RDONLY));
+  struct stat st;
+  if (in.Get() < 0 || fstat(in.Get(), &st) != 0) {
+    RaiseFault(DosOpenErrorFor(errno, from, 100), "Error reading " + source + where);
+    return;
+  }
+  std::string to = HostPath(destination);
+  StagedFile copy;
+  int err = copy.Begin(to, st.st_mode & 07777);
+  bool reading = false;
+  if (err == 0) err = CopyContents(in.Get(), copy, reading);
+  if (err == 0) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (futimens(copy.Descriptor(), times) != 0) err = errno;
+  }
+  if (err == 0) err = copy.Commit();
+  if (err == 0) return;
+  if (reading) {
+    RaiseFault(DosErrorFor(err, 100), "Error reading " + source + where);
+  } else {
+    RaiseFault(DosOpenErrorFor(err, to, 101), "Error writing " + destination + where);
+  }
+}
+
+void EraseFile(const std::string& name) {
+  std::string path = HostPath(name);
+  struct stat st;
+  // DOS erases files only; a directory of that name is refused as access denied.
+  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    RaiseFault(5, "Error erasing " + name);
+    return;
+  }
+  if (unlink(path.c_str()) != 0)
+    RaiseFault(DosOpenErrorFor(errno, path, 5), "Error erasing " + name);
+}
+
+}  // namespace platform

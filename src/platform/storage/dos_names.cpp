@@ -1,0 +1,149 @@
+#include "platform/storage/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+// The entries of a host directory, sorted; empty when it cannot be read.
+std::vector<std::string> DirectoryEntries(const std::string& hostDir) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(hostDir.empty() ? "." : hostDir.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir == "/") return "/" + name;
+  return dir + "/" + name;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st;
+  return lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The spelling of `part` inside `hostDir`: the exact name when it exists, else the first
+// entry (in sorted order) that differs only in case; empty when there is none.
+std::string FindPart(const std::string& hostDir, const std::string& part) {
+  if (Exists(Join(hostDir, part))) return part;
+  for (const std::string& entry : DirectoryEntries(hostDir)) {
+    if (SameIgnoringCase(entry, part)) return entry;
+  }
+  return "";
+}
+
+// The 8.3 name and extension of a host name, each padded with blanks to 8 and 3.
+bool SplitEightThree(const std::string& name, std::string& base, std::string& ext) {
+  size_t dot = name.find('.');
+  base = name.substr(0, dot);
+  ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (ext.find('.') != std::string::npos) return false;
+  base.resize(8, ' ');
+  ext.resize(3, ' ');
+  return true;
+}
+
+// One part of a pattern as DOS expands it: "*" becomes "?" up to the part's length, and
+// the part is padded with blanks or cut to that length.
+std::string ExpandPatternPart(const std::string& part, size_t length) {
+  std::string out;
+  for (char c : part) {
+    if (c == '*') {
+      out.resize(length, '?');
+      break;
+    }
+    out += c;
+  }
+  out.resize(length, ' ');
+  return out;
+}
+
+bool PartMatches(const std::string& pattern, const std::string& name) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?' && Upper(pattern[i]) != Upper(name[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosName) {
+  std::string name = dosName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string host = (!name.empty() && name[0] == '/') ? "/" : "";
+  bool found = true;  // every part so far exists on the host
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    if (found && part != "." && part != "..") {
+      std::string spelled = FindPart(host, part);
+      if (spelled.empty()) {
+        found = false;
+      } else {
+        part = spelled;
+      }
+    }
+    host = Join(host, part);
+  }
+  return host;
+}
+
+bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
+  std::string base, ext;
+  if (!SplitEightThree(name, base, ext)) return false;
+  size_t dot = pattern.find('.');
+  std::string patternBase = pattern.substr(0, dot);
+  std::string patternExt = dot == std::string::npos ? "" : pattern.substr(dot + 1);
+  return PartMatches(ExpandPatternPart(patternBase, 8), base) &&
+         PartMatches(ExpandPatternPart(patternExt, 3), ext);
+}
+
+std::string DosDirectoryPart(const std::string& dosName) {
+  size_t slash = dosName.find_last_of("\\/");
+  return slash == std::string::npos ? "" : dosName.substr(0, slash + 1);
+}
+
+std::vector<std::string> FindFiles(const std::string& pattern) {
+  std::string dosDir = DosDirectoryPart(pattern);
+  std::string filePattern = pattern.substr(dosDir.size());
+  std::string hostDir = dosDir.empty() ? "" : HostPath(dosDir);
+  std::vector<std::string> found;
+  for (const std::string& entry : DirectoryEntries(hostDir)) {
+    if (!MatchesDosPattern(filePattern, entry)) continue;
+    struct stat st;
+    if (stat(Join(hostDir, entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      found.push_back(entry);
+    }
+  }
+  return found;
+}
+
+}  // namespace platform
