@@ -1,0 +1,98 @@
+#include "platform/storage/door_lock.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// The descriptor that holds the lock; -1 when this process holds none. Plain POSIX calls,
+// not the storage seam: the lock is a matter of processes, not of the disk's faults.
+int lockFd = -1;
+
+bool RefusesWrites(int error) {
+  return error == EACCES || error == EROFS || error == EPERM;
+}
+
+bool HasNoLocks(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
+// The process id that the holder wrote; 0 when the file holds none (yet).
+long HolderOf(int fd) {
+  char text[32] = {};
+  ssize_t n = pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  char* end = nullptr;
+  long pid = std::strtol(text, &end, 10);
+  return (end != text && pid > 0) ? pid : 0;
+}
+
+void WriteHolder(int fd) {
+  std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
+  // Best effort: a lock file the holder may not write still locks.
+  if (ftruncate(fd, 0) == 0) {
+    ssize_t ignored = pwrite(fd, text.data(), text.size(), 0);
+    (void)ignored;
+  }
+}
+
+}  // namespace
+
+DoorLockOutcome LockDoor() {
+  if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
+  // No link is followed: the lock file is the door's own, never a file elsewhere.
+  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0 && RefusesWrites(errno)) {
+    int refused = errno;
+    fd = open(kDoorLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {DoorLockResult::NotLockable, 0, errno == ENOENT ? refused : errno};
+  }
+  if (fd < 0) return {DoorLockResult::Failed, 0, errno};
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    int error = errno;
+    DoorLockOutcome outcome{DoorLockResult::Failed, 0, error};
+    if (error == EWOULDBLOCK) outcome = {DoorLockResult::Busy, HolderOf(fd), 0};
+    if (HasNoLocks(error)) outcome.Result = DoorLockResult::NotLockable;
+    close(fd);
+    return outcome;
+  }
+  WriteHolder(fd);
+  lockFd = fd;
+  return {DoorLockResult::Taken, 0, 0};
+}
+
+bool DoorLockHeld() {
+  return lockFd >= 0;
+}
+
+std::string DoorLockMessage(const DoorLockOutcome& outcome) {
+  if (outcome.Result == DoorLockResult::Busy) {
+    std::string who =
+        outcome.Holder > 0 ? "process " + std::to_string(outcome.Holder) : "another process";
+    return "VELDCONF: this door is being edited by " + who + ".\n" +
+           "Only one copy at a time may edit a door; try again when that one has ended.\n";
+  }
+  if (outcome.Result == DoorLockResult::Failed) {
+    return std::string("VELDCONF: cannot lock this door (") + kDoorLockFile +
+           "): " + std::strerror(outcome.Errno) + ".\n";
+  }
+  return "";
+}
+
+void UnlockDoor() {
+  if (lockFd < 0) return;
+  close(lockFd);
+  lockFd = -1;
+}
+
+}  // namespace platform
