@@ -93,7 +93,12 @@ void GlobalSettingsScreen() {
     SetHintProc(nullptr);
     AskSave(4);
   } while (!App().FormDone);
-  if (Forms().ExitKey == 13) platform::REPLACE();
+  if (Forms().ExitKey == 13) {
+    // The record is written into a new copy of the table that then takes its place.
+    platform::TableSave save;
+    platform::REPLACE();
+    save.Finish();
+  }
   platform::USE("");
   ClearHelpKey();
   RestoreScreen();

@@ -43,6 +43,7 @@ void StartUp() {
   SetMessageColors(15, 4, 15, 4);
 
   PrepareDirectories();
+  RemoveLeftovers();
 
   // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
   Set_Help_To("HELP\\_VELDCON", 59, 104, 84);
