@@ -420,11 +420,15 @@ bool TableBuild::Finish() {
   std::unique_ptr<StagedFile> scratch = std::move(state.Build);
   state.BuildName.clear();
   if (!scratch) return false;  // CreateDbf failed, and has raised
-  int err = scratch->Commit(false);
+  const std::string message = "Error writing " + name + ". [CreateDbf]";
+  if (int err = scratch->Flush(); err != 0) {
+    RaiseFault(DosErrorFor(err, 101), message);
+    return false;
+  }
+  int err = scratch->Rename(false);
   if (err == EEXIST) return false;
   if (err != 0) {
-    RaiseFault(DosOpenErrorFor(err, scratch->FinalPath(), 5),
-               "Error writing " + name + ". [CreateDbf]");
+    RaiseFault(DosOpenErrorFor(err, scratch->FinalPath(), 5), message);
     return false;
   }
   return true;

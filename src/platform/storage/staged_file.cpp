@@ -63,11 +63,14 @@ int StagedFile::Write(const char* data, size_t size) {
   return 0;
 }
 
-int StagedFile::Commit(bool replace) {
+int StagedFile::Flush() {
   if (Files().Sync(fd_) != 0) return errno;
   int fd = fd_;
   fd_ = -1;
-  if (Files().Close(fd) != 0) return errno;
+  return Files().Close(fd) != 0 ? errno : 0;
+}
+
+int StagedFile::Rename(bool replace) {
   int renamed = replace ? Files().Rename(temp_path_, final_path_)
                         : Files().RenameNoReplace(temp_path_, final_path_);
   if (renamed != 0) return errno;  // the destructor removes the temporary file

@@ -11,6 +11,7 @@
 // never share one, and the leading dot keeps them out of every DOS directory search.
 #pragma once
 
+#include <errno.h>
 #include <sys/types.h>
 
 #include <string>
@@ -37,10 +38,14 @@ class StagedFile {
   const std::string& TemporaryPath() const { return temp_path_; }
   // Where Commit puts the file: the final name, or the target of the link it was.
   const std::string& FinalPath() const { return final_path_; }
-  // Flushes, closes and renames the file into place. Returns 0 or errno. With `replace`
-  // false a file that took the final name meanwhile is kept: the new one is removed and
-  // the answer is EEXIST.
-  int Commit(bool replace = true);
+  // Flushes, closes and renames the file into place: Flush, then Rename. Returns 0 or errno.
+  int Commit() { return Flush() != 0 ? errno : Rename(true); }
+  // Flushes the file to the disk and closes it. Returns 0 or errno.
+  int Flush();
+  // Renames the flushed file into place. Returns 0 or errno. With `replace` false a file
+  // that took the final name meanwhile is kept: the new one is removed and the answer is
+  // EEXIST.
+  int Rename(bool replace);
 
  private:
   int fd_ = -1;
