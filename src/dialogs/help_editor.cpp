@@ -1,3 +1,4 @@
+// Editing a help text: EditHelpText of help_views.h.
 #include <algorithm>
 
 #include "dialogs/help_views.h"

@@ -1,3 +1,5 @@
+// Reading a help text and picking a subject: ShowHelpText and PickHelpSubject of
+// help_views.h.
 #include <algorithm>
 
 #include "dialogs/help_views.h"

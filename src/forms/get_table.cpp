@@ -4,6 +4,7 @@
 #include <new>
 
 #include "errors/errors.h"
+#include "forms/conversions.h"
 #include "forms/country.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"

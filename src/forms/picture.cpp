@@ -1,4 +1,5 @@
-// Picture: the template and function letter of the last GET.
+// Picture: the template and function letter of the last GET (declared in get_table.h with
+// the other operations that declare GETs).
 #include <new>
 
 #include "errors/errors.h"

@@ -12,8 +12,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-ScreenState state;
-
 // The report on the top rows: yellow on black, just tall enough, cursor left below it.
 void WriteFatalReport(const std::vector<std::string>& lines) {
   WriteText("\a\r\n");
@@ -30,39 +28,32 @@ void WriteFatalReport(const std::vector<std::string>& lines) {
 }
 }  // namespace
 
-ScreenState& Screen() {
-  return state;
-}
-
-void ResetScreenState() {
-  state = ScreenState{};
-}
-
 int ScreenRowsFromBiosByte(uint8_t value) {
   return value < 24 ? 25 : value + 1;
 }
 
 int ScreenRows() {
-  return state.Rows;
+  return Screen().Rows;
 }
 uint8_t VideoMode() {
-  return state.VideoModeValue;
+  return Screen().VideoModeValue;
 }
 bool EgaPresent() {
-  return state.Ega;
+  return Screen().Ega;
 }
 uint16_t DetectAdapter() {
-  return state.Adapter;
+  return Screen().Adapter;
 }
 
 bool ColorDisplay() {
-  uint16_t a = state.Adapter;
-  return state.VideoModeValue != 7 && (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
+  uint16_t a = Screen().Adapter;
+  return Screen().VideoModeValue != 7 && (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
 }
 
 void StartScreen() {
   platform::Console& hw = platform::TheConsole();
   platform::DisplayInfo info = hw.Display();
+  ScreenState& state = Screen();
   state = ScreenState{};
   state.Rows = ScreenRowsFromBiosByte(info.RowsByte);
   state.VideoModeValue = info.VideoMode;
@@ -82,5 +73,5 @@ void StartScreen() {
 }
 
 void EndScreen() {
-  if (platform::ConsoleInstalled()) SetCursorShape(state.StartCursor);
+  if (platform::ConsoleInstalled()) SetCursorShape(Screen().StartCursor);
 }

@@ -1,4 +1,5 @@
-// Keys a byte at a time, with the help hook, and key and mouse events as records.
+// Keys a byte at a time, with the help hook, and key and mouse events as records; the key
+// and event part of input.h.
 #include <algorithm>
 
 #include "platform/console/console.h"
@@ -11,9 +12,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-InputState& In() {
-  return Screen().Input;
-}
 platform::Console& Hw() {
   return platform::TheConsole();
 }

@@ -1,4 +1,4 @@
-// Mouse zones and the stack of parked mouse states.
+// Mouse zones and the stack of parked mouse states; the zone part of input.h.
 #include <new>
 
 #include "errors/errors.h"
@@ -9,9 +9,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-InputState& In() {
-  return Screen().Input;
-}
 
 // Every kind of driver event: moves and each button's press and release.
 constexpr uint16_t kAllMouseConditions = 0x7F;

@@ -66,5 +66,7 @@ struct ScreenState {
 };
 
 ScreenState& Screen();
+// The keyboard and mouse part of it, for the input layer's files.
+InputState& In();
 // Back to the values before start-up (tests).
 void ResetScreenState();
