@@ -1,9 +1,11 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms_state.h"
+#include "forms/get_levels.h"
 #include "menu/field_defs.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/help/help_context.h"
@@ -23,6 +25,7 @@ void StartServices() {
   platform::AddExitProc(&EndInput);
   StartForms();
   StartMessageBoxes();
+  SetHelpLevelProcs(&PushGetLevel, &PopGetLevel);
   // Added last so that it runs first: a table still open is closed while the screen can
   // still show a failure.
   platform::StartTables();

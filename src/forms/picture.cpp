@@ -80,7 +80,7 @@ void Picture(const std::string& given) {
       g.EndCol = oldEndCol;
       g.Required = oldRequired;
       GotoXY(g.SayCol, g.Row);
-      return RaiseError(217, "[PICTURE]");
+      return RaiseError(kInsufficientMemory, "[PICTURE]");
     }
   }
   if (g.FunctionChar == 'Z') ShowGet(g.Ordinal, false);

@@ -75,6 +75,10 @@ bool EventWaiting() {
   return KeyWaiting();
 }
 
+uint16_t PendingZoneKey() {
+  return PendingMouseEvent() ? In().PendingMouse.ZoneKey() : 0;
+}
+
 void ReadEvent(InputEvent& event) {
   for (;;) {
     while (!EventWaiting()) {

@@ -52,7 +52,7 @@ void PushMouse() {
   try {
     In().MouseStack.emplace_back();
   } catch (const std::bad_alloc&) {
-    RaiseError(217, "Insufficient memory[PushMouse]");
+    RaiseError(kInsufficientMemory, "Insufficient memory[PushMouse]");
     return;
   }
   SavedMouseState& saved = In().MouseStack.back();
@@ -68,7 +68,7 @@ void PushMouse() {
 void PopMouse() {
   if (!MouseUsable()) return;
   if (In().MouseStack.empty()) {
-    RaiseError(218, "Empty mouse stack [PopMouse]");
+    RaiseError(kInvalidPointer, "Empty mouse stack [PopMouse]");
     return;
   }
   ClearMouseZones();
