@@ -60,11 +60,10 @@ void StartScreen() {
   state.Adapter = info.Adapter;
   state.Ega = info.Ega;
   bool mono = info.VideoMode == 7;
-  state.VideoSegment = mono ? 0xB000 : 0xB800;
   state.NormalCursor = mono ? 0x0C0D : 0x0607;
   state.BigCursor = mono ? 0x070D : 0x0407;
-  state.SnowCheck = state.VideoSegment == 0xB800 && !state.Ega;
-  state.ShadowBuffer = false;
+  // Video memory is the console's own cell array: no segment to find, no CGA snow to wait
+  // out, no multitasker's shadow buffer to ask for.
   state.StartCursor = (mono && info.StartCursor == 0x0607) ? 0x0C0D : info.StartCursor;
   state.ConsoleAttr = info.AttrUnderCursor & 0x7F;
   state.ActiveFieldAttr = 0;

@@ -43,7 +43,6 @@ bool KeyWaiting() {
   if (In().ExtendedPending) return true;
   if (!Hw().KeyReady()) return false;
   platform::BiosKey head = Hw().PeekKey();
-  In().Peeked = platform::BiosKey{KeyChar(head), head.Scan};
   if (HelpKeyPressed(head)) {
     // The help text answers the key; what was typed ahead of it is thrown away with it.
     while (Hw().KeyReady()) Hw().ReadKey();

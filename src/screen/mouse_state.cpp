@@ -60,7 +60,6 @@ void StartInput() {
   int buttons = platform::MouseDriverReset();
   if (buttons == 0) return;
   In().MousePresent = true;
-  In().MouseButtonCount = buttons;
   platform::MouseDriverSetVerticalRange(0, static_cast<uint16_t>((ScreenRows() - 1) * 8));
   platform::TheConsole().SetMouseReporting(true);
 }
