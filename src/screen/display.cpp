@@ -9,6 +9,7 @@
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
+#include "screen/input.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -73,4 +74,11 @@ void StartScreen() {
 
 void EndScreen() {
   if (platform::ConsoleInstalled()) SetCursorShape(Screen().StartCursor);
+}
+
+void StartScreenLayer() {
+  StartScreen();
+  platform::AddExitProc(&EndScreen);
+  StartInput();
+  platform::AddExitProc(&EndInput);
 }
