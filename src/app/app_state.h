@@ -10,7 +10,6 @@ struct AppState {
   double ProgramVersion = 0;  // NUM of the version table; 0 until it has been read
   bool QuitRequested = false;
   std::string ShippedHelp;  // host path of the help texts shipped with the program, or ""
-  bool FormDone = false;  // set by the save prompt to end a settings screen's loop
 
   // The record buffers of the control tables.
   VersionRec VersionRecord;

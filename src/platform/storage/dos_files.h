@@ -1,3 +1,6 @@
+// storage/ stands in for the DOS file services and the platform toolkit's dBase III table
+// engine: DOS names on the host file system, files written whole, tables and records.
+//
 // The DOS file services the program uses, on the host file system. Names are DOS names
 // (see dos_names.h). Failures raise through RaiseFault with a DOS error number, so the
 // fatal report names the real cause.
