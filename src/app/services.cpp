@@ -1,13 +1,14 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "app/remedy.h"
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms_state.h"
 #include "menu/field_defs.h"
-#include "platform/storage/dbf_engine.h"
 #include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/dbf_engine.h"
 #include "screen/display.h"
 #include "screen/input.h"
 
@@ -17,6 +18,7 @@ void StartServices() {
   platform::ResetHelpState();
   ClearFieldDefs();
   StartErrors();
+  SetRemedyProc(&ControlRemedy);
   StartScreen();
   platform::AddExitProc(&EndScreen);
   StartInput();
