@@ -2,11 +2,31 @@
 
 #include "app/app_state.h"
 #include "dialogs/message_box.h"
+#include "forms/field_checks.h"
 #include "forms/forms_state.h"
 #include "menu/utility.h"
 #include "screen/frames.h"
 
-void AskSave(int lastGet) {
+namespace {
+
+// Leaving a field checks only that field, and Esc leaves without checks: what a YES saves
+// is checked here, all of it.
+void CheckBeforeSaving(std::span<const FieldRule> rules) {
+  RuleRefusal refusal = CheckRules(rules);
+  if (refusal.Field == 0) return;
+  FormsState& f = Forms();
+  App().FormDone = false;
+  f.ExitKey = 0;
+  f.SGNextField = refusal.Field;
+  // Shown whether or not the form shows it, since nothing else would tell why YES did not
+  // save.
+  if (refusal.Verdict == FieldVerdict::OutOfRange)
+    ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
+}
+
+}  // namespace
+
+void AskSave(int lastGet, std::span<const FieldRule> rules) {
   FormsState& f = Forms();
   switch (f.ExitKey) {
     case 27: {
@@ -24,6 +44,7 @@ void AskSave(int lastGet) {
         f.ExitKey = 0;
       }
       RestoreScreen();
+      if (answer == 'Y') CheckBeforeSaving(rules);
       break;
     }
     case 5:
