@@ -2,34 +2,45 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/services.h"
+#include "app/shipped_help.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_console.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
 
 int main(int argc, char** argv) {
-  if (AnsweredCommandLine(argc, argv)) return 0;  // before the terminal is taken over
-  // One copy per door, before any file of it is read or made; a copy that finds the door
-  // locked says so on stderr and ends without touching the terminal.
-  platform::DoorLockOutcome lock = platform::LockDoor();
-  if (lock.Result == platform::DoorLockResult::Busy ||
-      lock.Result == platform::DoorLockResult::Failed) {
-    std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
-    return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
-  }
+  // Answered before the terminal is taken over or anything in the directory is touched.
+  CommandLine line = ParseCommandLine(argc, argv);
+  std::string shippedHelp = LocateShippedHelp();
+  if (line.What != CommandLine::Action::Start) return AnswerCommandLine(line, shippedHelp);
+
   std::string why;
-  std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why);
+  platform::TerminalOptions options;
+  options.Mouse = !line.NoMouse;
+  std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why, options);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 1;
+  }
+  // One copy per door, taken before any file of the door is read or made (and only once a
+  // terminal is there, so that a start that cannot run leaves the door as it was). A copy
+  // that finds the door locked gives the terminal back and says who holds it.
+  platform::DoorLockOutcome lock = platform::LockDoor();
+  if (lock.Result == platform::DoorLockResult::Busy ||
+      lock.Result == platform::DoorLockResult::Failed) {
+    terminal->Shutdown();
+    std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
+    return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;
   try {
     StartServices();
+    App().ShippedHelp = shippedHelp;
     code = RunProgram();
   } catch (const platform::ProgramExit& exit) {
     code = exit.Code;

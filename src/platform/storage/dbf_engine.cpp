@@ -12,6 +12,7 @@
 #include "platform/storage/dos_names.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
+#include "platform/storage/table_columns.h"
 
 namespace platform {
 namespace {
@@ -249,8 +250,16 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
     RaiseTableFault(fault, name);
     return false;
   }
+  // The columns first: a table of another shape is best told by the column at fault.
+  std::string misfit = buffer.Deleted == nullptr ? "" : MatchColumns(buffer, header.Fields, name);
+  if (!misfit.empty()) {
+    Files().Close(fd);
+    RaiseFault(kInvalidSize, misfit);
+    return false;
+  }
   int recordSize = RuleSize(header.Fields);
-  if (recordSize != size || !SlotsFit(buffer, header.Fields)) {
+  if (recordSize != size || buffer.Deleted == nullptr ||
+      buffer.Fields.size() != header.Fields.size()) {
     Files().Close(fd);
     RaiseFault(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
                                  "Record Size=" + std::to_string(recordSize) +
