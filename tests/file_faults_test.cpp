@@ -271,7 +271,7 @@ TEST_F(SaveFaultTest, AFieldSettingsSaveStruckAtAnyCallKeepsTheWholeOldTable) {
   // How many calls of each kind the save makes.
   std::map<FileCall, int> calls;
   SaveScreen('1', "Gender", 'Y', [&](platform::FaultyFileSystem& f) {
-    f.BeforeCall = [&](FileCall call, int nth) { calls[call] = nth; };
+    f.BeforeCall = [&](FileCall call, int nth, const std::string&) { calls[call] = nth; };
   });
   for (const StrikeKind& k : kStrikes) {
     EXPECT_GT(calls[k.Fault.Call], 0) << k.What << ": the save makes no such call";

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -23,14 +24,33 @@ bool HasNoLocks(int error) {
   return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
 }
 
-// The process id that the holder wrote; 0 when the file holds none (yet).
+bool Running(long pid) {
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The process id that the holder wrote; 0 when the file holds none (yet), or only that of
+// an earlier holder that has ended (a holder that may not write the file leaves it as it
+// was).
 long HolderOf(int fd) {
   char text[32] = {};
   ssize_t n = pread(fd, text, sizeof text - 1, 0);
   if (n <= 0) return 0;
   char* end = nullptr;
   long pid = std::strtol(text, &end, 10);
-  return (end != text && pid > 0) ? pid : 0;
+  return (end != text && pid > 0 && Running(pid)) ? pid : 0;
+}
+
+// The descriptor to lock: the lock file, made when it is missing, or opened for reading
+// only when the door refuses writes (flock needs no write access). A door that may not be
+// written and has no lock file yet is locked as the directory itself, which every copy in
+// it then finds the same way. -1 with errno set when neither can be opened.
+int OpenLockFile() {
+  // No link is followed: the lock file is the door's own, never a file elsewhere.
+  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0 || !RefusesWrites(errno)) return fd;
+  fd = open(kDoorLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 void WriteHolder(int fd) {
@@ -46,13 +66,7 @@ void WriteHolder(int fd) {
 
 DoorLockOutcome LockDoor() {
   if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
-  // No link is followed: the lock file is the door's own, never a file elsewhere.
-  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0 && RefusesWrites(errno)) {
-    int refused = errno;
-    fd = open(kDoorLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return {DoorLockResult::NotLockable, 0, errno == ENOENT ? refused : errno};
-  }
+  int fd = OpenLockFile();
   if (fd < 0) return {DoorLockResult::Failed, 0, errno};
   int locked;
   do {
@@ -79,11 +93,11 @@ std::string DoorLockMessage(const DoorLockOutcome& outcome) {
   if (outcome.Result == DoorLockResult::Busy) {
     std::string who =
         outcome.Holder > 0 ? "process " + std::to_string(outcome.Holder) : "another process";
-    return "VELDCONF: this door is being edited by " + who + ".\n" +
+    return "veldconf: this door is being edited by " + who + ".\n" +
            "Only one copy at a time may edit a door; try again when that one has ended.\n";
   }
   if (outcome.Result == DoorLockResult::Failed) {
-    return std::string("VELDCONF: cannot lock this door (") + kDoorLockFile +
+    return std::string("veldconf: cannot lock this door (") + kDoorLockFile +
            "): " + std::strerror(outcome.Errno) + ".\n";
   }
   return "";

@@ -3,7 +3,9 @@
 // flock on the file ".veldconf.lock" in the door directory, the current directory. The
 // lock is the process's until it ends, however it ends: the kernel lets it go with the
 // last descriptor, so a killed copy never leaves the door locked. The holder writes its
-// process id into the file, so that a copy finding the door locked can say by whom. The
+// process id into the file, so that a copy finding the door locked can say by whom. In a
+// door that may not be written the file is locked as it is (or, when there is none, the
+// directory itself), without a process id. The
 // file stays when the holder ends; it is only ever locked and rewritten, never removed,
 // since removing it would let two copies lock two different files.
 //
@@ -24,8 +26,8 @@ inline constexpr int kDoorBusyExitCode = 33;
 enum class DoorLockResult {
   Taken,        // this process holds the lock (now, or already)
   Busy,         // another process holds it; Holder tells which, 0 when it is not known
-  NotLockable,  // the door directory may not be written (a read-only door) or its file
-                // system has no locks: nothing to lock against, the run goes on unlocked
+  NotLockable,  // the door's file system has no locks: nothing to lock against, the run
+                // goes on unlocked
   Failed,       // the lock file cannot be made or locked for another reason: Errno
 };
 

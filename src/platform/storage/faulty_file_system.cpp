@@ -74,7 +74,7 @@ int FaultyFileSystem::Calls(FileCall call) const {
 
 const FileFault* FaultyFileSystem::Count(FileCall call, const std::string& path) {
   int nth = ++calls_[call];
-  if (BeforeCall) BeforeCall(call, nth);
+  if (BeforeCall) BeforeCall(call, nth, path);
   const FileFault* hit = nullptr;
   for (Armed& armed : faults_) {
     const FileFault& f = armed.Fault;

@@ -56,9 +56,11 @@ class FaultyFileSystem final : public FileSystem {
   void Fail(const std::vector<FileFault>& faults);
   // How many calls of that kind the run made so far (on every path).
   int Calls(FileCall call) const;
-  // Runs before every counted call with its kind and its number of that kind: a test may
-  // end the process there, as a kill at exactly that moment would.
-  std::function<void(FileCall call, int nth)> BeforeCall;
+  // Runs before every counted call with its kind, its number of that kind and the host path
+  // it is about (the file a descriptor was opened as, the new name of a rename): a test may
+  // end the process there, as a kill at exactly that moment would, or change the files as
+  // another process would meanwhile.
+  std::function<void(FileCall call, int nth, const std::string& path)> BeforeCall;
 
   int Open(const std::string& path, int flags, mode_t mode) override;
   int MakeTemporary(std::string& pattern) override;
