@@ -4,13 +4,19 @@
 // had, and leaves only whole files: the old ones or the new ones, never a part, never a
 // scratch file. These run everywhere; the real mounts of full_disk_test and
 // door_faults_test check the same against the kernel where mounts are allowed.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
+#include "app/app_state.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "door_support.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/door_lock.h"
 #include "platform/storage/faulty_file_system.h"
 #include "settings_test_support.h"
 
@@ -127,6 +133,39 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
       EXPECT_EQ(ExitCodeOf(&StartUp), -1) << where << ": " << ReportOf(*hw).Message;
       platform::RunExitProcs();
       EXPECT_EQ(FilesHere(), whole) << where << ": the next run did not finish the door";
+    }
+  }
+}
+
+// Another process (a copy in a door whose file system has no locks, a script) makes a table
+// while this first run builds the same one: the one that took the name first is kept as it
+// is and read, not built again, and the scratch file of the build is removed.
+TEST_F(FileFaultTest, ATableThatAppearedDuringItsBuildIsKeptAndUsed) {
+  const std::map<std::string, std::string> whole = WholeFirstRun();
+  // The other one's table: the first run's, with the last digit of its last record changed.
+  struct Theirs {
+    const char* Table;
+    char Last;
+  };
+  for (const Theirs& c :
+       {Theirs{"CTL/_VER.DBF", '5'}, Theirs{"CTL/_GSET.DBF", '7'}, Theirs{"CTL/_FSET.DBF", '9'}}) {
+    const std::string table = c.Table;
+    std::string theirs = whole.at(table);
+    theirs[theirs.size() - 2] = c.Last;  // before the end-of-file mark
+    EnterNewDoor();
+    Restart();
+    platform::FaultyFileSystem& files = platform::InstallFaultyFileSystem();
+    files.BeforeCall = [&](FileCall call, int, const std::string& path) {
+      if (call == FileCall::Rename && path == table) WriteBytes(table, theirs);
+    };
+    EXPECT_EQ(ExitCodeOf(&StartUp), -1) << table << ": " << ReportOf(*hw).Message;
+    platform::RunExitProcs();
+    platform::InstallFileSystem(nullptr);
+    std::map<std::string, std::string> expected = whole;
+    expected[table] = theirs;
+    EXPECT_EQ(FilesHere(), expected) << table;
+    if (table == "CTL/_VER.DBF") {
+      EXPECT_EQ(App().ProgramVersion, 1.05) << "the title line shows the version of the table";
     }
   }
 }
@@ -293,6 +332,59 @@ TEST_F(SaveFaultTest, AFieldSettingsSaveStruckAtAnyCallKeepsTheWholeOldTable) {
       EXPECT_EQ(after, before) << where << ": the door holds other files or other bytes";
     }
   }
+}
+
+// The Field Settings save killed at each of its calls to the disk in turn, by a real
+// SIGKILL in a child process: the table is the whole old one up to the rename and the whole
+// new one after it, and the next start, holding the door lock, removes the scratch file that
+// the killed copy left.
+TEST_F(SaveFaultTest, AFieldSettingsSaveKilledAtAnyCallLeavesTheOldOrTheNewTable) {
+  const std::string old = ReadBytes("CTL/_FSET.DBF");
+  std::map<std::string, std::string> before = FilesHere();
+  int calls = 0;
+  SaveScreen('1', "Gender", 'Y', [&](platform::FaultyFileSystem& f) {
+    f.BeforeCall = [&](FileCall, int, const std::string&) { ++calls; };
+  });
+  const std::string saved = ReadBytes("CTL/_FSET.DBF");
+  ASSERT_NE(saved, old);
+  ASSERT_GT(calls, 3);
+  bool sawOld = false;
+  bool sawNew = false;
+  for (int kill = 1; kill <= calls; ++kill) {
+    WriteBytes("CTL/_FSET.DBF", old);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int seen = 0;
+      SaveScreen('1', "Gender", 'Y', [&](platform::FaultyFileSystem& f) {
+        f.BeforeCall = [&](FileCall, int, const std::string&) {
+          if (++seen == kill) raise(SIGKILL);
+        };
+      });
+      _exit(3);  // the save ended without being killed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill at call " << kill << ": not killed";
+
+    const std::string table = ReadBytes("CTL/_FSET.DBF");
+    EXPECT_TRUE(table == old || table == saved) << "kill at call " << kill << ": a mixed table";
+    sawOld = sawOld || table == old;
+    sawNew = sawNew || table == saved;
+
+    // The next start.
+    ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
+    Restart();
+    EXPECT_EQ(ExitCodeOf(&StartUp), -1) << ReportOf(*hw).Message;
+    platform::RunExitProcs();
+    platform::UnlockDoor();
+    std::map<std::string, std::string> after = FilesHere();
+    after.erase(platform::kDoorLockFile);
+    std::map<std::string, std::string> expected = before;
+    expected["CTL/_FSET.DBF"] = table;
+    EXPECT_EQ(after, expected) << "kill at call " << kill << ": the next start left these";
+  }
+  EXPECT_TRUE(sawOld && sawNew) << "the kills never struck on both sides of the rename";
 }
 
 }  // namespace
