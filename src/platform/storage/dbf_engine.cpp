@@ -58,6 +58,7 @@ int DetachWorkArea() {
   kept.FixedDate = state.FixedDate;
   kept.BuildName = std::move(state.BuildName);
   kept.Build = std::move(state.Build);
+  kept.BuildFailed = state.BuildFailed;
   state = std::move(kept);
   return fd;
 }
@@ -98,6 +99,7 @@ void CloseTable(const char* operation) {
   }
   if (Files().Close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
+    if (Building(name)) state.BuildFailed = true;
     RaiseFault(DosErrorFor(err, 101), "Error writing " + name + " [" + operation + "]");
   }
 }
@@ -183,6 +185,7 @@ bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operati
     state.SaveFailed = true;
     state.Save.reset();
   }
+  if (Building(state.Name)) state.BuildFailed = true;
   RaiseFault(DosErrorFor(err, 101), "Error writing " + state.Name + " [" + operation + "]");
   return false;
 }
@@ -328,6 +331,7 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
     if (err == 0) err = file.Commit();
   }
   if (err != 0) {
+    if (Building(name)) state.BuildFailed = true;
     RaiseFault(DosOpenErrorFor(err, path, 101), "Error writing " + name + ". [CreateDbf]");
   }
 }
@@ -417,18 +421,22 @@ uint32_t CurrentRecord() {
 TableBuild::TableBuild(const std::string& name) {
   state.BuildName = name;
   state.Build.reset();
+  state.BuildFailed = false;
 }
 
 TableBuild::~TableBuild() {
   state.BuildName.clear();
   state.Build.reset();  // removes a scratch file that did not take the name
+  state.BuildFailed = false;
 }
 
 bool TableBuild::Finish() {
   std::string name = state.BuildName;
   std::unique_ptr<StagedFile> scratch = std::move(state.Build);
+  bool failed = state.BuildFailed;
   state.BuildName.clear();
-  if (!scratch) return false;  // CreateDbf failed, and has raised
+  state.BuildFailed = false;
+  if (!scratch || failed) return false;  // a write of the build failed, and has raised
   const std::string message = "Error writing " + name + ". [CreateDbf]";
   if (int err = scratch->Flush(); err != 0) {
     RaiseFault(DosErrorFor(err, 101), message);

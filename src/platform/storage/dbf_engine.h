@@ -34,6 +34,9 @@ struct TableState {
   // by its CreateDbf.
   std::string BuildName;
   std::unique_ptr<StagedFile> Build;
+  // A write to the build's scratch file failed (and raised): with errors not fatal the
+  // caller may go on, but Finish never puts that table in place.
+  bool BuildFailed = false;
   // A save in progress (see TableSave): the copy of the open table that its writes go to,
   // made at the first write, and whether a write to it failed.
   bool Saving = false;
@@ -88,8 +91,9 @@ class TableBuild {
   ~TableBuild();
   // Renames the scratch file to the table's name; the table must be closed. True when the
   // new table took the name; false when a table of that name appeared meanwhile (another
-  // process made it): that one is kept and the new one removed. Raises the DOS error number
-  // with "Error writing " + name + ". [CreateDbf]" when it cannot rename.
+  // process made it): that one is kept and the new one removed; false as well when a write
+  // of the build failed (with errors not fatal), and nothing is renamed. Raises the DOS error
+  // number with "Error writing " + name + ". [CreateDbf]" when it cannot rename.
   bool Finish();
 };
 
