@@ -11,7 +11,6 @@
 // never share one, and the leading dot keeps them out of every DOS directory search.
 #pragma once
 
-#include <errno.h>
 #include <sys/types.h>
 
 #include <string>
@@ -39,7 +38,10 @@ class StagedFile {
   // Where Commit puts the file: the final name, or the target of the link it was.
   const std::string& FinalPath() const { return final_path_; }
   // Flushes, closes and renames the file into place: Flush, then Rename. Returns 0 or errno.
-  int Commit() { return Flush() != 0 ? errno : Rename(true); }
+  int Commit() {
+    int err = Flush();
+    return err != 0 ? err : Rename(true);
+  }
   // Flushes the file to the disk and closes it. Returns 0 or errno.
   int Flush();
   // Renames the flushed file into place. Returns 0 or errno. With `replace` false a file

@@ -3,7 +3,8 @@
 # shows the screen. Source it with the program's path as $1.
 program=$(realpath "$1")
 work=$(mktemp -d)
-socket="veldconf-e2e-$$-$RANDOM"
+socket_base="veldconf-e2e-$$-$RANDOM"
+socket=$socket_base
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -17,6 +18,15 @@ fail() {
     tmux -L "$socket" capture-pane -p >&2 2>/dev/null || true
   fi
   exit 1
+}
+
+# Ends the test's tmux server and moves on to a fresh socket for the next one: a new session
+# on the socket of a server that is still going away fails with "server exited unexpectedly".
+servers=0
+next_server() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  servers=$((servers + 1))
+  socket="$socket_base-$servers"
 }
 
 # What the pane shows now.
