@@ -6,8 +6,8 @@
 #include "app/program.h"
 #include "app/services.h"
 #include "platform/console/console.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console.h"
+#include "platform/process/program_exit.h"
 
 int main(int argc, char** argv) {
   if (AnsweredCommandLine(argc, argv)) return 0;  // before the terminal is taken over
@@ -19,13 +19,16 @@ int main(int argc, char** argv) {
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;
+  int signal = 0;
   try {
     StartServices();
     code = RunProgram();
   } catch (const platform::ProgramExit& exit) {
     code = exit.Code;
+    signal = exit.Signal;
   }
   platform::RunExitProcs();
   platform::TheConsole().Shutdown();
+  if (signal != 0) platform::EndBySignal(signal);
   return code;
 }

@@ -90,6 +90,7 @@ void TerminalConsole::TakeTerminal() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(kIn, TCSADRAIN, &raw);
+  NoteTerminalTaken(true);
   std::string out = profile_.EnterFullScreen;
   if (mouse_reporting_) out += kMouseOn;
   writer_.Forget();
@@ -105,6 +106,7 @@ void TerminalConsole::GiveTerminalBack(const std::string& then) {
   out += profile_.Output.CursorNormal + profile_.LeaveFullScreen + then;
   Write(out);
   tcsetattr(kIn, TCSADRAIN, &saved_modes_);
+  NoteTerminalTaken(false);
   writer_.Forget();
   taken_ = false;
 }

@@ -9,9 +9,9 @@
 #include <ctime>
 
 #include "platform/console/mouse_driver.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console_impl.h"
 #include "platform/console/terminal_signals.h"
+#include "platform/process/program_exit.h"
 
 namespace platform {
 namespace {
@@ -73,7 +73,7 @@ void TerminalConsole::HandleSignals() {
   } else if (pending.Resize) {
     Repaint();
   }
-  if (pending.End != 0) throw ProgramExit{128 + pending.End};
+  if (pending.End != 0) throw ProgramExit{128 + pending.End, pending.End};
 }
 
 void TerminalConsole::ReadInput(int timeout_ms) {
