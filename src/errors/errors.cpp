@@ -66,7 +66,8 @@ void ReportFatalError() {
   if (state.LastErrorCode == 0) return;
   uint16_t code = state.LastErrorCode;
   std::vector<std::string> lines = FatalReportLines(code, TakeErrorMessage());
-  if (state.Writer != nullptr) state.Writer(lines);
+  // The console learns first that a report is coming, so that it shows the top rows.
   if (platform::ConsoleInstalled()) platform::TheConsole().SetFarewell(lines);
+  if (state.Writer != nullptr) state.Writer(lines);
   platform::EndProgram(ExitCodeFor(code));
 }

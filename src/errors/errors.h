@@ -33,8 +33,8 @@ int ExitCodeFor(uint16_t code);
 // The report's lines, from the empty first line to the row of dashes.
 std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message);
 
-// The screen layer installs the writer that puts the report on the screen; without one the
-// report goes only to the console's farewell text.
+// The screen layer installs the writer that puts the report on the screen (it starts right
+// after the reporter); without one the console only learns the report's lines.
 void SetReportWriter(ReportWriter writer);
 
 // Starts the reporter: errors fatal, state clear, platform services raise through it.

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Takes over the terminal. When it cannot (not a terminal, smaller than 80x25), returns
+// Takes over the terminal. When it cannot (not a terminal, smaller than 80x24), returns
 // null with a one-line reason and leaves the terminal untouched.
 std::unique_ptr<Console> OpenTerminal(std::string& why);
 

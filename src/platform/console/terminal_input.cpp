@@ -114,7 +114,7 @@ bool TerminalConsole::TakeHead() {
   if (head.Type == TerminalInput::Kind::Key) return true;
   MouseReport report = head.Mouse;
   report.Col = std::clamp(report.Col, 1, kScreenColumns);
-  report.Row = std::clamp(report.Row, 1, rows_);
+  report.Row = std::clamp(ScreenRowOf(view_, report.Row), 1, rows_);  // rows shift with the view
   input_.pop_front();
   MouseDriverFeed(report);  // one report per poll, so a press and its release never merge
   return false;

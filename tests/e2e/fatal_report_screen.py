@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The fatal report on terminals with a full-screen buffer, read by pyte: after the program
+has ended, the normal screen shows the report on its own rows, yellow on black across all
+80 columns (the lines and the cleared row below them), the rest of that screen cleared, and
+the cursor shown at column 1 of the row below, where the shell's prompt goes. The same in a
+window of 24 rows, whose view moves up while the report is shown."""
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "lib"))
+from pty_screen import Session  # noqa: E402
+
+program = os.path.realpath(sys.argv[1])
+door = tempfile.mkdtemp()
+with open(os.path.join(door, "CTL"), "w") as f:
+    f.write("not a directory\n")
+
+# Yellow as each terminal type shows it: a bright foreground (which pyte also marks bold),
+# or bold brown on eight colours.
+cases = [
+    ("xterm-256color", 25, "brightbrown"),
+    ("xterm", 25, "brown"),
+    ("xterm-256color", 24, "brightbrown"),
+    ("screen", 25, "brown"),
+]
+shell = b"".join(b"$ an earlier command %d\r\n" % n for n in range(30)) + b"$ veldconf\r\n"
+for term, rows, yellow in cases:
+    env = {"TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+    where = "%s at 80x%d" % (term, rows)
+    with Session([program], 80, rows, env, door, before=shell) as s:
+        code = s.finish()
+        if code != 3:
+            s.fail("%s: exit code %d, expected 3" % (where, code))
+        t = s.screen
+        if t.on_alternate:
+            s.fail(where + ": the program left the full-screen buffer on")
+        expected = ["", "Program halted.", "Error #   3 (Path not found)"]
+        for row, text in enumerate(expected):
+            if t.row_text(row).rstrip() != text:
+                s.fail("%s: row %d is %r, expected %r" % (where, row + 1, t.row_text(row), text))
+        dashes = next((r for r in range(rows) if t.row_text(r) == "-" * 80), None)
+        if dashes is None or dashes < 4:
+            s.fail(where + ": no row of dashes below the message")
+        if "[" not in t.row_text(dashes - 1):
+            s.fail(where + ": the message above the dashes names no operation")
+        report_rows = dashes + 2  # the lines, then the cleared row
+        for row in range(report_rows):
+            for col in range(80):
+                c = t.cell(col, row)
+                if (c.fg, c.bg, c.bold) != (yellow, "black", True):
+                    s.fail("%s: cell %d,%d is %s on %s (bold %s), expected yellow on black"
+                           % (where, col + 1, row + 1, c.fg, c.bg, c.bold))
+        for row in range(report_rows, rows):
+            if t.row_text(row).strip():
+                s.fail("%s: row %d below the report shows %r" % (where, row + 1, t.row_text(row)))
+        if (t.cursor.y, t.cursor.x) != (report_rows, 0) or t.cursor.hidden:
+            s.fail("%s: cursor at row %d column %d (hidden %s), expected row %d column 1"
+                   % (where, t.cursor.y + 1, t.cursor.x + 1, t.cursor.hidden, report_rows + 1))
+print("ok")
