@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The fatal report on terminals with a full-screen buffer, read by pyte: after the program
 has ended, the normal screen shows the report on its own rows, yellow on black across all
-80 columns (the lines and the cleared row below them), the rest of that screen cleared, and
-the cursor shown at column 1 of the row below, where the shell's prompt goes. The same in a
-window of 24 rows, whose view moves up while the report is shown."""
+80 columns (the lines, the remedy under the dashes and the cleared row below them), the
+rest of that screen cleared, and the cursor shown at column 1 of the row below, where the
+shell's prompt goes. The same in a window of 24 rows, whose view moves up while the report
+is shown."""
 import os
 import sys
 import tempfile
@@ -44,7 +45,9 @@ for term, rows, yellow in cases:
             s.fail(where + ": no row of dashes below the message")
         if "[" not in t.row_text(dashes - 1):
             s.fail(where + ": the message above the dashes names no operation")
-        report_rows = dashes + 2  # the lines, then the cleared row
+        if not t.row_text(dashes + 1).startswith("The directory CTL\\ cannot be written"):
+            s.fail("%s: no remedy under the dashes: %r" % (where, t.row_text(dashes + 1)))
+        report_rows = dashes + 3  # the lines, the remedy, then the cleared row
         for row in range(report_rows):
             for col in range(80):
                 c = t.cell(col, row)
