@@ -3,8 +3,8 @@
 has ended, the normal screen shows the report on its own rows, yellow on black across all
 80 columns (the lines, the remedy under the dashes and the cleared row below them), the
 rest of that screen cleared, and the cursor shown at column 1 of the row below, where the
-shell's prompt goes. The same in a window of 24 rows, whose view moves up while the report
-is shown."""
+shell's prompt goes; what the shell showed before is scrolled up, not wiped. The same in a
+window of 24 rows, whose view moves up while the report is shown."""
 import os
 import sys
 import tempfile
@@ -57,6 +57,8 @@ for term, rows, yellow in cases:
         for row in range(report_rows, rows):
             if t.row_text(row).strip():
                 s.fail("%s: row %d below the report shows %r" % (where, row + 1, t.row_text(row)))
+        if "$ veldconf" not in [line.rstrip() for line in t.scrolled]:
+            s.fail(where + ": what the shell showed was wiped, not scrolled up")
         if (t.cursor.y, t.cursor.x) != (report_rows, 0) or t.cursor.hidden:
             s.fail("%s: cursor at row %d column %d (hidden %s), expected row %d column 1"
                    % (where, t.cursor.y + 1, t.cursor.x + 1, t.cursor.hidden, report_rows + 1))

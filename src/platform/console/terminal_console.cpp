@@ -189,9 +189,11 @@ std::string TerminalConsole::ReportOnNormalScreen() {
   // The report stays after the program, as it stayed on the PC's screen: its rows (the
   // lines and the cleared row below them) go on the normal screen as the program's cells
   // hold them, in their colours and at their rows, the rest of that screen cleared, and
-  // the cursor on the row below, where the shell's prompt comes.
+  // the cursor on the row below, where the shell's prompt comes. What the shell showed
+  // there is scrolled up first, into the terminal's scroll-back, rather than wiped.
   int rows = std::min({static_cast<int>(farewell_.size()) + 1, rows_, size_.Rows});
-  std::string out = profile_.ResetAttributes + profile_.Output.Clear;
+  std::string out = profile_.ResetAttributes + profile_.Output.Move(size_.Rows - 1, 0) +
+                    std::string(static_cast<size_t>(size_.Rows), '\n') + profile_.Output.Clear;
   writer_.Resize(rows, size_.Rows, size_.Cols);
   writer_.Update(cells_.data(), 0, 0, CursorLook::Hidden, out);
   out += profile_.ResetAttributes + profile_.Output.Move(std::min(rows, size_.Rows - 1), 0) +

@@ -28,13 +28,23 @@ class Terminal(pyte.Screen):
     """pyte's screen with what pyte 0.8 leaves out and these checks need: a separate
     full-screen buffer (the alternate screen, kept as xterm keeps it), the private modes
     that are set (mouse reporting), bright foregrounds (SGR 90-97), which pyte folds into
-    the dark ones, and (`repeat`) the repeat control CSI n b, as xterm has it."""
+    the dark ones, the lines scrolled off the top, and (`repeat`) the repeat control CSI n b,
+    as xterm has it."""
 
     def __init__(self, cols, rows, repeat=True):
         self.normal = None  # the normal screen and its cursor while the alternate is shown
         self.repeat = repeat
         self.last_drawn = " "
+        self.scrolled = []  # the lines scrolled off the top, oldest first
         super().__init__(cols, rows)
+
+    def index(self):
+        # A line feed on the bottom margin scrolls the top line out: into `scrolled`, as a
+        # terminal keeps it in its scroll-back.
+        top, bottom = self.margins or pyte.screens.Margins(0, self.lines - 1)
+        if self.cursor.y == bottom:
+            self.scrolled.append(self.row_text(top))
+        super().index()
 
     def draw(self, data):
         if data:
