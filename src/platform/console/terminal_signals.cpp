@@ -13,17 +13,11 @@ namespace platform {
 namespace {
 
 // Signals whose default action ends the process without a core dump, and those that
-// dump one. Together with the real-time signals (all of the first kind) they are every
-// signal that can end the program, bar SIGKILL and SIGSTOP, which cannot be caught.
-constexpr int kEndSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
+// dump one. Together with SIGSTKFLT where there is one and the real-time signals (all of
+// the first kind) they are every signal that can end the program, bar SIGKILL, which
+// cannot be caught.
+constexpr int kEndSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGPIPE, SIGALRM, SIGUSR1,
+                               SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 constexpr int kDumpSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL,
                                 SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 constexpr int kNoteSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -128,6 +122,9 @@ void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore
   // SA_RESTART is left out on purpose: a signal must end the wait in poll.
   for (int sig : kNoteSignals) Install(sig, &NoteSignal, 0);
   for (int sig : kEndSignals) Install(sig, &NoteSignal, 0);
+#ifdef SIGSTKFLT
+  Install(SIGSTKFLT, &NoteSignal, 0);  // not sent by the kernel, but it ends a process too
+#endif
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, &NoteSignal, 0);
   for (int sig : kDumpSignals) Install(sig, &DumpSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   installed = true;
