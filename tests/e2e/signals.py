@@ -4,7 +4,8 @@
 Each gives the terminal back first: the modes as `stty -g` showed them before, the normal
 screen, mouse reporting off and the cursor shown. Then the program ends by that signal's
 default action, as if it had never been caught (a shell shows 128 + n); the signals that
-dump a core ask for the dump the same way (here the core size limit is 0)."""
+dump a core ask for the dump the same way (here the core size limit is 0). A signal that was
+ignored when the program started stays ignored."""
 import os
 import signal
 import sys
@@ -19,9 +20,9 @@ env = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 
 # Those that end the process, then those that dump a core.
 ENDING = ["SIGINT", "SIGTERM", "SIGHUP", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM",
-          "SIGPROF", "SIGPIPE", "SIGPWR", "SIGIO"]
+          "SIGPROF", "SIGPIPE", "SIGPWR", "SIGIO", "SIGSTKFLT"]
 DUMPING = ["SIGQUIT", "SIGXCPU", "SIGXFSZ", "SIGTRAP", "SIGSYS"]
-cases = [(name, getattr(signal, name)) for name in ENDING + DUMPING]
+cases = [(name, getattr(signal, name)) for name in ENDING + DUMPING if hasattr(signal, name)]
 cases.append(("SIGRTMIN+3", signal.SIGRTMIN + 3))
 
 for name, sig in cases:
@@ -45,4 +46,20 @@ for name, sig in cases:
             s.fail("%s: mouse reporting still on (modes %s)" % (name, left_on))
         if s.screen.cursor.hidden:
             s.fail(name + ": the cursor is still hidden")
+
+# A signal ignored when the program starts (as nohup starts it) stays ignored.
+signal.signal(signal.SIGHUP, signal.SIG_IGN)
+with Session([program], 80, 25, env, door) as s:
+    s.wait_text("1. Field Settings")
+    s.signal(signal.SIGHUP)
+    s.read(0.5)
+    if s.proc.poll() is not None:
+        s.fail("an ignored SIGHUP ended the program (%d)" % s.proc.returncode)
+    s.type(b"\x1b")
+    s.wait_text("Are you sure you want to exit?")
+    s.type(b"y")
+    code = s.finish()
+    if code != 0:
+        s.fail("after an ignored SIGHUP: exit code %d" % code)
+signal.signal(signal.SIGHUP, signal.SIG_DFL)
 print("ok")
