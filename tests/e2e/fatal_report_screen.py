@@ -4,7 +4,8 @@ has ended, the normal screen shows the report on its own rows, yellow on black a
 80 columns (the lines, the remedy under the dashes and the cleared row below them), the
 rest of that screen cleared, and the cursor shown at column 1 of the row below, where the
 shell's prompt goes; what the shell showed before is scrolled up, not wiped. The same in a
-window of 24 rows, whose view moves up while the report is shown."""
+window of 24 rows, whose view moves up while the report is shown. On a terminal without a
+full-screen buffer the report stays over the last screen, shown whole in 24 rows too."""
 import os
 import sys
 import tempfile
@@ -62,4 +63,27 @@ for term, rows, yellow in cases:
         if (t.cursor.y, t.cursor.x) != (report_rows, 0) or t.cursor.hidden:
             s.fail("%s: cursor at row %d column %d (hidden %s), expected row %d column 1"
                    % (where, t.cursor.y + 1, t.cursor.x + 1, t.cursor.hidden, report_rows + 1))
+
+# Without a full-screen buffer the report stays over the program's last screen, as on the PC;
+# a window of 24 rows shows rows 1-24 of the 25 then, so that the report is shown whole.
+def last_screen(rows):
+    env = {"TERM": "linux", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+    with Session([program], 80, rows, env, door) as s:
+        if s.finish() != 3:
+            s.fail("linux at 80x%d: exit code %d, expected 3" % (rows, s.proc.returncode))
+        t = s.screen
+        cells = [[(c.data, c.fg, c.bg, c.bold) for c in (t.cell(col, row) for col in range(80))]
+                 for row in range(rows)]
+        return cells, (t.cursor.y, t.cursor.x), s
+
+
+whole, whole_cursor, _ = last_screen(25)
+shown, shown_cursor, s = last_screen(24)
+if [c[0] for c in whole[1]][:15] != list("Program halted."):
+    s.fail("linux at 80x25: no report on the top rows")
+for row in range(24):
+    if shown[row] != whole[row]:
+        s.fail("linux at 80x24: row %d differs from row %d at 80x25" % (row + 1, row + 1))
+if shown_cursor != whole_cursor:
+    s.fail("linux at 80x24: cursor at %s, at 80x25 %s" % (shown_cursor, whole_cursor))
 print("ok")
