@@ -97,8 +97,7 @@ class SaveChecks : public SettingsTest {
         PushEsc();
         hw->PushKey('N');
       }
-      int code = ExitCodeOf(screen);
-      EXPECT_EQ(code, -1) << hw->RowText(2) << "\n" << hw->RowText(3) << "\n" << hw->RowText(4);
+      EXPECT_EQ(ExitCodeOf(screen), -1) << "halted: " << hw->RowText(4);
       EXPECT_TRUE(hw->ScriptEmpty()) << "the screen ended before its keys were read";
       if (o.refusedField == 0) {
         EXPECT_EQ(RecordBytes(table, o.record), o.saved);
