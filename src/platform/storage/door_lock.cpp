@@ -40,6 +40,18 @@ long HolderOf(int fd) {
   return (end != text && pid > 0 && Running(pid)) ? pid : 0;
 }
 
+// The holder writes its id just after it took the lock: a copy refused in between waits
+// for it a little (a holder that cannot write its id costs the refused copy that wait).
+long WaitForHolder(int fd) {
+  constexpr int kTries = 20;
+  constexpr useconds_t kPauseMicros = 5000;
+  for (int i = 0;; ++i) {
+    long holder = HolderOf(fd);
+    if (holder > 0 || i == kTries) return holder;
+    usleep(kPauseMicros);
+  }
+}
+
 // The descriptor to lock: the lock file, made when it is missing, or opened for reading
 // only when the door refuses writes (flock needs no write access). A door that may not be
 // written and has no lock file yet is locked as the directory itself, which every copy in
@@ -75,7 +87,7 @@ DoorLockOutcome LockDoor() {
   if (locked != 0) {
     int error = errno;
     DoorLockOutcome outcome{DoorLockResult::Failed, 0, error};
-    if (error == EWOULDBLOCK) outcome = {DoorLockResult::Busy, HolderOf(fd), 0};
+    if (error == EWOULDBLOCK) outcome = {DoorLockResult::Busy, WaitForHolder(fd), 0};
     if (HasNoLocks(error)) outcome.Result = DoorLockResult::NotLockable;
     close(fd);
     return outcome;

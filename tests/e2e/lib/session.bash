@@ -3,13 +3,19 @@
 # shows the screen. Source it with the program's path as $1.
 program=$(realpath "$1")
 work=$(mktemp -d)
-socket_base="veldconf-e2e-$$-$RANDOM"
-socket=$socket_base
+socket="veldconf-e2e-$$-$RANDOM"
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ends the last run's tmux server and moves to a socket of a new name, for a script that
+# starts the program again: a new session on the socket of a server that is still going
+# down fails with "server exited unexpectedly".
+fresh_server() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  socket="veldconf-e2e-$$-$RANDOM"
+}
 fail() {
   echo "FAIL: $*" >&2
   if [ -f "$work/screen" ]; then
@@ -18,15 +24,6 @@ fail() {
     tmux -L "$socket" capture-pane -p >&2 2>/dev/null || true
   fi
   exit 1
-}
-
-# Ends the test's tmux server and moves on to a fresh socket for the next one: a new session
-# on the socket of a server that is still going away fails with "server exited unexpectedly".
-servers=0
-next_server() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  servers=$((servers + 1))
-  socket="$socket_base-$servers"
 }
 
 # What the pane shows now.
