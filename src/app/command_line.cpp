@@ -47,16 +47,19 @@ const char* const kUsageTail =
     "  ESCDELAY   milliseconds to wait after Esc for the rest of a key sequence\n"
     "  LANG, LC_ALL, LC_CTYPE  the character set of the terminal (UTF-8 or another)\n"
     "\n"
-    "Exit code: 0 after a confirmed exit, 2 for an argument it does not know, else the\n"
-    "number of the error that stopped it. See veldconf(1).\n";
-
-const char* const kVersion =
-    "veldconf " VELDCONF_VERSION
+    "One copy edits a door at a time: another one started there says which process\n"
+    "holds the door (.veldconf.lock) and ends with 33.\n"
     "\n"
-    "Copyright (C) 2026 The VELDCONF developers.\n"
-    "License MIT: <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+    "Exit code: 0 after a confirmed exit, 2 for an argument it does not know, 33 when\n"
+    "another copy edits the door, else the number of the error that stopped it.\n"
+    "See veldconf(1).\n";
+
+const char* const kVersion = "veldconf " VELDCONF_VERSION
+                             "\n"
+                             "Copyright (C) 2026 The VELDCONF developers.\n"
+                             "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                             "This is free software: you are free to change and redistribute it.\n"
+                             "There is NO WARRANTY, to the extent permitted by law.\n";
 
 bool Is(const char* argument, std::string_view option) {
   return argument != nullptr && option == argument;
