@@ -1,6 +1,7 @@
-// The door lock between real processes: a second copy is refused and told which process
-// holds the door, a holder that is killed leaves the door free, and a door that may not be
-// written is locked all the same.
+// Two processes in one door. The door lock: a second copy is refused and told which
+// process holds the door, a holder that is killed leaves the door free, and a door that may
+// not be written is locked all the same. Without the lock (a file system that has none),
+// two first runs that build the tables at the same moment still make one set of them.
 #include "platform/storage/door_lock.h"
 
 #include <signal.h>
@@ -9,8 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include "app/control_tables.h"
 #include "own_mounts.h"
 #include "table_test_support.h"
 
@@ -168,6 +172,55 @@ TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
       EXPECT_EQ(fs::exists(platform::kDoorLockFile), withFile);
     });
     fs::remove_all("door");
+  }
+}
+
+class ConcurrentBuildTest : public TableTest {};
+
+TEST_F(ConcurrentBuildTest, TwoProcessesBuildingTheTablesAtOnceMakeOneSetOfThem) {
+  constexpr int kTrials = 20;
+  const fs::path door = fs::current_path();
+  fs::create_directories("alone/CTL");
+  fs::current_path("alone");
+  CreateControlTables();
+  std::vector<std::string> tables = Listing("CTL");
+  ASSERT_EQ(tables.size(), 3u);
+  std::map<std::string, std::string> whole;
+  for (const std::string& t : tables) whole[t] = ReadBytes("CTL/" + t);
+
+  for (int trial = 1; trial <= kTrials; ++trial) {
+    fs::current_path(door);
+    const std::string dir = "trial" + std::to_string(trial);
+    fs::create_directories(dir + "/CTL");
+    fs::current_path(dir);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        char c;
+        ssize_t ignored = read(go[0], &c, 1);  // both start when the pipe closes
+        (void)ignored;
+        int code = ExitCodeOf([] { CreateControlTables(); });
+        std::fprintf(stderr, "%s", code == -1 ? "" : hw->Farewell().at(3).c_str());
+        _exit(code == -1 ? 0 : 1);
+      }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "trial " << trial << ": a copy halted";
+    }
+    EXPECT_EQ(Listing("CTL"), tables) << "trial " << trial << ": scratch files were left";
+    for (const std::string& t : tables) {
+      EXPECT_EQ(ReadBytes("CTL/" + t), whole[t]) << "trial " << trial << ": " << t;
+    }
   }
 }
 
