@@ -154,18 +154,21 @@ TEST_F(Windows, AWindowPartlyOffTheScreenIsDrawnWhereItIsOnIt) {
       {"off the top and left", -3, 0, 12, 6},    {"larger than the screen", 0, 0, 81, 26},
       {"wholly off the screen", 90, 30, 95, 35},
   };
-  for (const Case& c : cases) {
-    Start();
-    FillPattern();
-    std::vector<platform::Cell> before = Snapshot();
-    SetColors(15, 4, 15, 4);
-    OpenWindow(c.x1, c.y1, c.x2, c.y2, 2, "");
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        bool inside = col >= c.x1 && col <= c.x2 && row >= c.y1 && row <= c.y2;
-        platform::Cell expected = before[static_cast<size_t>((row - 1) * 80 + col - 1)];
-        if (inside) expected = {DoubleFrameChar(c.x1, c.y1, c.x2, c.y2, col, row), 0x4F};
-        ASSERT_EQ(hw->At(col, row), expected) << c.name << ": cell " << col << "," << row;
+  for (uint8_t style : {0x02, 0x42}) {  // plain, and exploding
+    for (const Case& c : cases) {
+      Start();
+      FillPattern();
+      std::vector<platform::Cell> before = Snapshot();
+      SetColors(15, 4, 15, 4);
+      OpenWindow(c.x1, c.y1, c.x2, c.y2, style, "");
+      for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+          bool inside = col >= c.x1 && col <= c.x2 && row >= c.y1 && row <= c.y2;
+          platform::Cell expected = before[static_cast<size_t>((row - 1) * 80 + col - 1)];
+          if (inside) expected = {DoubleFrameChar(c.x1, c.y1, c.x2, c.y2, col, row), 0x4F};
+          ASSERT_EQ(hw->At(col, row), expected)
+              << c.name << ", style " << int(style) << ": cell " << col << "," << row;
+        }
       }
     }
   }

@@ -137,7 +137,10 @@ void OpenWindow(int x1, int y1, int x2, int y2, uint8_t style, const std::string
   bool explode = mode == 0 || (mode == 2 && (style & kFrameExplode));
   style &= static_cast<uint8_t>(~kFrameExplode);
 
-  if (explode && x2 >= x1 && y2 >= y1) {
+  // The growth stops on reaching the corners, which it can only do on the screen: a
+  // window partly off it is drawn at once.
+  bool onScreen = x1 >= 1 && y1 >= 1 && x2 <= platform::kScreenColumns && y2 <= Screen().Rows;
+  if (explode && onScreen && x2 >= x1 && y2 >= y1) {
     double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
     double sx = (x2 - x1) / 20.0, sy = (y2 - y1) / 20.0;
     double left = cx - sx, right = cx + sx, top = cy - sy, bottom = cy + sy;
