@@ -109,6 +109,46 @@ TEST_F(FieldEditor, TemplateLiteralsStayInPlace) {
   }
 }
 
+// A template shorter than the field governs the field's first characters only: what the
+// variable holds past it is kept, shown, and stored back, whatever is edited before it.
+TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
+  struct Case {
+    std::string start;
+    std::string picture;
+    bool insert;
+    std::vector<K> keys;
+    std::string stored;
+  } cases[] = {
+      // Passing through: the literal stands in its place, the rest stays.
+      {"1234567890", "999-99", false, {{13}}, "123-567890"},
+      {"abc", "", false, {{13}}, "abc       "},
+      {"abc", "@! ", false, {{13}}, "abc       "},
+      {"abc", "@!", false, {{13}}, "abc       "},
+      // Editing inside the template never moves or clears what lies past it.
+      {"1234567890", "99", false, {{'9'}, {'8'}}, "9834567890"},
+      {"1234567890", "99", true, {{'9'}, kCtrlW}, "9134567890"},
+      {"1234567890", "99", false, {kDel, kCtrlW}, "2 34567890"},
+      {"1234567890", "99", false, {{25}, kCtrlW}, "  34567890"},
+      {"1234567890", "@K 99", false, {{'7'}, kCtrlW}, "7 34567890"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.start;
+    SayGet(11, 2, "", s, FieldType::String, 10, 0);
+    Picture(c.picture);
+    Screen().InsertMode = c.insert;
+    Push(c.keys);
+    ReadGets();
+    std::string what = c.start + " with \"" + c.picture + "\"";
+    EXPECT_EQ(s, c.stored) << what;
+    EXPECT_EQ(hw->Text(11, 2, 10), c.stored) << what;
+    for (int col = 11; col <= 20; ++col) {
+      EXPECT_EQ(int(hw->At(col, 2).Attr), int(kNormal))
+          << what << ": column " << col << " kept the form colour";
+    }
+  }
+  Screen().InsertMode = false;
+}
+
 TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {
   double r = 0;
   SayGet(11, 2, "", r, FieldType::Real, 8, 2);

@@ -1,6 +1,8 @@
 // Cursor placement inside the field being edited: entering, the literal skip, the cursor
 // keys and the word moves. Every move keeps to the field's columns except Left and Right,
 // which may step one column out to ask the loop to leave the field.
+#include <algorithm>
+
 #include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
@@ -46,6 +48,10 @@ bool WordMovesAllowed(const GetEntry& f) {
 int FieldLength(const GetEntry& f) {
   int n = f.EndCol - f.GetCol + 1;
   return n > 0 ? n : 0;
+}
+
+int BufferLength(const GetEntry& f) {
+  return std::max(std::max(f.Width, 0), FieldLength(f));
 }
 
 bool IsLiteralAt(const GetEntry& f, int i) {
