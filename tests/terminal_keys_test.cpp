@@ -271,6 +271,34 @@ TEST_P(TerminalKeysTest, EscBeforeAKeySequenceIsThatKeyWithAlt) {
   }
 }
 
+// Not only the forms above: every function, cursor and editing key the terminal's table
+// knows, Esc-prefixed, is an Alt key of the BIOS (Alt-F1..F10 104-113, Alt-F11 and F12
+// 139-140, the Alt cursor and editing keys 151-163, Alt-Tab 165).
+TEST_P(TerminalKeysTest, EveryExtendedKeyOfTheTableTakesAltFromAnEscPrefix) {
+  platform::TerminfoKeys keys;
+  if (!platform::LoadTerminfoKeys(GetParam().Term, keys))
+    GTEST_SKIP() << "no terminfo for " << GetParam().Term;
+  platform::KeyTable table = platform::BuildKeyTable(keys);
+  KeyDecoder decoder(table, true);
+  auto is_alt_scan = [](uint8_t scan) {
+    return (scan >= 104 && scan <= 113) || scan == 139 || scan == 140 ||
+           (scan >= 151 && scan <= 163) || scan == 165;
+  };
+  int checked = 0;
+  for (const auto& [bytes, key] : table) {
+    if (key.Key.Char != 0 || bytes.size() < 2 || bytes[0] != 0x1b) continue;
+    std::deque<TerminalInput> out = DecodeAll(decoder, "\x1b" + bytes);
+    std::string what = std::string(GetParam().Term) + " ESC " + Show(bytes);
+    ASSERT_EQ(out.size(), 1u) << what;
+    EXPECT_TRUE(is_alt_scan(out[0].Key.Key.Scan))
+        << what << ": scan " << int(key.Key.Scan) << " became " << int(out[0].Key.Key.Scan);
+    EXPECT_EQ(out[0].Key.Key.Char, 0) << what;
+    EXPECT_NE(out[0].Shift & kAlt, 0) << what;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30) << GetParam().Term;
+}
+
 TEST_F(KeyDecoderTest, AltPrefixHoldsAcrossReadsButNotPastTheEscDelay) {
   decoder.Feed("\x1b");
   decoder.Decode(false, out);
