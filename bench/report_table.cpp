@@ -28,6 +28,9 @@ constexpr Row kRows[] = {
     {Figure::PeakKb, "KB, peak resident memory", "%.0f", Bound::OfSecondTool, 0},
     {Figure::IdleMenuCpu, "CPU s, idle %gs at the menu", "%.3f", Bound::PerTenIdle, 0.05},
     {Figure::IdleBoxCpu, "CPU s, idle %gs in a message box", "%.3f", Bound::PerTenIdle, 0.05},
+    {Figure::EscAfterBurstS, "s, Esc answered after 10,000 keys", "%.3f", Bound::Fixed, 0.5},
+    {Figure::TermInBurstS, "s, SIGTERM acted on amid 20,000 keys", "%.3f", Bound::Fixed, 0.5},
+    {Figure::SubjectListS, "s, Shift-F1 over 30,000 help subjects", "%.3f", Bound::Fixed, 0.5},
 };
 
 const std::optional<double>& Value(const Figures& figures, Figure figure) {
