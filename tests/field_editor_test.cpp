@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form_test_support.h"
+#include "forms/field_rules.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
@@ -147,6 +148,27 @@ TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
     }
   }
   Screen().InsertMode = false;
+}
+
+// The checks run where no field is left (before a save, in a writer without a screen) keep
+// a value past a short template as the editor does; a value typed in is the whole value.
+TEST_F(FieldEditor, ChecksWithoutTheScreenKeepTheRestOfTheValueAsTheEditorDoes) {
+  std::string s = "1234567890";
+  FieldRule rule;
+  rule.Name = "S";
+  rule.Col = 11;
+  rule.Row = 2;
+  rule.Value = &s;
+  rule.Type = FieldType::String;
+  rule.Width = 10;
+  rule.Picture = "999-99";
+  const FieldRule rules[] = {rule};
+  EXPECT_EQ(CheckRules(rules).Field, 0);
+  EXPECT_EQ(s, "123-567890");
+  EXPECT_TRUE(TypeIntoRule(rule, "9876"));
+  EXPECT_EQ(s, "987-6     ");
+  EXPECT_FALSE(TypeIntoRule(rule, "123456")) << "past the template's columns";
+  EXPECT_EQ(s, "987-6     ");
 }
 
 TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {
