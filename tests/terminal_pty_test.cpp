@@ -16,8 +16,8 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console.h"
+#include "platform/process/program_exit.h"
 
 namespace {
 
@@ -193,6 +193,47 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
   close(pipe_fds[0]);
   EXPECT_EQ(got, "0/119 97/30 8/14 3/46 19/31 17/16 26/44 13/28 0/16 27/1 ");
   EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+// A paste or a stuck key: far more bytes than one read takes, written at once. Every key
+// arrives, in order, and none is made of the bytes of two.
+TEST(TerminalPty, ABurstOfKeysArrivesWholeAndInOrder) {
+  constexpr int kDowns = 30000;
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  PtyChild child(80, 25, [&] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    int downs = 0, others = 0;
+    for (;;) {
+      while (!console->KeyReady()) {
+      }
+      platform::BiosKey key = console->ReadKey();
+      if (key.Char == 27) break;
+      (key.Char == 0 && key.Scan == 80 && others == 0 ? downs : others) += 1;
+    }
+    console->Shutdown();
+    std::string counts = std::to_string(downs) + " " + std::to_string(others);
+    (void)!write(pipe_fds[1], counts.data(), counts.size());
+    return 0;
+  });
+  close(pipe_fds[1]);
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOn));
+  std::string burst;
+  for (int i = 0; i < kDowns; ++i) burst += "\x1b[B";
+  // Written from another process, so that this one goes on reading what the program writes.
+  pid_t writer = fork();
+  if (writer == 0) {
+    child.Type(burst + "\x1b");
+    _exit(0);
+  }
+  ASSERT_TRUE(WIFEXITED(child.Wait()));
+  waitpid(writer, nullptr, 0);
+  char counts[64] = {};
+  ASSERT_GT(read(pipe_fds[0], counts, sizeof counts - 1), 0);
+  close(pipe_fds[0]);
+  EXPECT_EQ(std::string(counts), std::to_string(kDowns) + " 0");
 }
 
 TEST(TerminalPty, CrashGivesTheTerminalBackAndEndsAsTheSignalWould) {
