@@ -10,9 +10,9 @@
 #include <ctime>
 
 #include "platform/console/mouse_driver.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console_impl.h"
 #include "platform/console/terminal_signals.h"
+#include "platform/process/program_exit.h"
 
 namespace platform {
 namespace {
