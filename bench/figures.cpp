@@ -128,36 +128,55 @@ void MeasureBursts(const Tool& tool, const Settings& settings, Figures& figures)
   }
 }
 
-// Shift-F1 in a form with a help file of 30,000 subjects in place of the shipped one.
-void MeasureSubjectList(const Tool& tool, const Settings& settings, Figures& figures) {
+// The seconds from `keys` (a help key) to `marker` on the screen, in Global Settings with
+// `help_text` in place of the shipped help file; false (with a word on stderr) if it never
+// showed.
+bool TimeHelpKey(const Tool& tool, const Settings& settings, const std::string& help_text,
+                 const std::string& keys, const std::string& marker, double& seconds) {
   std::filesystem::path help = std::filesystem::path(settings.directory) / "HELP" / "_VELDCON.HLP";
   std::filesystem::path shipped = help.string() + ".bench";
   std::error_code error;
   std::filesystem::rename(help, shipped, error);
-  {
-    std::ofstream large(help, std::ios::binary);
-    char header[64];
-    for (int i = 0; i < 30000; ++i) {
-      std::snprintf(header, sizeof header, "@@ TOPIC%05d | 1 | 0\nText %d.\n\n", i, i);
-      large << header;
-    }
-  }
+  std::ofstream(help, std::ios::binary) << help_text;
   // Help answers in a form: Global Settings, the first step of the typing job.
   Job form = tool.input;
   form.prepare.resize(1);
+  bool shown = false;
   auto session = StartAndSettle(form, tool.name, settings, nullptr);
   if (session && FollowSteps(*session, form, tool.name)) {
     auto pressed = Clock::now();
-    Burst list = session->TypeAllAndRead("\x1b[1;2P", "TOPIC00000", kQuiet, kLoadLimit);
-    if (list.marker_seen) {
-      Slot(figures, Figure::SubjectListS) = SecondsSince(pressed, list.last_byte);
+    Burst answer = session->TypeAllAndRead(keys, marker, kQuiet, kLoadLimit);
+    shown = answer.marker_seen;
+    if (shown) {
+      seconds = SecondsSince(pressed, answer.last_byte);
     } else {
-      std::fprintf(stderr, "%s: Shift-F1 never listed the subjects\n", tool.name.c_str());
+      std::fprintf(stderr, "%s: help never showed \"%s\"\n", tool.name.c_str(), marker.c_str());
     }
     session->Finish("");
   }
   std::filesystem::remove(help, error);
   std::filesystem::rename(shipped, help, error);
+  return shown;
+}
+
+// Shift-F1 over a help file of 30,000 subjects; F1 on a help text of one line of 8 MB.
+void MeasureLargeHelp(const Tool& tool, const Settings& settings, Figures& figures) {
+  std::string subjects;
+  char header[64];
+  for (int i = 0; i < 30000; ++i) {
+    std::snprintf(header, sizeof header, "@@ TOPIC%05d | 1 | 0\nText %d.\n\n", i, i);
+    subjects += header;
+  }
+  double seconds = 0;
+  if (TimeHelpKey(tool, settings, subjects, "\x1b[1;2P", "TOPIC00000", seconds))
+    Slot(figures, Figure::SubjectListS) = seconds;
+
+  // The path field is the first of Global Settings, where the cursor starts.
+  std::string long_line = "@@ GLOBAL SETTINGS | 1 | 1\nLONGLINE";
+  while (long_line.size() < (size_t{8} << 20)) long_line += " words of one line";
+  long_line += "\n";
+  if (TimeHelpKey(tool, settings, long_line, "\x1bOP", "LONGLINE", seconds))
+    Slot(figures, Figure::LongHelpLineS) = seconds;
 }
 
 // A program waiting in one state, and its CPU time when the wait began.
@@ -181,7 +200,7 @@ void MeasureActiveFigures(const Tool& tool, const Settings& settings, Figures& f
   MeasureTyping(tool, settings, figures);
   if (tool.load) {
     MeasureBursts(tool, settings, figures);
-    MeasureSubjectList(tool, settings, figures);
+    MeasureLargeHelp(tool, settings, figures);
   }
 }
 

@@ -31,6 +31,7 @@ constexpr Row kRows[] = {
     {Figure::EscAfterBurstS, "s, Esc answered after 10,000 keys", "%.3f", Bound::Fixed, 0.5},
     {Figure::TermInBurstS, "s, SIGTERM acted on amid 20,000 keys", "%.3f", Bound::Fixed, 0.5},
     {Figure::SubjectListS, "s, Shift-F1 over 30,000 help subjects", "%.3f", Bound::Fixed, 0.5},
+    {Figure::LongHelpLineS, "s, F1 on a help text of one 8 MB line", "%.3f", Bound::Fixed, 0.5},
 };
 
 const std::optional<double>& Value(const Figures& figures, Figure figure) {
