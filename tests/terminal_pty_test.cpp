@@ -121,7 +121,8 @@ class PtyChild {
   size_t searched_ = 0;
 };
 
-// The program's shape: show a mark, wait for keys until the program is ended.
+// The program's shape: show a mark, wait for keys until the program is ended. The waits
+// have no deadline: what ends them is a key, a signal, or the Esc delay of a lone Esc.
 int WaitForever() {
   std::string why;
   std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
@@ -130,8 +131,7 @@ int WaitForever() {
   int code = 0;
   try {
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       console->ReadKey();
     }
   } catch (const platform::ProgramExit& exit) {
@@ -169,8 +169,7 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
     auto console = platform::OpenTerminal(why);
     if (!console) return 99;
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       platform::BiosKey key = console->ReadKey();
       std::string line = std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " ";
       (void)!write(pipe_fds[1], line.data(), line.size());

@@ -20,3 +20,8 @@ bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now) {
 bool TimedOut(const BoxTimeout& timeout) {
   return timeout.InForce && DeadlinePassed(timeout, platform::TheConsole().Ticks());
 }
+
+std::optional<uint32_t> TimeoutTick(const BoxTimeout& timeout) {
+  if (!timeout.InForce) return std::nullopt;
+  return (timeout.Deadline + 1) % platform::kTicksPerDay;
+}

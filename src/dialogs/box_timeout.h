@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct BoxTimeout {
   bool InForce = false;
@@ -16,3 +17,5 @@ BoxTimeout TimeoutFrom(uint32_t now, uint16_t seconds);
 bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now);
 // The same against the console's clock.
 bool TimedOut(const BoxTimeout& timeout);
+// The tick at which the deadline has passed, the first after it; none without a timeout.
+std::optional<uint32_t> TimeoutTick(const BoxTimeout& timeout);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Kinds of InputEvent (byte 1).
@@ -69,6 +70,11 @@ uint8_t GetKey();
 bool EventWaiting();
 // Waits for the next key or zone event.
 void ReadEvent(InputEvent& event);
+// For a loop that has found no event waiting (EventWaiting() was false) and has nothing
+// to do before the tick `until` (none: nothing at all): sleeps until a key or a mouse
+// report may be waiting, a signal has come, or that tick. Polling loops call it instead
+// of polling again at once, so that a screen left alone costs no wake-ups.
+void WaitForEvent(std::optional<uint32_t> until = std::nullopt);
 // Writes `text` at the cursor (when not empty) and waits for a key or a left or right click
 // anywhere; the event is thrown away.
 void WaitKey(const std::string& text);

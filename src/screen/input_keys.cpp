@@ -57,8 +57,8 @@ bool KeyWaiting() {
 }
 
 uint8_t GetKey() {
-  while (!KeyWaiting()) {
-  }
+  // Mouse reports that come meanwhile only reach the driver: a key read leaves them be.
+  while (!KeyWaiting()) Hw().WaitForInput(std::nullopt);
   uint8_t byte;
   if (In().ExtendedPending) {
     byte = In().PendingScan;
@@ -79,8 +79,7 @@ bool EventWaiting() {
 
 void ReadEvent(InputEvent& event) {
   for (;;) {
-    while (!EventWaiting()) {
-    }
+    while (!EventWaiting()) WaitForEvent();
     if (PendingMouseEvent()) {
       event = In().PendingMouse;
       break;
@@ -98,6 +97,12 @@ void ReadEvent(InputEvent& event) {
     break;
   }
   In().PendingMouse = InputEvent{};
+}
+
+void WaitForEvent(std::optional<uint32_t> until) {
+  // A report the console has just handed to the driver waits for the next EventWaiting.
+  if (In().ExtendedPending || (In().MousePresent && In().Driver.Pending)) return;
+  Hw().WaitForInput(until);
 }
 
 void WaitKey(const std::string& text) {
