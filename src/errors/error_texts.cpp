@@ -1,8 +1,6 @@
-#include <array>
-#include <cstdint>
-#include <string>
+#include "errors/error_texts.h"
 
-#include "errors/errors.h"
+#include <array>
 
 namespace {
 
@@ -14,9 +12,9 @@ struct ErrorEntry {
 constexpr ErrorEntry kErrorTexts[] = {
     {1, "Invalid DOS function code"},
     {2, "File not found"},
-    {3, "Path not found"},
+    {kPathNotFound, "Path not found"},
     {4, "Too many open files"},
-    {5, "File access denied"},
+    {kFileAccessDenied, "File access denied"},
     {6, "Invalid file handle"},
     {8, "Not enough memory"},
     {9, "Memory block address invalid"},
@@ -29,7 +27,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {16, "Cannot remove current directory"},
     {17, "Cannot rename across drives"},
     {18, "Too many open files"},
-    {19, "Disk write-protected"},
+    {kDiskWriteProtected, "Disk write-protected"},
     {20, "Unknown unit"},
     {21, "Drive not ready"},
     {22, "Unknown command"},
@@ -65,7 +63,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {104, "File not open for input"},
     {105, "File not open for output"},
     {106, "Invalid numeric format"},
-    {150, "Disk write-protected"},
+    {kCriticalWriteProtected, "Disk write-protected"},
     {151, "Unknown unit"},
     {152, "Drive not ready"},
     {153, "Unknown command"},
@@ -88,17 +86,17 @@ constexpr ErrorEntry kErrorTexts[] = {
     {207, "Invalid floating point operation"},
     {208, "Overlay-manager not installed"},
     {209, "Overlay file read error"},
-    {210, "Not a dBASE data file"},
-    {211, "Invalid database field type encountered"},
-    {212, "Request beyond range"},
-    {213, "End of file found unexpectedly"},
+    {kNotADbaseFile, "Not a dBASE data file"},
+    {kInvalidFieldType, "Invalid database field type encountered"},
+    {kRequestBeyondRange, "Request beyond range"},
+    {kUnexpectedEndOfFile, "End of file found unexpectedly"},
     {214, "File already in use"},
     {215, "No database in use"},
-    {216, "Invalid size"},
-    {217, "Insufficient memory"},
-    {218, "Invalid pointer specified"},
+    {kInvalidSize, "Invalid size"},
+    {kInsufficientMemory, "Insufficient memory"},
+    {kInvalidPointer, "Invalid pointer specified"},
     {219, "Cannot duplicate file handle"},
-    {220, "Invalid parameter"},
+    {kInvalidParameter, "Invalid parameter"},
     {221, "Index file not open"},
     {222, "Corrupted index file"},
     {223, "Index version mismatch"},
@@ -106,7 +104,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {225, "Exclusive Use() required"},
     {226, "BROWSE not active"},
     {227, "Insufficient disk space "},
-    {228, "Unbalanced Push/Pop operation "},
+    {kUnbalancedPushPop, "Unbalanced Push/Pop operation "},
     {239, "Missing colon in time"},
     {240, "Non-numeric character in time"},
     {241, "Invalid time specified"},

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "errors/errors.h"
+#include "forms/conversions.h"
 #include "forms/country.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
@@ -184,6 +185,26 @@ GetEntry* LastGet() {
   return &table->Get(table->Count);
 }
 
+bool CanDeclare(FieldType type, const GetValue& value) {
+  return type != FieldType::Memo && Declarable(type) && ValueFitsType(value, type);
+}
+
+void FillGetEntry(GetEntry& g, int x, int y, const std::string& sayText, GetValue value,
+                  FieldType type, int width, int decimals) {
+  g.SayText = sayText.substr(0, kMaxText);
+  g.Row = y;
+  g.SayCol = x;
+  g.Type = type;
+  g.Value = value;
+  g.NormalAttr = Screen().NormalAttr;
+  g.EnhancedAttr = Screen().EnhancedAttr;
+  g.GetCol = x + static_cast<int>(g.SayText.size());
+  g.Decimals = static_cast<int8_t>(std::clamp(decimals, 0, 255));
+  g.Width = 1;
+  SetWidthByType(g, std::clamp(width, 0, 255));
+  g.EndCol = g.GetCol + g.Width - 1;
+}
+
 void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType type, int width,
             int decimals) {
   if (Forms().GetLevel > kMaxGetLevels) return Say(x, y, "SayGet nesting limit exceeded");
@@ -192,32 +213,21 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
   if (table->Count == kMaxGets) return Say(x, y, "Too many GETs");
   // No memo editor comes with the system, so a memo field could never be edited.
   if (type == FieldType::Memo)
-    return RaiseError(220, "Memo unit not linked into program. [SayGet]");
-  if (!Declarable(type)) return RaiseError(220, "\"_UNDEFINED\" field type specified [SayGet]");
+    return RaiseError(kInvalidParameter, "Memo unit not linked into program. [SayGet]");
+  if (!Declarable(type))
+    return RaiseError(kInvalidParameter, "\"_UNDEFINED\" field type specified [SayGet]");
   if (!ValueFitsType(value, type))
-    return RaiseError(220, "Variable does not fit field type " +
-                               std::to_string(static_cast<int>(type)) + " [SayGet]");
+    return RaiseError(kInvalidParameter, "Variable does not fit field type " +
+                                             std::to_string(static_cast<int>(type)) + " [SayGet]");
 
   std::unique_ptr<GetEntry> entry;
   try {
     entry = std::make_unique<GetEntry>();
-    GetEntry& g = *entry;
-    g.SayText = sayText.substr(0, kMaxText);
-    g.Row = y;
-    g.SayCol = x;
-    g.Type = type;
-    g.Value = value;
-    g.NormalAttr = Screen().NormalAttr;
-    g.EnhancedAttr = Screen().EnhancedAttr;
-    g.GetCol = x + static_cast<int>(g.SayText.size());
-    g.Decimals = static_cast<int8_t>(std::clamp(decimals, 0, 255));
-    g.Width = 1;
-    g.Ordinal = table->Count + 1;
-    SetWidthByType(g, std::clamp(width, 0, 255));
-    g.EndCol = g.GetCol + g.Width - 1;
+    FillGetEntry(*entry, x, y, sayText, value, type, width, decimals);
+    entry->Ordinal = table->Count + 1;
   } catch (const std::bad_alloc&) {
     GotoXY(x, y);
-    return RaiseError(217, "[SayGet]");
+    return RaiseError(kInsufficientMemory, "[SayGet]");
   }
   int endCol = entry->EndCol;
   table->Slots[table->Count++] = std::move(entry);
@@ -225,17 +235,20 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
   if (endCol < 80) GotoXY(endCol + 2, y);
 }
 
-void Range(const std::string& low, const std::string& high) {
-  GetEntry* g = LastGet();
-  if (g == nullptr || !TakesRange(g->Type)) return;
-  g->HasRange = true;
-  g->RangeLow = low.substr(0, kMaxRangeText);
-  g->RangeHigh = high.substr(0, kMaxRangeText);
+void SetRange(GetEntry& g, const std::string& low, const std::string& high) {
+  if (!TakesRange(g.Type)) return;
+  g.HasRange = true;
+  g.RangeLow = low.substr(0, kMaxRangeText);
+  g.RangeHigh = high.substr(0, kMaxRangeText);
   for (const TypeLimits& limits : kTypeLimits) {
-    if (limits.Type != g->Type) continue;
-    if (TextToReal(g->RangeLow) < TextToReal(limits.Minimum)) g->RangeLow = limits.Minimum;
-    if (TextToReal(g->RangeHigh) > TextToReal(limits.Maximum)) g->RangeHigh = limits.Maximum;
+    if (limits.Type != g.Type) continue;
+    if (TextToReal(g.RangeLow) < TextToReal(limits.Minimum)) g.RangeLow = limits.Minimum;
+    if (TextToReal(g.RangeHigh) > TextToReal(limits.Maximum)) g.RangeHigh = limits.Maximum;
   }
+}
+
+void Range(const std::string& low, const std::string& high) {
+  if (GetEntry* g = LastGet()) SetRange(*g, low, high);
 }
 
 void SetValidProc(FormProc proc) {

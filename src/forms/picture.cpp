@@ -1,4 +1,5 @@
-// Picture: the template and function letter of the last GET.
+// Picture: the template and function letter of the last GET (declared in get_table.h with
+// the other operations that declare GETs).
 #include <new>
 
 #include "errors/errors.h"
@@ -50,10 +51,7 @@ void PlainPicture(GetEntry& g, const std::string& picture) {
 
 }  // namespace
 
-void Picture(const std::string& given) {
-  GetEntry* last = LastGet();
-  if (last == nullptr) return;
-  GetEntry& g = *last;
+void SetPicture(GetEntry& g, const std::string& given) {
   if (g.Type == FieldType::Date || g.Type == FieldType::Time || g.Type == FieldType::Real) {
     FixedTemplatePicture(g, given);
   } else {
@@ -79,8 +77,14 @@ void Picture(const std::string& given) {
       g.EndCol = oldEndCol;
       g.Required = oldRequired;
       GotoXY(g.SayCol, g.Row);
-      return RaiseError(217, "[PICTURE]");
+      return RaiseError(kInsufficientMemory, "[PICTURE]");
     }
   }
-  if (g.FunctionChar == 'Z') ShowGet(g.Ordinal, false);
+}
+
+void Picture(const std::string& given) {
+  GetEntry* last = LastGet();
+  if (last == nullptr) return;
+  SetPicture(*last, given);
+  if (last->FunctionChar == 'Z') ShowGet(last->Ordinal, false);
 }

@@ -61,6 +61,15 @@ enum ScanCode : uint8_t {
   kScanCtrlHome = 119,
 };
 
+// Characters of ordinary keys the system acts on.
+enum PlainKey : uint8_t {
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyEnter = 13,
+  kKeyEsc = 27,
+  kKeySpace = 32,
+};
+
 // Keys. KeyWaiting: a key byte can be read without waiting; runs the help hook, which
 // hands a help key to the help procedure (and throws away the keys typed ahead of it).
 bool KeyWaiting();
@@ -75,6 +84,9 @@ void ReadEvent(InputEvent& event);
 // report may be waiting, a signal has come, or that tick. Polling loops call it instead
 // of polling again at once, so that a screen left alone costs no wake-ups.
 void WaitForEvent(std::optional<uint32_t> until = std::nullopt);
+// The zone key of the mouse event that ReadEvent would return next; 0 when none is waiting
+// (or no mouse is present). Lets a waiting loop tell a click from a key before reading it.
+uint16_t PendingZoneKey();
 // Writes `text` at the cursor (when not empty) and waits for a key or a left or right click
 // anywhere; the event is thrown away.
 void WaitKey(const std::string& text);
