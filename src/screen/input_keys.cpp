@@ -9,6 +9,7 @@
 #include "screen/input.h"
 #include "screen/input_state.h"
 #include "screen/mouse_poll.h"
+#include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -109,11 +110,11 @@ void WaitForEvent(std::optional<uint32_t> until) {
 void WaitKey(const std::string& text) {
   if (!text.empty()) WriteText(text);
   platform::Help().Context = kHelpWaitKey;
-  PushMouse();
+  MouseGuard mouse;
   AddMouseZone(1, 1, 80, ScreenRows(), 0xFFFF, kLeftUp | kRightUp);
   ActivateMouseZones();
   InputEvent event;
   ReadEvent(event);
-  PopMouse();
+  mouse.Pop();
   platform::Help().Context = kHelpNone;
 }
