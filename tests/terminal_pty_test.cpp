@@ -16,8 +16,8 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console.h"
+#include "platform/process/program_exit.h"
 
 namespace {
 
@@ -192,6 +192,38 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
   close(pipe_fds[0]);
   EXPECT_EQ(got, "0/119 97/30 8/14 3/46 19/31 17/16 26/44 13/28 0/16 27/1 ");
   EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+// Left alone, a wait for a tick half a second away sleeps there in one go (the loop that
+// polled each tick woke nine times) and never returns before that tick has come.
+TEST(TerminalPty, AWaitForATickSleepsUntilThatTick) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  PtyChild child(80, 25, [&] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    uint32_t until = (console->Ticks() + 9) % platform::kTicksPerDay;
+    int wakes = 0;
+    while (platform::TicksUntil(console->Ticks(), until) > 0) {
+      if (console->KeyReady()) return 98;
+      console->WaitForInput(until);
+      ++wakes;
+    }
+    std::string line = std::to_string(wakes);
+    (void)!write(pipe_fds[1], line.data(), line.size());
+    console->Shutdown();
+    return 0;
+  });
+  close(pipe_fds[1]);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  char bytes[16] = {};
+  ASSERT_GT(read(pipe_fds[0], bytes, sizeof bytes - 1), 0);
+  close(pipe_fds[0]);
+  EXPECT_GE(std::atoi(bytes), 1);
+  EXPECT_LE(std::atoi(bytes), 2) << "a wake-up per tick";
 }
 
 TEST(TerminalPty, CrashGivesTheTerminalBackAndEndsAsTheSignalWould) {
