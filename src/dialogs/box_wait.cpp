@@ -40,8 +40,7 @@ uint32_t NextTurn(uint32_t last) {
 }
 
 // Whichever of two ticks comes first from `now`; either may be none.
-std::optional<uint32_t> Sooner(uint32_t now, std::optional<uint32_t> a,
-                               std::optional<uint32_t> b) {
+std::optional<uint32_t> Sooner(uint32_t now, std::optional<uint32_t> a, std::optional<uint32_t> b) {
   if (!a || !b) return a ? a : b;
   return platform::TicksUntil(now, *a) <= platform::TicksUntil(now, *b) ? a : b;
 }
@@ -89,7 +88,7 @@ uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& t
     if (!EventWaitingInBox()) {
       if (!TimedOut(timeout)) {
         WaitForEvent(Sooner(now, scrolling ? std::optional(NextTurn(last)) : std::nullopt,
-                            TimeoutTick(timeout)));
+                            TimeoutTick(timeout, now)));
         continue;
       }
       c = 0;
@@ -140,7 +139,7 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
         timedOut = true;
         break;
       }
-      WaitForEvent(TimeoutTick(timeout));
+      WaitForEvent(TimeoutTick(timeout, Now()));
     }
     context = previous;
 

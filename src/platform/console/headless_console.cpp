@@ -132,11 +132,15 @@ bool HeadlessConsole::KeyReady() {
 }
 
 void HeadlessConsole::WaitForInput(std::optional<uint32_t> until) {
-  empty_polls_ = 0;
-  if (InputAtHead()) return;
+  if (InputAtHead()) {
+    empty_polls_ = 0;
+    return;
+  }
   uint64_t target = uint64_t{idle_since_} + options_.IdleLimitMillis + 1;
   if (until) {
     uint32_t ticks = TicksUntil(Ticks(), *until);
+    // No sleep: a loop that keeps waiting for a tick that has come spins, and its polls
+    // count on as the polls of any spinning loop do.
     if (ticks == 0) return;
     // The first millisecond of that tick, on the clock that Ticks() reads.
     uint64_t tick = uint64_t{millis_} * 182 / 10000 + ticks;
@@ -144,6 +148,7 @@ void HeadlessConsole::WaitForInput(std::optional<uint32_t> until) {
   } else if (!script_.empty()) {
     target = pause_until_;  // the head is a pause, begun by InputAtHead
   }
+  empty_polls_ = 0;
   ++sleeps_;
   PassTime(target);
 }
