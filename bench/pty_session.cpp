@@ -183,6 +183,15 @@ double PtySession::SecondsToEndOn(int signal, milliseconds limit) {
   return -1;  // the destructor kills it
 }
 
+long PtySession::VoluntarySwitches() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  const std::string key = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, key.size(), key) == 0) return std::stol(line.substr(key.size()));
+  }
+  return -1;
+}
+
 long PtySession::Finish(const std::string& farewell_keys) {
   if (pid_ <= 0) return -1;
   Type(farewell_keys);

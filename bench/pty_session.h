@@ -66,6 +66,10 @@ class PtySession {
   // The CPU time the child has used so far, user and system, in seconds; -1 if unknown.
   double CpuSeconds() const;
 
+  // How many times the child has gone to sleep and been woken since it started (the
+  // kernel's count of voluntary context switches); -1 if unknown.
+  long VoluntarySwitches() const;
+
   // Sends `signal` to the child and waits up to `limit` for it to end, reading what it
   // writes meanwhile: the seconds it took, or -1 if it did not end (it is then killed).
   double SecondsToEndOn(int signal, std::chrono::milliseconds limit);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/console/terminal_console.h"
@@ -121,7 +122,8 @@ class PtyChild {
   size_t searched_ = 0;
 };
 
-// The program's shape: show a mark, wait for keys until the program is ended.
+// The program's shape: show a mark, wait for keys until the program is ended. The waits
+// have no deadline: what ends them is a key, a signal, or the Esc delay of a lone Esc.
 int WaitForever() {
   std::string why;
   std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
@@ -130,8 +132,7 @@ int WaitForever() {
   int code = 0;
   try {
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       console->ReadKey();
     }
   } catch (const platform::ProgramExit& exit) {
@@ -169,8 +170,7 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
     auto console = platform::OpenTerminal(why);
     if (!console) return 99;
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       platform::BiosKey key = console->ReadKey();
       std::string line = std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " ";
       (void)!write(pipe_fds[1], line.data(), line.size());
@@ -195,6 +195,38 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
   EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
 }
 
+// Left alone, a wait for a tick half a second away sleeps there in one go (the loop that
+// polled each tick woke nine times) and never returns before that tick has come.
+TEST(TerminalPty, AWaitForATickSleepsUntilThatTick) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  PtyChild child(80, 25, [&] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    uint32_t until = (console->Ticks() + 9) % platform::kTicksPerDay;
+    int wakes = 0;
+    while (platform::TicksUntil(console->Ticks(), until) > 0) {
+      if (console->KeyReady()) return 98;
+      console->WaitForInput(until);
+      ++wakes;
+    }
+    std::string line = std::to_string(wakes);
+    (void)!write(pipe_fds[1], line.data(), line.size());
+    console->Shutdown();
+    return 0;
+  });
+  close(pipe_fds[1]);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  char bytes[16] = {};
+  ASSERT_GT(read(pipe_fds[0], bytes, sizeof bytes - 1), 0);
+  close(pipe_fds[0]);
+  EXPECT_GE(std::atoi(bytes), 1);
+  EXPECT_LE(std::atoi(bytes), 2) << "a wake-up per tick";
+}
+
 // A paste or a stuck key: far more bytes than one read takes, written at once. Every key
 // arrives, in order, and none is made of the bytes of two.
 TEST(TerminalPty, ABurstOfKeysArrivesWholeAndInOrder) {
@@ -207,8 +239,7 @@ TEST(TerminalPty, ABurstOfKeysArrivesWholeAndInOrder) {
     if (!console) return 99;
     int downs = 0, others = 0;
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       platform::BiosKey key = console->ReadKey();
       if (key.Char == 27) break;
       (key.Char == 0 && key.Scan == 80 && others == 0 ? downs : others) += 1;
@@ -277,7 +308,7 @@ TEST(TerminalPty, TooSmallWindowShowsANoticeUntilLargeEnough) {
   ASSERT_TRUE(child.ReadUntil("X"));
   child.Resize(70, 20);
   child.Signal(SIGWINCH);
-  EXPECT_TRUE(child.ReadUntil("please make the window at least 80x25 (it is 70x20)"));
+  EXPECT_TRUE(child.ReadUntil("please make the window at least 80x24 (it is 70x20)"));
   child.Resize(100, 30);
   child.Signal(SIGWINCH);
   EXPECT_TRUE(child.ReadUntil("X")) << "the screen comes back from the program's own cells";
@@ -290,7 +321,7 @@ TEST(TerminalPty, TooSmallAtStartLeavesTheTerminalAlone) {
     std::string why;
     auto console = platform::OpenTerminal(why);
     if (console) return 98;
-    return why == "veldconf: needs a terminal of at least 80x25, this one is 70x20" ? 0 : 97;
+    return why == "veldconf: needs a terminal of at least 80x24, this one is 70x20" ? 0 : 97;
   });
   int status = child.Wait();
   ASSERT_TRUE(WIFEXITED(status));
@@ -336,13 +367,21 @@ TEST(TerminalPty, FarewellIsLeftOnTheNormalScreen) {
     std::string why;
     auto console = platform::OpenTerminal(why);
     if (!console) return 99;
-    console->SetFarewell({"Program halted.", "Error #   2 (File not found)", "\xCD\xCD"});
+    // The report as the screen layer writes it: its lines on the top rows, yellow on black.
+    std::vector<std::string> lines = {"Program halted.", "Error #   2 (File not found)"};
+    platform::Cell* video = console->Video();
+    for (size_t row = 0; row < lines.size(); ++row) {
+      for (size_t col = 0; col < lines[row].size(); ++col) {
+        video[row * platform::kScreenColumns + col] = {static_cast<uint8_t>(lines[row][col]), 0x0E};
+      }
+    }
+    console->SetFarewell(lines);
     console->Shutdown();
     return 0;
   });
   ASSERT_TRUE(child.ReadUntil(kFullScreenOff));
-  EXPECT_TRUE(
-      child.ReadUntil("Program halted.\r\nError #   2 (File not found)\r\n\u2550\u2550\r\n"))
-      << "the report after leaving the full-screen buffer";
+  EXPECT_TRUE(child.ReadUntil("Program halted.")) << "the report after leaving the full screen";
+  EXPECT_TRUE(child.ReadUntil("Error #   2 (File not found)"));
+  EXPECT_TRUE(child.ReadUntil("\x1b[4;1H")) << "the cursor below the report and its cleared row";
   EXPECT_TRUE(WIFEXITED(child.Wait()));
 }

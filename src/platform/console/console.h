@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,18 @@ class Console {
   // Sends what changed in Video() and the cursor to the display now.
   virtual void Flush() = 0;
 
-  // Keyboard. KeyReady never blocks for long: when the previous poll also found nothing,
-  // it may sleep until input arrives or the next clock tick, so polling loops cost no
-  // CPU. A mouse report reaches the mouse driver inside KeyReady, one report per poll.
+  // Keyboard. KeyReady never blocks: it takes what has arrived and answers at once. A
+  // mouse report reaches the mouse driver inside KeyReady, one report per poll.
   virtual bool KeyReady() = 0;
   virtual BiosKey PeekKey() = 0;  // precondition: KeyReady()
   virtual BiosKey ReadKey() = 0;  // precondition: KeyReady()
   virtual uint8_t ShiftFlags() = 0;
+  // What a polling loop calls when it has found nothing to do: shows what changed, then
+  // sleeps until input may have arrived, a signal has come, or the tick count has reached
+  // `until` (counted around midnight; none: no limit), whichever is first. Returns at once
+  // when input is already there or `until` has come. A caller polls again afterwards: a
+  // return says only that something may have changed.
+  virtual void WaitForInput(std::optional<uint32_t> until) = 0;
 
   // Mouse hardware: whether a pointing device reports at all.
   virtual bool MouseHardware() const = 0;
@@ -97,7 +103,9 @@ class Console {
   virtual uint32_t Ticks() = 0;
   virtual void Delay(unsigned ms) = 0;
 
-  // The lines of a fatal report, to be left on the normal screen after the program ends.
+  // A fatal report of these lines is about to be written on the top rows of Video() (the
+  // lines, then one cleared row). Those rows are kept in view, and after the program ends
+  // they stay on the terminal's normal screen as Video() holds them, with the cursor below.
   virtual void SetFarewell(const std::vector<std::string>& lines) = 0;
   // Gives the terminal back (the backend's own shutdown); called once on every way out.
   virtual void Shutdown() = 0;
@@ -110,5 +118,10 @@ bool ConsoleInstalled();
 
 // Ticks in a day: the BIOS count goes back to 0 after this many.
 constexpr uint32_t kTicksPerDay = 1573040;
+
+// How many ticks lie from `now` to `until`, around midnight; 0 when `until` has come,
+// which is when it lies at most an hour behind `now` (a wait that ended late). Any other
+// tick lies ahead, up to 23 hours.
+uint32_t TicksUntil(uint32_t now, uint32_t until);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/console/key_decoder.h"
 #include "platform/console/terminal_caps.h"
 #include "platform/console/terminal_output.h"
+#include "platform/console/terminal_view.h"
 
 namespace platform {
 
@@ -45,11 +46,12 @@ class TerminalConsole final : public Console {
   BiosKey PeekKey() override;
   BiosKey ReadKey() override;
   uint8_t ShiftFlags() override { return shift_; }
+  void WaitForInput(std::optional<uint32_t> until) override;
   bool MouseHardware() const override { return profile_.Mouse; }
   void SetMouseReporting(bool on) override;
   uint32_t Ticks() override;
   void Delay(unsigned ms) override;
-  void SetFarewell(const std::vector<std::string>& lines) override { farewell_ = lines; }
+  void SetFarewell(const std::vector<std::string>& lines) override;
   void Shutdown() override;
 
  private:
@@ -59,15 +61,18 @@ class TerminalConsole final : public Console {
   void GiveTerminalBack(const std::string& then = "");
   std::string RestoreBytes() const;
   void Write(const std::string& bytes);
+  void FitView();  // the view of the program's rows that the window's size allows
   void Repaint();  // after a resize or a return from a stop: everything again
-  std::string FarewellBytes() const;
+  std::string ReportOnNormalScreen();
   void DrainInput();
 
   // Input side.
   void HandleSignals();  // may throw ProgramExit for a signal that ends the program
   void ReadInput(int timeout_ms);
   bool TakeHead();  // true when a key stands at the head; hands one mouse report over
-  int WaitMillis() const;
+  // How long a wait for input may sleep: until the tick `until` (none: no limit) and, while
+  // the decoder holds the start of a sequence, until the Esc delay ends it; -1 for no limit.
+  int SleepMillis(std::optional<uint32_t> until) const;
 
   TerminalProfile profile_;
   ScreenWriter writer_;
@@ -81,13 +86,12 @@ class TerminalConsole final : public Console {
   int cursor_col_ = 0, cursor_row_ = 0;
   uint16_t shape_;
   std::deque<TerminalInput> input_;
-  bool last_poll_empty_ = false;
   long long waiting_since_ = -1;  // monotonic ms when the decoder began to wait for more
   int esc_delay_ms_;
   uint8_t shift_ = 0;
   bool mouse_reporting_ = false;
   bool mouse_used_ = false;  // reporting was on at some time: late reports may be on the way
-  bool too_small_ = false;
+  TerminalView view_;
   bool taken_ = false;
   bool started_ = false;
   bool shut_down_ = false;
