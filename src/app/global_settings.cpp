@@ -86,14 +86,14 @@ void GlobalSettingsScreen() {
   for (const GlobalField& field : kGlobalFields) Say(7, field.Row, field.Label);
   SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
-  App().FormDone = false;
+  FormEnd end;
   do {
     DeclareGlobalForm();
     ReadGets();
     SetHintProc(nullptr);
-    AskSave(4);
-  } while (!App().FormDone);
-  if (Forms().ExitKey == 13) platform::REPLACE();
+    end = AskSave(4);
+  } while (end == FormEnd::Resume);
+  if (end == FormEnd::Save) platform::REPLACE();
   platform::USE("");
   ClearHelpKey();
   RestoreScreen();
