@@ -27,9 +27,10 @@ constexpr const char* kXtermFamilies[] = {"xterm-kitty", "kitty",   "alacritty",
 constexpr char kXtermFallback[] = "xterm-256color";
 
 // Terminals known to set the cursor's shape with DECSCUSR (CSI n SP q) whose entries do
-// not say so (no Ss). tmux takes it too, whatever TERM it sets.
-constexpr const char* kShapeFamilies[] = {"xterm",   "rxvt-unicode", "vte",  "gnome",
-                                          "konsole", "st",           "tmux", "kitty"};
+// not say so (no Ss), besides the xterm families above. tmux takes it too, whatever TERM
+// it sets.
+constexpr const char* kShapeFamilies[] = {"xterm",   "rxvt-unicode", "vte", "gnome",
+                                          "konsole", "st",           "tmux"};
 
 bool InFamily(const std::string& term, const char* family) {
   size_t n = std::strlen(family);
@@ -50,15 +51,35 @@ int AppendPadded(int c) {
   return c;
 }
 
+// The terminal paces the line itself (xon): it needs no padding but the mandatory kind.
+bool flow_control = false;
+
+// `value` without the delays ("$<5>") that a terminal with flow control does without; the
+// mandatory ones ("$<5/>") stay. curses drops them so only on a screen of its own: through
+// tputs alone, the cup of vt100 would carry 21 pad characters at 38400 baud.
+std::string NeededDelays(const std::string& value) {
+  if (!flow_control) return value;
+  std::string out;
+  size_t at = 0;
+  for (size_t open; (open = value.find("$<", at)) != std::string::npos;) {
+    size_t close = value.find('>', open);
+    if (close == std::string::npos) break;
+    bool mandatory = value.find('/', open) < close;
+    out.append(value, at, (mandatory ? close + 1 : open) - at);
+    at = close + 1;
+  }
+  return out.append(value, at);
+}
+
 // The bytes of an expanded capability string with its padding ("$<5>") handled by curses:
-// dropped where the terminal needs none (it has flow control, or the line is slow
-// enough), pad characters where it does. vt100 and vt220 have padding in nearly every
-// string; sent as it stands, it shows as text.
+// pad characters where the terminal needs them, nothing where it does not. vt100 and
+// vt220 have padding in nearly every string; sent as it stands, it shows as text.
 std::string Padded(const std::string& value) {
   if (value.find("$<") == std::string::npos) return value;
+  std::string needed = NeededDelays(value);
   std::string out;
   padded_into = &out;
-  tputs(value.c_str(), 1, AppendPadded);
+  tputs(needed.c_str(), 1, AppendPadded);
   padded_into = nullptr;
   return out;
 }
@@ -135,6 +156,7 @@ void SetCursorShapes(TerminalProfile& p, const std::string& term) {
   std::string ss = Cap("Ss");
   bool known = std::getenv("TMUX") != nullptr;
   for (const char* family : kShapeFamilies) known = known || InFamily(term, family);
+  for (const char* family : kXtermFamilies) known = known || InFamily(term, family);
   p.RestoreCursor = o.CursorNormal;
   if (Expand(ss, 1) == "\x1b[1 q" || (ss.empty() && known && o.AnsiMoves)) {
     o.CursorBlock = "\x1b[1 q";
@@ -268,6 +290,7 @@ bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& prof
     return false;
   }
   if (!SetUpEntry(fd, term, why)) return false;
+  flow_control = tigetflag("xon") > 0;
   if (Cap("cup").empty()) {
     why = "veldconf: this terminal cannot address the cursor";
     return false;
