@@ -62,8 +62,12 @@ std::string NeededDelays(const std::string& value) {
   std::string out;
   size_t at = 0;
   for (size_t open; (open = value.find("$<", at)) != std::string::npos;) {
-    size_t close = value.find('>', open);
-    if (close == std::string::npos) break;
+    size_t close = value.find_first_not_of("0123456789.*/", open + 2);
+    if (close == std::string::npos || value[close] != '>' || close == open + 2) {
+      out.append(value, at, open + 2 - at);  // not a delay: text, as curses sends it
+      at = open + 2;
+      continue;
+    }
     bool mandatory = value.find('/', open) < close;
     out.append(value, at, (mandatory ? close + 1 : open) - at);
     at = close + 1;
