@@ -9,6 +9,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ends this test's tmux server and waits until it has gone: a new-session sent meanwhile
+# reaches the exiting server and fails with "server exited unexpectedly".
+end_server() {
+  local pid
+  pid=$(tmux -L "$socket" display-message -p '#{pid}' 2>/dev/null) || return 0
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+}
 fail() {
   echo "FAIL: $*" >&2
   if [ -f "$work/screen" ]; then
