@@ -23,22 +23,15 @@ const std::string kSamples[11] = {
     kNameSample, kNameSample, kNameSample,      std::string(25, 'x'), "(###) ###-####",
 };
 
-void DeclareFieldForm() {
-  AppState& app = App();
-  SetHintProc(&FieldHint);
-  for (int i = 1; i <= 11; ++i) {
-    FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
-    int y = FieldScreenRow(i);
-    SayGet(15, y, "", row.TEXT, FieldType::String, 11, 0);
-    SayGet(57, y, "", row.ACTIVE, FieldType::Logical, 1, 0);
-    if (IsLengthRow(i)) {
-      SayGet(66, y, "", row.REQUIRED, FieldType::LongInt, 2, 0);
-      Picture("@K");
-      Range("0", i == 10 ? "25" : "24");
-    } else {
-      SayGet(67, y, "", app.RequiredYes[static_cast<size_t>(i - 1)], FieldType::Logical, 1, 0);
-    }
-  }
+FieldRule RowRule(int i, const char* part, int col, GetValue value, FieldType type, int width) {
+  FieldRule rule;
+  rule.Name = std::string(1, static_cast<char>('A' + i - 1)) + "." + part;
+  rule.Col = col;
+  rule.Row = FieldScreenRow(i);
+  rule.Value = value;
+  rule.Type = type;
+  rule.Width = width;
+  return rule;
 }
 
 }  // namespace
@@ -93,6 +86,26 @@ void SaveFieldRows() {
   }
 }
 
+std::vector<FieldRule> FieldSettingsRules(AppState& app) {
+  std::vector<FieldRule> rules;
+  for (int i = 1; i <= 11; ++i) {
+    FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
+    rules.push_back(RowRule(i, "TEXT", 15, &row.TEXT, FieldType::String, 11));
+    rules.push_back(RowRule(i, "ACTIVE", 57, &row.ACTIVE, FieldType::Logical, 1));
+    if (IsLengthRow(i)) {
+      FieldRule length = RowRule(i, "REQUIRED", 66, &row.REQUIRED, FieldType::LongInt, 2);
+      length.Picture = "@K";
+      length.RangeLow = "0";
+      length.RangeHigh = i == 10 ? "25" : "24";
+      rules.push_back(length);
+    } else {
+      rules.push_back(RowRule(i, "REQUIRED", 67, &app.RequiredYes[static_cast<size_t>(i - 1)],
+                              FieldType::Logical, 1));
+    }
+  }
+  return rules;
+}
+
 void FieldHint() {
   PushColors();
   SetColors(11, 1, 5, 1);
@@ -129,12 +142,14 @@ void FieldSettingsScreen() {
   SetColors(4, 15, 4, 15);
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
   LoadFieldRows();
+  const std::vector<FieldRule> rules = FieldSettingsRules(App());
   FormEnd end;
   do {
-    DeclareFieldForm();
+    SetHintProc(&FieldHint);
+    DeclareRules(rules);
     ReadGets();
     SetHintProc(nullptr);
-    end = AskSave(33);
+    end = AskSave(33, rules);
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) SaveFieldRows();
   platform::USE("");

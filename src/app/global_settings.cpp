@@ -38,24 +38,37 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void DeclareGlobalForm() {
-  GlobalRec& r = App().GlobalRecord;
-  SetHintProc(&GlobalHint);
-  SayGet(29, 9, "", r.ULOGPATH, FieldType::String, kPathWidth, 0);
-  Picture("@!");
-  SetValidProc(&CheckLogPath);
-  SayGet(29, 10, "", r.PRIV, FieldType::LongInt, 3, 0);
-  Range("0", "255");
-  Picture("@K");
-  SayGet(29, 11, "", r.AFIELD, FieldType::LongInt, 1, 0);
-  Range("0", "4");
-  Picture("@K");
-  SayGet(29, 12, "", r.AFLAG, FieldType::LongInt, 1, 0);
-  Range("0", "8");
-  Picture("@K");
+// A number from 0 to `high`, replaced by the first digit typed.
+FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const char* high) {
+  FieldRule rule;
+  rule.Name = name;
+  rule.Col = 29;
+  rule.Row = row;
+  rule.Value = &value;
+  rule.Type = FieldType::LongInt;
+  rule.Width = width;
+  rule.Picture = "@K";
+  rule.RangeLow = "0";
+  rule.RangeHigh = high;
+  return rule;
 }
 
 }  // namespace
+
+std::vector<FieldRule> GlobalRules(GlobalRec& r) {
+  FieldRule path;
+  path.Name = "ULOGPATH";
+  path.Col = 29;
+  path.Row = 9;
+  path.Value = &r.ULOGPATH;
+  path.Type = FieldType::String;
+  path.Width = kPathWidth;
+  path.Picture = "@!";
+  path.Valid = &CheckLogPath;
+  path.Refused = "A path of 45 characters must end with a backslash";
+  return {path, LevelRule("PRIV", 10, r.PRIV, 3, "255"), LevelRule("AFIELD", 11, r.AFIELD, 1, "4"),
+          LevelRule("AFLAG", 12, r.AFLAG, 1, "8")};
+}
 
 void GlobalHint() {
   PushColors();
@@ -86,12 +99,14 @@ void GlobalSettingsScreen() {
   for (const GlobalField& field : kGlobalFields) Say(7, field.Row, field.Label);
   SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
+  const std::vector<FieldRule> rules = GlobalRules(App().GlobalRecord);
   FormEnd end;
   do {
-    DeclareGlobalForm();
+    SetHintProc(&GlobalHint);
+    DeclareRules(rules);
     ReadGets();
     SetHintProc(nullptr);
-    end = AskSave(4);
+    end = AskSave(4, rules);
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) platform::REPLACE();
   platform::USE("");

@@ -9,13 +9,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Ends this test's tmux server and waits until it has gone: a new-session sent meanwhile
-# reaches the exiting server and fails with "server exited unexpectedly".
-end_server() {
-  local pid
-  pid=$(tmux -L "$socket" display-message -p '#{pid}' 2>/dev/null) || return 0
+# Ends the last run's tmux server and moves to a socket of a new name, for a script that
+# starts the program again: a new session on the socket of a server that is still going
+# down fails with "server exited unexpectedly".
+fresh_server() {
   tmux -L "$socket" kill-server 2>/dev/null || true
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  socket="veldconf-e2e-$$-$RANDOM"
 }
 fail() {
   echo "FAIL: $*" >&2
