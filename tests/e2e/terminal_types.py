@@ -1,26 +1,95 @@
-"""The main menu on every kind of terminal a sysop connects with, read by an emulator that
-is not tmux: for each (TERM, locale) the backdrop, the frame corners, the title's caps and
-the title line are right, no padding ("$<5>") shows, and all of that still holds after the
-program resumes from someone else having the terminal. Also: a terminal without REP,
+#!/usr/bin/env python3
+"""The main menu on every kind of terminal a sysop connects with, read by pyte as a terminal
+without the repeat control (CSI n b): for each (TERM, locale) the backdrop, the frame's
+corners and sides, the title's caps and the title line are right, no padding ("$<5>") or pad
+characters are written, and all of that still holds after the program resumes from someone
+else having the terminal. Also: the repeat control only when asked for, the cursor's shapes,
 terminal types without an entry, and a label's accents in an ISO-8859-1 locale.
 
 Usage: terminal_types.py PROGRAM
 """
-
 import os
 import re
 import signal
 import sys
+import tempfile
+import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from emulated import ESC, Failures, Program, find_row, latin1_locale, new_door, row_text  # noqa
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "lib"))
+from pty_screen import Session  # noqa: E402
 
-program = os.path.abspath(sys.argv[1])
-failures = Failures()
-check = failures.check
+program = os.path.realpath(sys.argv[1])
+door = tempfile.mkdtemp()
+failures = []
 
-UNICODE = {"shade": "░", "corner": "╔", "right_corner": "╗", "side": "║",
-           "caps": ("╡", "╞")}
+
+def check(ok, what, s=None):
+    """Notes a failure and goes on, so that one run shows every case that fails."""
+    if ok:
+        return
+    failures.append(what)
+    print("FAIL: " + what, file=sys.stderr)
+    if s is not None:
+        print("\n".join(s.screen.display), file=sys.stderr)
+
+
+def start(term, lang, env=None, repeat=False):
+    """The program on a terminal of type `term` (None: TERM unset) in locale `lang`, with
+    nothing of the test's own environment that changes its output."""
+    full = {"TERM": term, "LANG": lang, "LC_ALL": lang, "NO_COLOR": None, "VELDCONF_REP": None,
+            "TMUX": None, "STY": None}
+    full.update(env or {})
+    s = Session([program], 80, 25, full, door, repeat=repeat)
+    s.stream.use_utf8 = "UTF-8" in lang
+    return s
+
+
+def until(s, holds, seconds=5):
+    """Reads until holds() is true (True) or `seconds` have passed or the program has ended
+    (False)."""
+    end = time.monotonic() + seconds
+    while not holds():
+        if time.monotonic() > end or s.proc.poll() is not None:
+            return False
+        s.read(0.05)
+    return True
+
+
+def shows(s, text):
+    return any(text in line for line in s.screen.display)
+
+
+def shown(s, text, seconds=10):
+    """Reads until the screen shows `text`, then a moment more; False if it never does."""
+    if not until(s, lambda: shows(s, text), seconds):
+        return False
+    s.read(0.3)
+    return True
+
+
+def more_output(s, than, seconds=3):
+    """Reads until the program has written more than `than` bytes in all, then a moment more."""
+    end = time.monotonic() + seconds
+    while len(s.output) <= than and time.monotonic() < end:
+        s.read(0.05)
+    s.read(0.2)
+
+
+def row_text(s, row):
+    """The characters of a row counted from 1."""
+    return s.screen.row_text(row - 1)
+
+
+def latin1_locale():
+    """(LOCPATH, name) of an ISO-8859-1 locale built for the test, or None where the locale
+    sources are not installed."""
+    where = tempfile.mkdtemp()
+    name = "en_US.ISO-8859-1"
+    status = os.system("localedef -i en_US -f ISO-8859-1 %s/%s >/dev/null 2>&1" % (where, name))
+    return (where, name) if status == 0 else None
+
+
+UNICODE = {"shade": "░", "corner": "╔", "right_corner": "╗", "side": "║", "caps": ("╡", "╞")}
 # The VT100 line-drawing characters as pyte shows them.
 LINE_DRAWING = {"shade": "▒", "corner": "┌", "right_corner": "┐", "side": "│",
                 "caps": ("┤", "├")}
@@ -54,63 +123,68 @@ else:
     print("note: no ISO-8859-1 locale could be built (localedef); those cases skipped")
 
 
-def check_menu(screen, glyphs, case):
-    """The menu on its backdrop, as the README's screen shows it."""
+def menu_problems(s, glyphs):
+    """What is wrong with the menu on its backdrop, as the README's screen shows it."""
+    problems = []
     for row in (1, 6, 13, 24):
-        check(row_text(screen, row) == glyphs["shade"] * 80,
-              "%s: row %d is not all backdrop" % (case, row), screen)
-    check(row_text(screen, 8)[:16] == glyphs["shade"] * 16, "%s: backdrop left of the menu" % case)
-    top = row_text(screen, 7)
-    check(top[16] == glyphs["corner"] and top[60] == glyphs["right_corner"],
-          "%s: frame corners at columns 17 and 61 (%r, %r)" % (case, top[16], top[60]), screen)
+        if row_text(s, row) != glyphs["shade"] * 80:
+            problems.append("row %d is not all backdrop" % row)
+    if row_text(s, 8)[:16] != glyphs["shade"] * 16:
+        problems.append("no backdrop left of the menu")
+    top = row_text(s, 7)
+    if (top[16], top[60]) != (glyphs["corner"], glyphs["right_corner"]):
+        problems.append("frame corners at columns 17 and 61 are %r, %r" % (top[16], top[60]))
     at = top.find(" VELDMARK Setup ")
-    check(at > 0 and (top[at - 1], top[at + 16]) == glyphs["caps"],
-          "%s: title caps around ' VELDMARK Setup '" % case, screen)
-    side = row_text(screen, 9)
-    check(side[16] == glyphs["side"] and side[60] == glyphs["side"],
-          "%s: frame sides at columns 17 and 61" % case, screen)
-    check(row_text(screen, 25).startswith("VELDCONF VER:  1.00 -- by ARBOLT"),
-          "%s: title line" % case, screen)
+    if at <= 0 or (top[at - 1], top[at + 16]) != glyphs["caps"]:
+        problems.append("no title caps around ' VELDMARK Setup '")
+    side = row_text(s, 9)
+    if (side[16], side[60]) != (glyphs["side"], glyphs["side"]):
+        problems.append("frame sides at columns 17 and 61 are %r, %r" % (side[16], side[60]))
+    if not row_text(s, 25).startswith("VELDCONF VER:  1.00 -- by ARBOLT"):
+        problems.append("no title line")
+    return problems
 
 
-door = new_door()
+def check_menu(s, glyphs, case):
+    """Reads until the menu is right or a while has passed; notes what is wrong."""
+    until(s, lambda: not menu_problems(s, glyphs))
+    problems = menu_problems(s, glyphs)
+    check(not problems, "%s: %s" % (case, "; ".join(problems)), s)
+
+
 for term, lang, glyphs in CASES:
     case = "TERM=%s %s" % (term, lang)
-    run = Program(program, door, term, lang, env=dict(LOCPATH, VELDCONF_REP=None, NO_COLOR=None))
-    if not run.settle(b"VELDMARK Setup"):
-        check(False, "%s: no menu; it wrote %r" % (case, run.raw[-300:]))
-        run.wait()
-        continue
-    check_menu(run.screen(), glyphs, case)
-    # Someone else had the terminal meanwhile and left its second set at ASCII.
-    stopped = run.mark()
-    run.signal(signal.SIGCONT)
-    run.settle()
-    check_menu(run.screen(b"\x1b)B", stopped), glyphs, case + ", after a resume")
-    run.type(ESC, b"exit?")
-    run.type(b"Y")
-    check(run.wait() == 0, "%s: Y in the exit box ends with 0" % case)
-    check(b"$<" not in run.raw, "%s: padding written as text" % case)
-    # Each of these paces the line itself or needs no padding: pad characters are waste.
-    check(b"\0" not in run.raw, "%s: pad characters written" % case)
+    with start(term, lang, LOCPATH) as s:
+        if not shown(s, "VELDMARK Setup"):
+            s.finish()
+            check(False, "%s: no menu; it wrote %r" % (case, s.output[-300:]), s)
+            continue
+        check_menu(s, glyphs, case)
+        # Someone else had the terminal meanwhile and left its second set at ASCII.
+        s.feed(b"\x1b)B")
+        before = len(s.output)
+        s.signal(signal.SIGCONT)
+        # The program gives the terminal back and takes it again: the screen is drawn anew.
+        until(s, lambda: b"VELDMARK Setup" in s.output[before:])
+        check_menu(s, glyphs, case + ", after a resume")
+        s.type(b"\x1b")
+        if shown(s, "exit?"):
+            s.type(b"Y")
+        check(s.finish() == 0, "%s: Y in the exit box ends with 0" % case, s)
+        check(b"$<" not in s.output, "%s: padding written as text" % case)
+        # Each of these paces the line itself or needs no padding: pad characters are waste.
+        check(b"\0" not in s.output, "%s: pad characters written" % case)
 
-# The emulator has no REP: asked to use it anyway, the backdrop collapses there, which is
-# what the default spares every terminal like it.
-run = Program(program, door, "xterm-256color", "C.UTF-8", env={"VELDCONF_REP": "1"})
-run.settle(b"VELDMARK Setup")
-screen = run.screen()
-check(re.search(rb"\x1b\[\d+b", run.raw) is not None, "VELDCONF_REP=1 sends the repeat")
-check(row_text(screen, 1).count("░") < 80, "the emulator is one without REP", screen)
-run.signal(signal.SIGTERM)
-run.wait()
+# Asked to use the repeat control, the program sends it, and on this emulator (without it)
+# the backdrop collapses: what the default spares every terminal like it.
+with start("xterm-256color", "C.UTF-8", {"VELDCONF_REP": "1"}) as s:
+    shown(s, "VELDMARK Setup")
+    check(re.search(rb"\x1b\[\d+b", s.output) is not None, "VELDCONF_REP=1 sends the repeat")
+    check(row_text(s, 1).count("░") < 80, "the emulator is one without REP", s)
 for setting in ("ascii", "0"):
-    run = Program(program, door, "xterm-256color", "C.UTF-8", env={"VELDCONF_REP": setting})
-    run.settle(b"VELDMARK Setup")
-    screen = run.screen()
-    check(row_text(screen, 1) == "░" * 80,
-          "VELDCONF_REP=%s repeats no shade of the backdrop" % setting, screen)
-    run.signal(signal.SIGTERM)
-    run.wait()
+    with start("xterm-256color", "C.UTF-8", {"VELDCONF_REP": setting}) as s:
+        check(until(s, lambda: row_text(s, 1) == "░" * 80),
+              "VELDCONF_REP=%s repeats no shade of the backdrop" % setting, s)
 
 # The cursor: an underline when typing overwrites, a block when it inserts (Ins), and the
 # user's own shape back at the end, where the terminal sets shapes by DECSCUSR; none sent
@@ -118,52 +192,52 @@ for setting in ("ascii", "0"):
 SHAPE = re.compile(rb"\x1b\[(\d) q")
 for term, takes_shapes in (("xterm-256color", True), ("tmux-256color", True),
                            ("rxvt-unicode", True), ("screen", False), ("vt220", False)):
-    run = Program(program, door, term, "C.UTF-8")
-    run.settle(b"VELDMARK Setup")
-    run.type(b"1", b"FIELD TEXT")
-    steps = [run.mark()]
-    for _ in range(2):
-        run.type(b"\x1b[2~")
-        steps.append(run.mark())
-    run.signal(signal.SIGTERM)
-    run.wait()
-    steps.append(len(run.raw))
-    shown = [SHAPE.findall(run.raw[:steps[0]])]
-    shown += [SHAPE.findall(run.raw[a:b]) for a, b in zip(steps, steps[1:])]
-    last = [step[-1] if step else None for step in shown]
-    if takes_shapes:
-        check(last == [b"3", b"1", b"3", b"0"],
-              "TERM=%s: underline, block after Ins, underline after Ins, the user's at the end;"
-              " shapes sent %r" % (term, shown))
-    else:
-        check(last == [None] * 4, "TERM=%s: no DECSCUSR; sent %r" % (term, shown))
+    with start(term, "C.UTF-8") as s:
+        shown(s, "VELDMARK Setup")
+        s.type(b"1")
+        shown(s, "FIELD TEXT")
+        steps = [len(s.output)]
+        for _ in range(2):
+            s.type(b"\x1b[2~")
+            more_output(s, steps[-1])
+            steps.append(len(s.output))
+        s.signal(signal.SIGTERM)
+        s.finish()
+        steps.append(len(s.output))
+        sent = [SHAPE.findall(s.output[:steps[0]])]
+        sent += [SHAPE.findall(s.output[a:b]) for a, b in zip(steps, steps[1:])]
+        last = [step[-1] if step else None for step in sent]
+        if takes_shapes:
+            check(last == [b"3", b"1", b"3", b"0"],
+                  "TERM=%s: underline, block after Ins, underline after Ins, the user's at the"
+                  " end; shapes sent %r" % (term, sent))
+        else:
+            check(last == [None] * 4, "TERM=%s: no DECSCUSR; sent %r" % (term, sent))
 
 # Terminal types that cannot be used, told as such.
 for term, says in ((None, b"TERM is not set"), ("", b"TERM is not set"),
                    ("no-such-terminal", b"'no-such-terminal' has no terminfo entry")):
-    run = Program(program, door, term, "C.UTF-8")
-    code = run.wait()
-    check(code == 1 and says in run.raw,
-          "TERM=%r: exit %s, wrote %r" % (term, code, run.raw))
+    with start(term, "C.UTF-8") as s:
+        code = s.finish()
+        check(code == 1 and says in s.output, "TERM=%r: exit %s, wrote %r" % (term, code, s.output))
 
 # A label with accents: itself where the locale's character set has the letters, folded to
 # ASCII where it does not.
 table = os.path.join(door, "CTL", "_FSET.DBF")
 with open(table, "rb") as f:
     data = f.read()
-# The first record: its deletion flag, then the label of 11 characters, right-aligned.
+# The first record's label, 11 characters right-aligned: "Sex:" with code page 437's é and ü.
 default, accented = b"        Sex:", b"   S\x82x \x81ber:"
 check(default in data, "the default label Sex in CTL/_FSET.DBF")
 with open(table, "wb") as f:
     f.write(data.replace(default, accented, 1))
 labels = [("C", "Sex uber:")] + ([(LATIN1, "Séx über:")] if LATIN1 else [])
-for lang, shown in labels:
-    run = Program(program, door, "screen", lang, env=LOCPATH)
-    run.settle(b"VELDMARK Setup")
-    run.type(b"1", b"FIELD TEXT")
-    screen = run.screen()
-    check(find_row(screen, shown) > 0, "%s: the label shows as %r" % (lang, shown), screen)
-    run.signal(signal.SIGTERM)
-    run.wait()
+for lang, label in labels:
+    with start("screen", lang, LOCPATH) as s:
+        shown(s, "VELDMARK Setup")
+        s.type(b"1")
+        check(until(s, lambda: shows(s, label)), "%s: the label shows as %r" % (lang, label), s)
 
-failures.exit()
+if failures:
+    sys.exit(1)
+print("ok")
