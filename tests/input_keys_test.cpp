@@ -49,6 +49,21 @@ TEST_F(InputKeysTest, GetKeyDeliversExtendedKeysAsZeroThenScanCode) {
   }
 }
 
+TEST_F(InputKeysTest, AKeyOfNoCharacterAndNoScanCodeIsDropped) {
+  hw->PushKey(0, 0);
+  EXPECT_FALSE(KeyWaiting()) << "nothing but the empty key was typed";
+  hw->PushKey(0, 0);
+  hw->PushKey(0, 0);
+  hw->PushKey('a', 0x1E);
+  EXPECT_EQ(GetKey(), 'a');
+  hw->PushKey(0, 0);
+  hw->PushExtended(kScanDown);
+  InputEvent event;
+  ReadEvent(event);
+  EXPECT_EQ(event.Scan(), kScanDown);
+  EXPECT_FALSE(KeyWaiting()) << "no second byte may be left waiting";
+}
+
 TEST_F(InputKeysTest, KeyWaitingCountsTheSecondByteOfAnExtendedKey) {
   hw->PushExtended(kScanF1 + 1);
   EXPECT_TRUE(KeyWaiting());
@@ -141,6 +156,32 @@ TEST_F(InputKeysTest, WaitKeyEndsOnAKeyOrAClickAndWritesItsText) {
   hw->PushMouse(0, 70, 20);
   WaitKey("");
   EXPECT_TRUE(hw->ScriptEmpty());
+}
+
+// Each way of waiting for a key sleeps through a pause in one go, without polling on.
+TEST_F(InputKeysTest, WaitingForAKeySleepsUntilItComes) {
+  struct Case {
+    const char* name;
+    void (*wait)();
+  } cases[] = {
+      {"GetKey", [] { GetKey(); }},
+      {"ReadEvent",
+       [] {
+         InputEvent event;
+         ReadEvent(event);
+       }},
+      {"WaitKey", [] { WaitKey(""); }},
+  };
+  for (const Case& c : cases) {
+    Start();
+    hw->PushPause(5000);
+    hw->PushKey('a');
+    uint32_t start = hw->Millis();
+    c.wait();
+    EXPECT_EQ(hw->Millis() - start, 5000u) << c.name;
+    EXPECT_EQ(hw->SpinningPolls(), 0) << c.name;
+    EXPECT_EQ(hw->Sleeps(), 1) << c.name;
+  }
 }
 
 }  // namespace

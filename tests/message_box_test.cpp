@@ -142,6 +142,24 @@ TEST_F(MessageBoxTest, ABoxTooLowMovesUpAndTheRowSettingStays) {
   EXPECT_EQ(Seen(37, 24).Char, 0xC8);
 }
 
+TEST_F(MessageBoxTest, ARowAboveTheScreenStartsTheBoxAtTheTopWithItsWholeHeight) {
+  SetMessageBox(0, 130, "");
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox("one;two", "BUTTONS=OK");
+  EXPECT_EQ(Seen(36, 1).Char, 0xC9) << "two lines and buttons: rows 1 to 7";
+  EXPECT_EQ(Seen(36, 7).Char, 0xC8) << "the bottom frame moved down with the top";
+  EXPECT_EQ(SeenText(38, 3, 3), "two");
+
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox("a;b;c", "");
+  EXPECT_EQ(Seen(38, 1).Char, 0xC9);
+  EXPECT_EQ(SeenText(40, 4, 1), "c") << "the last line stands inside the frame";
+  EXPECT_EQ(Seen(38, 5).Char, 0xC8);
+  EXPECT_EQ(Dialogs().Box.Row, 0);
+}
+
 TEST_F(MessageBoxTest, Row255CentresTheBox) {
   SetMessageBox(255, 130, "");
   LookFirst();
@@ -178,6 +196,36 @@ TEST_F(MessageBoxTest, HelpKeyInABoxCallsHelpAndNeverReachesTheBox) {
     hw->PushKey(c.after);
     EXPECT_EQ(MessageBox(kExitQuestion, c.buttons), c.expected) << c.buttons;
     EXPECT_EQ(HelpCalls(), 1) << c.buttons;
+  }
+}
+
+// A box left alone sleeps until its key comes: no wake-up on a tick nothing waits for, and
+// none at all for a loop that keeps polling. A timeout is slept towards at once; only the
+// rotating prompt wakes, once for each of its turns (5 s are about 30 turns).
+TEST_F(MessageBoxTest, AnUntouchedBoxSleepsUntilItsKeyOrItsNextTurn) {
+  struct Case {
+    const char* text;
+    const char* buttons;
+    uint8_t key;
+    int fewestSleeps, mostSleeps;
+  } cases[] = {
+      {kExitQuestion, "BUTTONS=YES NO", 13, 1, 2},
+      {";Waiting", "", 'x', 1, 2},
+      {";Waiting", "AQR", 'q', 1, 2},
+      {";Waiting", "2", 'x', 1, 2},
+      {";Waiting;timeout=30", "BUTTONS=OK", 13, 1, 2},
+      {";Waiting;timeout=30", "", 'x', 1, 2},
+      {";Waiting", "3", 'x', 28, 32},
+      {";Waiting;timeout=30", "3", 'x', 28, 32},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    hw->PushPause(5000);
+    hw->PushKey(c.key);
+    EXPECT_NE(MessageBox(c.text, c.buttons), 0) << c.text << " " << c.buttons;
+    EXPECT_EQ(hw->SpinningPolls(), 0) << c.text << " " << c.buttons;
+    EXPECT_GE(hw->Sleeps(), c.fewestSleeps) << c.text << " " << c.buttons;
+    EXPECT_LE(hw->Sleeps(), c.mostSleeps) << c.text << " " << c.buttons;
   }
 }
 

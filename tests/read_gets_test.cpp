@@ -45,6 +45,15 @@ TEST_F(ReadGetsTest, AnEmptyFormReturnsAtOnce) {
   EXPECT_EQ(hw->RowText(2), std::string(80, ' '));
 }
 
+TEST_F(ReadGetsTest, AKeyOfNoCharacterAndNoScanCodeDoesNotHoldTheFormUp) {
+  DeclareFour();
+  hw->PushKey(0, 0);
+  hw->PushKey('Z');
+  hw->PushKey(23);  // Ctrl-W
+  EXPECT_FALSE(ReadUntilScriptEnds()) << "the form never took the keys after the empty one";
+  EXPECT_EQ(v[0], "Zbcde");
+}
+
 TEST_F(ReadGetsTest, TheReadStartsAtSGNextFieldWhenItNamesAField) {
   struct Case {
     int start;
@@ -410,6 +419,16 @@ TEST_F(ReadGetsTest, TheHintProcedureSeesTheFieldAndItsVariableChanges) {
   EXPECT_EQ(hw->Text(11, 2, 3), "hnt");
   EXPECT_EQ(hintCalls, 1);
   SetHintProc(nullptr);
+}
+
+TEST_F(ReadGetsTest, AnUntouchedFormSleepsUntilItsKey) {
+  DeclareFour();
+  hw->PushPause(5000);
+  hw->PushKey(23);  // Ctrl-W
+  EXPECT_FALSE(ReadUntilScriptEnds());
+  EXPECT_EQ(Forms().ExitKey, 23);
+  EXPECT_EQ(hw->SpinningPolls(), 0) << "a loop that polls without waiting";
+  EXPECT_LE(hw->Sleeps(), 2);
 }
 
 }  // namespace

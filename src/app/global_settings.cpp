@@ -91,7 +91,7 @@ void CheckLogPath() {
 }
 
 void GlobalSettingsScreen() {
-  SaveScreen();
+  SavedScreen screen;
   ShowHelpKey();
   SetColors(15, 1, 15, 1);
   OpenWindow(4, 7, 75, 15, kSystemFrameStyle, FramedTitle("Global Settings"));
@@ -111,5 +111,5 @@ void GlobalSettingsScreen() {
   if (end == FormEnd::Save) platform::REPLACE();
   platform::USE("");
   ClearHelpKey();
-  RestoreScreen();
+  screen.Restore();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "dialogs/dialog_state.h"
 #include "platform/help/help_context.h"
@@ -11,9 +12,9 @@
 #include "screen/display.h"
 #include "screen/frames.h"
 #include "screen/input.h"
+#include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
-#include "screen/window_stack.h"
 
 using Area = HelpWindowArea;
 
@@ -28,19 +29,20 @@ HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
   platform::Help().Context = kHelpEditor;
   // A form being read keeps its fields while help runs on a level of its own.
   if (Dialogs().Help.PushLevel) Dialogs().Help.PushLevel();
-  PushWindow(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
-  PushColors();
-  PushMouse();
+  saved_window_.emplace(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
+  saved_colors_.emplace();
+  parked_mouse_.emplace();
   SetTextWindow(1, 1, 80, ScreenRows());
 }
 
 HelpScreenGuard::~HelpScreenGuard() {
   platform::Help().Context = context_;
-  // A fatal error raised inside help has written its report: leave the screen to it.
+  // A fatal error raised inside help has written its report: leave the screen to it (the
+  // guards then only take their entries off the stacks).
   if (std::uncaught_exceptions() > exceptions_) return;
-  PopMouse();
-  PopColors();
-  PopWindow();
+  parked_mouse_->Pop();
+  saved_colors_->Pop();
+  saved_window_->Pop();
   if (Dialogs().Help.PopLevel) Dialogs().Help.PopLevel();
   SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
   GotoXY(cursor_x_, cursor_y_);
@@ -66,27 +68,29 @@ void DrawHelpLines(const std::vector<std::string>& lines, int first) {
 }
 
 int ReadHelpKey() {
-  PushMouse();
+  MouseGuard mouse;
   AddMouseZone(1, 1, 80, ScreenRows(), 0x8001, kRightUp);
   ActivateMouseZones();
   InputEvent event;
   ReadEvent(event);
-  PopMouse();
+  mouse.Pop();
   if (event.Kind() == kMouseEvent) return kKeyEsc;
   return event.Char() != 0 ? event.Char() : HelpExtended(event.Scan());
 }
 
 std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width) {
   std::vector<std::string> out;
-  for (std::string line : lines) {
+  // Views into the line, not copies of what is left of it: a line of a help file may be
+  // megabytes long, and copying the rest for every row cut from it would take minutes.
+  for (std::string_view line : lines) {
     while (static_cast<int>(line.size()) > width) {
       size_t cut = line.rfind(' ', static_cast<size_t>(width));
-      if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
-      out.push_back(line.substr(0, cut));
+      if (cut == std::string_view::npos || cut == 0) cut = static_cast<size_t>(width);
+      out.emplace_back(line.substr(0, cut));
       size_t next = line.find_first_not_of(' ', cut);
-      line = next == std::string::npos ? "" : line.substr(next);
+      line = next == std::string_view::npos ? std::string_view() : line.substr(next);
     }
-    out.push_back(line);
+    out.emplace_back(line);
   }
   return out;
 }

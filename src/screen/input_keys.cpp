@@ -9,6 +9,7 @@
 #include "screen/input.h"
 #include "screen/input_state.h"
 #include "screen/mouse_poll.h"
+#include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -37,12 +38,23 @@ bool HelpKeyPressed(const platform::BiosKey& key) {
 bool PendingMouseEvent() {
   return In().MousePresent && In().PendingMouse.ZoneKey() != 0;
 }
+
+// A key with neither a character nor a scan code stands for no key at all; read as one it
+// would be an extended key whose scan code is 0 again, and so on without end.
+bool NoKeyAtAll(const platform::BiosKey& key) {
+  return key.Char == 0 && key.Scan == 0;
+}
 }  // namespace
 
 bool KeyWaiting() {
   if (In().ExtendedPending) return true;
   if (!Hw().KeyReady()) return false;
   platform::BiosKey head = Hw().PeekKey();
+  while (NoKeyAtAll(head)) {
+    Hw().ReadKey();
+    if (!Hw().KeyReady()) return false;
+    head = Hw().PeekKey();
+  }
   if (HelpKeyPressed(head)) {
     // The help text answers the key; what was typed ahead of it is thrown away with it.
     while (Hw().KeyReady()) Hw().ReadKey();
@@ -54,16 +66,15 @@ bool KeyWaiting() {
 }
 
 uint8_t GetKey() {
-  while (!KeyWaiting()) {
-  }
-  uint8_t byte;
+  // Mouse reports that come meanwhile only reach the driver: a key read leaves them be.
+  while (!KeyWaiting()) Hw().WaitForInput(std::nullopt);
   if (In().ExtendedPending) {
-    byte = In().PendingScan;
-  } else {
-    platform::BiosKey key = Hw().ReadKey();
-    byte = KeyChar(key);
-    In().PendingScan = key.Scan;
+    In().ExtendedPending = false;
+    return In().PendingScan;
   }
+  platform::BiosKey key = Hw().ReadKey();
+  uint8_t byte = KeyChar(key);
+  In().PendingScan = key.Scan;
   In().ExtendedPending = byte == 0;
   return byte;
 }
@@ -80,8 +91,7 @@ uint16_t PendingZoneKey() {
 
 void ReadEvent(InputEvent& event) {
   for (;;) {
-    while (!EventWaiting()) {
-    }
+    while (!EventWaiting()) WaitForEvent();
     if (PendingMouseEvent()) {
       event = In().PendingMouse;
       break;
@@ -101,14 +111,20 @@ void ReadEvent(InputEvent& event) {
   In().PendingMouse = InputEvent{};
 }
 
+void WaitForEvent(std::optional<uint32_t> until) {
+  // A report the console has just handed to the driver waits for the next EventWaiting.
+  if (In().ExtendedPending || (In().MousePresent && In().Driver.Pending)) return;
+  Hw().WaitForInput(until);
+}
+
 void WaitKey(const std::string& text) {
   if (!text.empty()) WriteText(text);
   platform::Help().Context = kHelpWaitKey;
-  PushMouse();
+  MouseGuard mouse;
   AddMouseZone(1, 1, 80, ScreenRows(), 0xFFFF, kLeftUp | kRightUp);
   ActivateMouseZones();
   InputEvent event;
   ReadEvent(event);
-  PopMouse();
+  mouse.Pop();
   platform::Help().Context = kHelpNone;
 }
