@@ -31,6 +31,7 @@ namespace {
   // has none, so each runs with its defaults.
   setenv("HOME", launch.directory.c_str(), 1);
   unsetenv("NO_COLOR");
+  unsetenv("VELDCONF_REP");  // the first frame as every terminal gets it by default
   unsetenv("DIALOGRC");
   unsetenv("NEWT_COLORS");
   if (chdir(launch.directory.c_str()) != 0) _exit(126);

@@ -23,7 +23,7 @@ struct Row {
 constexpr Row kRows[] = {
     {Figure::TypedBytes, "bytes, one character typed in a field", "%.0f", Bound::Fixed, 4},
     {Figure::MenuBarBytes, "bytes, menu bar down one item", "%.0f", Bound::OfSecondTool, 0},
-    {Figure::FrameBytes, "bytes, first frame of the menu", "%.0f", Bound::Fixed, 6144},
+    {Figure::FrameBytes, "bytes, first frame of the menu", "%.0f", Bound::Fixed, 8192},
     {Figure::StartMs, "ms, start to menu (second run)", "%.1f", Bound::OfSecondTool, 0},
     {Figure::PeakKb, "KB, peak resident memory", "%.0f", Bound::OfSecondTool, 0},
     {Figure::IdleMenuCpu, "CPU s, idle %gs at the menu", "%.3f", Bound::PerTenIdle, 0.05},

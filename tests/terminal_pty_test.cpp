@@ -335,12 +335,17 @@ TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
     const char* Term;
     const char* NoColor;
     int VideoMode;
-    const char* Bytes;  // yellow on blue
+    uint8_t Attr;
+    const char* Bytes;
   };
   const Case cases[] = {
-      {"xterm-256color", nullptr, 3, "\x1b[0;93;44mX"},
-      {"xterm", nullptr, 3, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
-      {"xterm-256color", "1", 7, "X"},
+      {"xterm-256color", nullptr, 3, 0x1E, "\x1b[0;93;44mX"},
+      {"xterm", nullptr, 3, 0x1E, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
+      // Monochrome: a light background is reverse video, blue underlined, bright bold.
+      {"xterm-256color", "1", 7, 0x1E, "\x1b[m\x1b[1mX"},
+      {"xterm-256color", "1", 7, 0x70, "\x1b[m\x1b[7mX"},
+      {"xterm-256color", "1", 7, 0x01, "\x1b[m\x1b[4mX"},
+      {"vt100", nullptr, 7, 0x2E, "\x1b[m\x0f\x1b[7m\x1b[1mX"},  // no padding in between
   };
   for (const auto& c : cases) {
     PtyChild child(80, 25, [&] {
@@ -349,13 +354,13 @@ TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
       std::string why;
       auto console = platform::OpenTerminal(why);
       if (!console) return 99;
-      console->Video()[0] = platform::Cell{'X', 0x1E};
+      console->Video()[0] = platform::Cell{'X', c.Attr};
       console->Flush();
       int mode = console->Display().VideoMode;
       console->Shutdown();
       return mode;
     });
-    EXPECT_TRUE(child.ReadUntil(c.Bytes)) << c.Term;
+    EXPECT_TRUE(child.ReadUntil(c.Bytes)) << c.Term << " attribute " << int(c.Attr);
     int status = child.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.VideoMode) << c.Term << " NO_COLOR " << (c.NoColor != nullptr);
