@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/settings_commands.h"
+
 namespace {
 
 // Where `cmake --install` puts the shipped help texts.
@@ -47,6 +49,7 @@ bool AnsweredCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     if (Is(argv[i], "--help") || Is(argv[i], "-h") || Is(argv[i], "/?")) {
       std::fputs(kUsage, stdout);
+      std::fputs(kSettingsCommandsUsage, stdout);
       return true;
     }
     if (Is(argv[i], "--version")) {

@@ -4,6 +4,7 @@
 #include "app/ask_save.h"
 #include "app/control_records.h"
 #include "app/control_tables.h"
+#include "app/settings_rules.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "forms/read_gets.h"
@@ -15,26 +16,18 @@
 
 namespace {
 
-const std::string kNameSample(24, 'x');
-
-// The format of each row's answer, shown at column 27.
-const std::string kSamples[11] = {
-    "x",         "xx/xx/xx",  "(###) ###-####", "(###) ###-####",     "(###) ###-####", kNameSample,
-    kNameSample, kNameSample, kNameSample,      std::string(25, 'x'), "(###) ###-####",
-};
-
 void DeclareFieldForm() {
   AppState& app = App();
   SetHintProc(&FieldHint);
-  for (int i = 1; i <= 11; ++i) {
+  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
     FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
     int y = FieldScreenRow(i);
-    SayGet(15, y, "", row.TEXT, FieldType::String, 11, 0);
+    SayGet(15, y, "", row.TEXT, FieldType::String, kLabelWidth, 0);
     SayGet(57, y, "", row.ACTIVE, FieldType::Logical, 1, 0);
     if (IsLengthRow(i)) {
       SayGet(66, y, "", row.REQUIRED, FieldType::LongInt, 2, 0);
       Picture("@K");
-      Range("0", i == 10 ? "25" : "24");
+      Range(LengthLow(), LengthHigh(i));
     } else {
       SayGet(67, y, "", app.RequiredYes[static_cast<size_t>(i - 1)], FieldType::Logical, 1, 0);
     }
@@ -47,28 +40,25 @@ int FieldScreenRow(int i) {
   return 5 + i + (i > 5 ? 1 : 0) + (i > 9 ? 1 : 0);
 }
 
-bool IsLengthRow(int i) {
-  return i >= 6 && i <= 10;
-}
-
 void DrawFieldSamples() {
-  for (int i = 1; i <= 11; ++i)
-    Say(12, FieldScreenRow(i), std::string(1, static_cast<char>('A' + i - 1)));
+  for (int i = 1; i <= kQuestionnaireRowCount; ++i)
+    Say(12, FieldScreenRow(i), std::string(1, QuestionnaireRowAt(i).Letter));
   SetColors(14, 1, 14, 1);
-  for (int i = 1; i <= 11; ++i) Say(27, FieldScreenRow(i), kSamples[i - 1]);
+  for (int i = 1; i <= kQuestionnaireRowCount; ++i)
+    Say(27, FieldScreenRow(i), QuestionnaireRowAt(i).Sample);
 }
 
 void LoadFieldRows() {
   AppState& app = App();
   platform::GoTop();
-  for (int i = 1; i <= 11; ++i) {
+  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
     FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
     row.TEXT = app.FieldRecord.TEXT;
     row.ACTIVE = app.FieldRecord.ACTIVE;
     if (IsLengthRow(i)) {
       row.REQUIRED = app.FieldRecord.REQUIRED;
     } else {
-      app.RequiredYes[static_cast<size_t>(i - 1)] = app.FieldRecord.REQUIRED == 1;
+      app.RequiredYes[static_cast<size_t>(i - 1)] = RequirementIsYes(app.FieldRecord.REQUIRED);
     }
     platform::SKIP(1);
   }
@@ -77,17 +67,12 @@ void LoadFieldRows() {
 void SaveFieldRows() {
   AppState& app = App();
   platform::GoTop();
-  for (int i = 1; i <= 11; ++i) {
+  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
     const FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
     app.FieldRecord.TEXT = row.TEXT;
     app.FieldRecord.ACTIVE = row.ACTIVE;
-    if (!row.ACTIVE) {
-      app.FieldRecord.REQUIRED = 0;
-    } else if (IsLengthRow(i)) {
-      app.FieldRecord.REQUIRED = row.REQUIRED;
-    } else {
-      app.FieldRecord.REQUIRED = app.RequiredYes[static_cast<size_t>(i - 1)] ? 1 : 0;
-    }
+    app.FieldRecord.REQUIRED =
+        StoredRequirement(i, row.ACTIVE, app.RequiredYes[static_cast<size_t>(i - 1)], row.REQUIRED);
     platform::REPLACE();
     platform::SKIP(1);
   }

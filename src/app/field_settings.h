@@ -13,5 +13,3 @@ void FieldHint();
 
 // Screen row of questionnaire row i (1 to 11): groups A-E, F-I and J-K.
 int FieldScreenRow(int i);
-// Rows whose requirement is a minimum length rather than yes or no.
-bool IsLengthRow(int i);

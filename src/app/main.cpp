@@ -5,12 +5,15 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/services.h"
+#include "app/settings_commands.h"
 #include "platform/console/console.h"
 #include "platform/process/program_exit.h"
 #include "platform/console/terminal_console.h"
 
 int main(int argc, char** argv) {
-  if (AnsweredCommandLine(argc, argv)) return 0;  // before the terminal is taken over
+  // Both before the terminal is taken over: the settings commands need none.
+  if (IsSettingsCommand(argc, argv)) return RunSettingsCommand(argc, argv);
+  if (AnsweredCommandLine(argc, argv)) return 0;
   std::string why;
   std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why);
   if (!terminal) {

@@ -6,9 +6,9 @@
 #include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
 #include "forms/read_gets.h"
+#include "platform/help/help_context.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
-#include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/video.h"
@@ -42,6 +42,10 @@ void StartUp() {
   SetButtonColors(15, 4, 14, 2);
   SetMessageColors(15, 4, 15, 4);
 
+  PrepareDoor();
+}
+
+void PrepareDoor() {
   PrepareDirectories();
 
   // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
