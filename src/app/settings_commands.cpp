@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +75,7 @@ void PrintReport(const std::vector<std::string>& lines) {
 int RunWithoutTerminal(const Command& command) {
   platform::HeadlessOptions options;
   options.Mouse = false;
-  auto console = std::make_unique<platform::HeadlessConsole>(options);
-  const platform::HeadlessConsole& screen = *console;
-  platform::InstallConsole(std::move(console));
+  const platform::HeadlessConsole& screen = platform::InstallHeadless(options);
   std::string out;
   int code = kDone;
   try {
