@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/services.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "platform/process/program_exit.h"

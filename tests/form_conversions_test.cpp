@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "forms/conversions.h"
 #include "forms/country.h"
 #include "forms/formatting.h"
 #include "test_support.h"

@@ -155,13 +155,4 @@ TEST_F(GetLevels, WhenNoLevelCanBeOpenedTheHookIsNotRun) {
   EXPECT_NE(CurrentTable(), nullptr) << "level 1's table must survive";
 }
 
-TEST_F(GetLevels, HelpIsHandedTheLevelSwitches) {
-  ASSERT_NE(platform::Help().PushLevel, nullptr);
-  platform::Help().PushLevel();
-  EXPECT_EQ(Forms().GetLevel, 2);
-  EXPECT_EQ(CurrentTable()->Count, 0);
-  platform::Help().PopLevel();
-  EXPECT_EQ(Forms().GetLevel, 1);
-}
-
 }  // namespace

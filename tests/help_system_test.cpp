@@ -5,7 +5,9 @@
 
 #include "app/global_settings.h"
 #include "app/program.h"
+#include "dialogs/dialog_state.h"
 #include "forms/forms_state.h"
+#include "forms/get_table.h"
 #include "platform/help/help_context.h"
 #include "platform/help/help_file.h"
 #include "screen/cursor.h"
@@ -161,6 +163,15 @@ TEST_F(HelpKeys, F1InTheMainMenuDoesNothing) {
   EXPECT_EQ(RunProgram(), 0);
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(after, before) << "the menu is no help context";
+}
+
+TEST_F(HelpKeys, HelpIsHandedTheLevelSwitches) {
+  ASSERT_NE(Dialogs().Help.PushLevel, nullptr);
+  Dialogs().Help.PushLevel();
+  EXPECT_EQ(Forms().GetLevel, 2);
+  EXPECT_EQ(CurrentTable()->Count, 0);
+  Dialogs().Help.PopLevel();
+  EXPECT_EQ(Forms().GetLevel, 1);
 }
 
 }  // namespace

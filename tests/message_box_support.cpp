@@ -1,8 +1,9 @@
 #include "message_box_support.h"
 
-#include "menu/utility.h"
 #include "platform/help/help_context.h"
+#include "screen/colors.h"
 #include "screen/frames.h"
+#include "screen/video.h"
 
 namespace {
 std::vector<platform::Cell> seen;
@@ -10,6 +11,16 @@ int helpCalls = 0;
 
 void CountHelp(uint8_t&) {
   ++helpCalls;
+}
+
+// The program's backdrop behind the boxes: rows 1 to 24 shaded light blue on light grey.
+void DrawBackdrop() {
+  SetColors(9, 15, 9, 15);
+  const std::string shade(80, static_cast<char>(176));
+  for (int row = 1; row <= 24; ++row) Say(1, row, shade);
+  SetTextColor(0);
+  SetTextBackground(15);
+  ClearToEol(1, 25);
 }
 }  // namespace
 

@@ -146,13 +146,10 @@ TEST(ScreenRows, FromTheBiosByte) {
 
 TEST_F(ScreenOutput, DisplayFactsForColourAndMonochrome) {
   EXPECT_TRUE(ColorDisplay());
-  EXPECT_EQ(Screen().VideoSegment, 0xB800);
   EXPECT_EQ(Screen().NormalCursor, 0x0607);
-  EXPECT_FALSE(Screen().SnowCheck);
   Start({.Rows = 43, .Color = false});
   EXPECT_FALSE(ColorDisplay());
   EXPECT_EQ(ScreenRows(), 43);
-  EXPECT_EQ(Screen().VideoSegment, 0xB000);
   EXPECT_EQ(Screen().NormalCursor, 0x0C0D);
   EXPECT_EQ(Screen().BigCursor, 0x070D);
 }

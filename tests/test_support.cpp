@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "app/services.h"
 #include "platform/process/program_exit.h"
 
 void HeadlessTest::Start(platform::HeadlessOptions options) {
   hw = &platform::InstallHeadless(options);
-  StartServices();
+  StartLayersUnderTest();
 }
 
 void HeadlessTest::TearDown() {

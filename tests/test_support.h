@@ -1,4 +1,5 @@
-// A program on the headless console, started as main starts it, for screen tests.
+// A program on the headless console, started as main starts it as far as the layers of the
+// test program go, for screen tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +9,15 @@
 
 #include "platform/console/headless_console.h"
 
+// Starts the layers that this test program links, from the bottom up to its own, in the
+// order StartServices starts them. Each test program defines it, in its *_layers.cpp.
+void StartLayersUnderTest();
+
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
   void TearDown() override;
-  // Installs a fresh headless console with these options and starts every service.
+  // Installs a fresh headless console with these options and starts the layers.
   void Start(platform::HeadlessOptions options = {});
 
   // Runs `body`; returns the exit code it ended the program with, or -1 when it returned.

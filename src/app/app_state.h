@@ -2,13 +2,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "app/control_records.h"
 
 struct AppState {
   double ProgramVersion = 0;  // NUM of the version table; 0 until it has been read
   bool QuitRequested = false;
-  bool FormDone = false;  // set by the save prompt to end a settings screen's loop
+  std::string ShippedHelp;  // host path of the help texts shipped with the program, or ""
 
   // The record buffers of the control tables.
   VersionRec VersionRecord;

@@ -1,38 +1,40 @@
 #include "app/ask_save.h"
 
-#include "app/app_state.h"
 #include "dialogs/message_box.h"
 #include "forms/forms_state.h"
+#include "forms/read_gets_keys.h"
 #include "menu/utility.h"
 #include "screen/frames.h"
 
-void AskSave(int lastGet) {
+FormEnd AskSave(int lastGet) {
   FormsState& f = Forms();
+  FormEnd end = FormEnd::Resume;
   switch (f.ExitKey) {
-    case 27: {
+    case kCmdEsc: {
       SaveScreen();
       SetMessageBox(10, kSystemFrameStyle, FramedTitle("IMPORTANT!"));
       uint8_t answer = MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL");
       if (answer == 'Y') {
-        App().FormDone = true;
-        f.ExitKey = 13;
+        end = FormEnd::Save;
+        f.ExitKey = kCmdEnter;
       } else if (answer == 'N') {
-        App().FormDone = true;
-        f.ExitKey = 27;
+        end = FormEnd::Discard;
+        f.ExitKey = kCmdEsc;
       } else {
         f.SGNextField = f.CurrentGet;
-        f.ExitKey = 0;
+        f.ExitKey = kCmdNone;
       }
       RestoreScreen();
       break;
     }
-    case 5:
+    case kCmdUp:
       f.SGNextField = lastGet;
       break;
-    case 24:
+    case kCmdDown:
       f.SGNextField = 1;
       break;
     default:
       break;
   }
+  return end;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/shipped_help.h"
 #include "menu/dir_utils.h"
 #include "menu/field_defs.h"
 #include "platform/console/console.h"
@@ -54,6 +55,7 @@ void PrepareDirectories() {
   }
   for (const std::string& name : platform::FindFiles("_VELDCON.*")) MoveIntoHelp(name);
   if (platform::FileExists("_EDITOR.HLP")) MoveIntoHelp("_EDITOR.HLP");
+  InstallShippedHelp(App().ShippedHelp);
   if (!DirExists(kCtlDir)) {
     ShowInitialising("Creating CTL directory...");
     MakeDir(kCtlDir);

@@ -6,6 +6,7 @@ inline constexpr const char* kVerTable = "CTL\\_VER.DBF";
 inline constexpr const char* kGsetTable = "CTL\\_GSET.DBF";
 inline constexpr const char* kFsetTable = "CTL\\_FSET.DBF";
 inline constexpr const char* kHelpDir = "HELP\\";
+inline constexpr const char* kHelpFile = "HELP\\_VELDCON.HLP";
 inline constexpr const char* kCtlDir = "CTL\\";
 
 // Creates HELP\ and CTL\ when they are missing, and moves the help files found in the

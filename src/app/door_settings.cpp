@@ -10,9 +10,6 @@
 
 namespace {
 
-// The error a save into an empty global table would end in.
-constexpr uint16_t kRequestBeyondRange = 212;
-
 bool AnyFor(const std::vector<SettingChange>& changes, bool global) {
   for (const SettingChange& change : changes)
     if (IsGlobal(*change.Key) == global) return true;

@@ -114,14 +114,14 @@ void FieldSettingsScreen() {
   SetColors(4, 15, 4, 15);
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
   LoadFieldRows();
-  App().FormDone = false;
+  FormEnd end;
   do {
     DeclareFieldForm();
     ReadGets();
     SetHintProc(nullptr);
-    AskSave(33);
-  } while (!App().FormDone);
-  if (Forms().ExitKey == 13) SaveFieldRows();
+    end = AskSave(33);
+  } while (end == FormEnd::Resume);
+  if (end == FormEnd::Save) SaveFieldRows();
   platform::USE("");
   ClearHelpKey();
   RestoreScreen();

@@ -57,14 +57,14 @@ void GlobalSettingsScreen() {
   for (const GlobalSetting& setting : kGlobalSettings) Say(7, setting.Row, setting.Label);
   SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
-  App().FormDone = false;
+  FormEnd end;
   do {
     DeclareGlobalForm();
     ReadGets();
     SetHintProc(nullptr);
-    AskSave(kGlobalSettingCount);
-  } while (!App().FormDone);
-  if (Forms().ExitKey == 13) platform::REPLACE();
+    end = AskSave(kGlobalSettingCount);
+  } while (end == FormEnd::Resume);
+  if (end == FormEnd::Save) platform::REPLACE();
   platform::USE("");
   ClearHelpKey();
   RestoreScreen();

@@ -2,20 +2,29 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/services.h"
 #include "app/settings_commands.h"
+#include "app/shipped_help.h"
 #include "platform/console/console.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console.h"
+#include "platform/process/program_exit.h"
 
 int main(int argc, char** argv) {
-  // Both before the terminal is taken over: the settings commands need none.
-  if (IsSettingsCommand(argc, argv)) return RunSettingsCommand(argc, argv);
-  if (AnsweredCommandLine(argc, argv)) return 0;
+  // Answered before the terminal is taken over or anything in the directory is touched.
+  CommandLine line = ParseCommandLine(argc, argv);
+  std::string shippedHelp = LocateShippedHelp();
+  // The settings commands need no terminal either.
+  if (line.What == CommandLine::Action::Settings)
+    return RunSettingsCommand(line.Words, shippedHelp);
+  if (line.What != CommandLine::Action::Start) return AnswerCommandLine(line, shippedHelp);
+
   std::string why;
-  std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why);
+  platform::TerminalOptions options;
+  options.Mouse = !line.NoMouse;
+  std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why, options);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 1;
@@ -24,6 +33,7 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     StartServices();
+    App().ShippedHelp = shippedHelp;
     code = RunProgram();
   } catch (const platform::ProgramExit& exit) {
     code = exit.Code;

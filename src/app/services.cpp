@@ -1,28 +1,29 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms_state.h"
+#include "forms/get_levels.h"
 #include "menu/field_defs.h"
-#include "platform/storage/dbf_engine.h"
 #include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/dbf_engine.h"
 #include "screen/display.h"
-#include "screen/input.h"
 
+// Layer by layer from the bottom; the test program of each layer starts the same layers up
+// to its own, in this order.
 void StartServices() {
   platform::ForgetExitProcs();
-  ResetAppState();
   platform::ResetHelpState();
-  ClearFieldDefs();
   StartErrors();
-  StartScreen();
-  platform::AddExitProc(&EndScreen);
-  StartInput();
-  platform::AddExitProc(&EndInput);
+  StartScreenLayer();
   StartForms();
   StartMessageBoxes();
+  ClearFieldDefs();
+  ResetAppState();
+  SetHelpLevelProcs(&PushGetLevel, &PopGetLevel);
   // Added last so that it runs first: a table still open is closed while the screen can
   // still show a failure.
   platform::StartTables();

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/cp437_text.h"
+#include "forms/conversions.h"
 #include "forms/formatting.h"
 #include "screen/input.h"
 

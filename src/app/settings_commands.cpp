@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/control_tables.h"
 #include "app/door_settings.h"
 #include "app/services.h"
@@ -31,9 +32,8 @@ const char* const kSettingsCommandsUsage =
     "questionnaire rows A to K a.text (up to 11 characters), a.active (Y/N) and a.required\n"
     "(Y/N, or a minimum length 0-24 for rows F to I and 0-25 for J), to k.required.\n"
     "set first creates missing tables as the first run does; show, get and check create\n"
-    "nothing. Their exit code is 0 when done, 2 for a usage error or a refused value, else\n"
-    "the number of the error that stopped them.\n"
-    "  example: veldconf set priv=20 aflag=3 j.required=5\n";
+    "nothing. For example:\n"
+    "  veldconf set priv=20 aflag=3 j.required=5\n";
 
 namespace {
 
@@ -43,6 +43,12 @@ constexpr int kUsageOrRefused = 2;
 using Arguments = std::vector<std::string>;
 // A command's work once the services run; what it returns on stdout goes in `out`.
 using Command = std::function<int(std::string& out)>;
+
+// Where the shipped help texts are, for a set that makes the door as the first run does.
+std::string& TheShippedHelp() {
+  static std::string path;
+  return path;
+}
 
 void Complain(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -80,6 +86,7 @@ int RunWithoutTerminal(const Command& command) {
   int code = kDone;
   try {
     StartServices();
+    App().ShippedHelp = TheShippedHelp();
     code = command(out);
     platform::RunExitProcs();
   } catch (const platform::ProgramExit& exit) {
@@ -204,23 +211,23 @@ constexpr NamedCommand kCommands[] = {
     {"check", &Check},
 };
 
-const NamedCommand* CommandNamed(int argc, const char* const* argv) {
-  if (argc < 2 || argv[1] == nullptr) return nullptr;
+const NamedCommand* CommandNamed(std::string_view word) {
   for (const NamedCommand& c : kCommands)
-    if (c.Name == argv[1]) return &c;
+    if (c.Name == word) return &c;
   return nullptr;
 }
 
 }  // namespace
 
-bool IsSettingsCommand(int argc, const char* const* argv) {
-  return CommandNamed(argc, argv) != nullptr;
+bool IsSettingsCommand(const char* word) {
+  return word != nullptr && CommandNamed(word) != nullptr;
 }
 
-int RunSettingsCommand(int argc, const char* const* argv) {
-  const NamedCommand* command = CommandNamed(argc, argv);
+int RunSettingsCommand(const std::vector<std::string>& words, const std::string& shippedHelp) {
+  const NamedCommand* command = words.empty() ? nullptr : CommandNamed(words[0]);
   if (command == nullptr) return UsageError("no such command");
-  Arguments args(argv + 2, argv + argc);
+  Arguments args(words.begin() + 1, words.end());
+  TheShippedHelp() = shippedHelp;
   if (AsksForHelp(args)) {
     std::fputs(kSettingsCommandsUsage, stdout);
     return kDone;

@@ -5,14 +5,11 @@
 #include "platform/help/help_context.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
-#include "screen/screen_state.h"
 #include "screen/video.h"
 
 const char kPressAnyKey[] = " Press any key... ";
 
 namespace {
-constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kSpace = 32;
-
 uint32_t Now() {
   return platform::TheConsole().Ticks();
 }
@@ -28,8 +25,7 @@ bool EventWaitingInBox() {
 }
 
 bool BoxClickPending() {
-  const InputEvent& pending = Screen().Input.PendingMouse;
-  return MousePresent() && pending.ZoneKey() == kBoxClickKey;
+  return PendingZoneKey() == kBoxClickKey;
 }
 
 uint8_t KeyCodeOf(const InputEvent& event) {
@@ -79,7 +75,7 @@ uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& t
       if (!TimedOut(timeout)) continue;
       c = 0;
     } else if (BoxClickPending()) {
-      c = kSpace;
+      c = kKeySpace;
       InputEvent dropped;
       ReadEvent(dropped);
     } else {
@@ -102,7 +98,7 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
   bool cursorWasVisible = CursorVisible();
   HideCursor();
   ActivateMouseZones();
-  uint8_t c = kEsc;
+  uint8_t c = kKeyEsc;
   auto select = [&](int k) {
     if (count == 0) return;
     DrawButton(bar, current, col, row, false, settings);
@@ -140,8 +136,8 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
       continue;
     }
     uint8_t key = KeyCodeOf(event);
-    if (key == kEsc) break;
-    if (key == kEnter && count > 0) {
+    if (key == kKeyEsc) break;
+    if (key == kKeyEnter && count > 0) {
       c = bar.Buttons[static_cast<size_t>(current - 1)].Hotkey;
       break;
     }
@@ -149,7 +145,7 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
       c = UpCaseChar(key);
       break;
     }
-    if (key == kTab || key == kSpace || key == 128 + kScanRight) {
+    if (key == kKeyTab || key == kKeySpace || key == 128 + kScanRight) {
       select(current + 1);
     } else if (key == 128 + kScanShiftTab || key == 128 + kScanLeft) {
       select(current - 1);

@@ -21,6 +21,9 @@ struct HelpSystemState {
   std::string Path;  // host path of the help file; empty before Set_Help_To
   uint8_t ShowKey = 0, EditKey = 0, ListKey = 0;
   bool Open = false;  // help is on the screen; its keys do not call it again
+  // Installed by SetHelpLevelProcs: open and close a GET level of help's own around help.
+  void (*PushLevel)() = nullptr;
+  void (*PopLevel)() = nullptr;
 };
 
 struct DialogState {

@@ -1,3 +1,4 @@
+// Editing a help text: EditHelpText of help_views.h.
 #include <algorithm>
 
 #include "dialogs/help_views.h"
@@ -81,12 +82,12 @@ void MoveTo(HelpEdit& e, int line) {
 // Handles one key; false when it was Esc.
 bool EditKey(HelpEdit& e, int key) {
   switch (key) {
-    case 27:
+    case kKeyEsc:
       return false;
-    case 13:
+    case kKeyEnter:
       SplitLine(e);
       break;
-    case 8:
+    case kKeyBackspace:
       Backspace(e);
       break;
     case kDel:

@@ -60,7 +60,7 @@ void EditEntry(const HelpKey& key) {
   platform::PutHelpEntry(file, key.Subject, key.Page, key.Item, lines);
   int err = 0;
   if (!platform::SaveHelpFile(HelpSystem().Path, file, &err)) {
-    RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, 5),
+    RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, kFileAccessDenied),
                "Error writing " + HelpSystem().Name + " [Help]");
   }
 }
@@ -117,6 +117,11 @@ void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, 
     empty.Preamble.assign(std::begin(kPreamble), std::end(kPreamble));
     platform::SaveHelpFile(help.Path, empty);
   }
+}
+
+void SetHelpLevelProcs(void (*push)(), void (*pop)()) {
+  HelpSystem().PushLevel = push;
+  HelpSystem().PopLevel = pop;
 }
 
 void HelpKeyPressed(uint8_t& scan) {

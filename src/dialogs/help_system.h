@@ -11,6 +11,11 @@
 // file is missing or cannot be made; editing then fails when it saves.
 void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, uint8_t listKey);
 
+// Help runs while a form is being read: `push` and `pop` open and close a GET level of its
+// own around it, so that the form being read keeps its fields. The layer that has both
+// forms and help (the application) installs them; without them help opens no level.
+void SetHelpLevelProcs(void (*push)(), void (*pop)());
+
 // The help key hook (installed as the key layer's help procedure).
 void HelpKeyPressed(uint8_t& scan);
 

@@ -1,3 +1,5 @@
+// Reading a help text and picking a subject: ShowHelpText and PickHelpSubject of
+// help_views.h.
 #include <algorithm>
 
 #include "dialogs/help_views.h"
@@ -23,7 +25,7 @@ HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string
   for (;;) {
     DrawHelpLines(lines, top);
     int key = ReadHelpKey();
-    if (key == 27 || key == 13) return HelpViewEnd::Closed;
+    if (key == kKeyEsc || key == kKeyEnter) return HelpViewEnd::Closed;
     if (key == editKeyCode) return HelpViewEnd::EditRequested;
     switch (key) {
       case kUp:
@@ -63,9 +65,9 @@ int PickHelpSubject(const std::vector<std::string>& subjects) {
     DrawHelpLines(shown, top);
     int key = ReadHelpKey();
     switch (key) {
-      case 27:
+      case kKeyEsc:
         return -1;
-      case 13:
+      case kKeyEnter:
         return selected;
       case kUp:
         selected = (selected + count - 1) % count;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "dialogs/dialog_state.h"
 #include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
@@ -26,7 +27,7 @@ HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
   // While help is open its own keys are read as keys: the hook must not call help again.
   platform::Help().Context = kHelpEditor;
   // A form being read keeps its fields while help runs on a level of its own.
-  if (platform::Help().PushLevel) platform::Help().PushLevel();
+  if (Dialogs().Help.PushLevel) Dialogs().Help.PushLevel();
   PushWindow(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
   PushColors();
   PushMouse();
@@ -40,7 +41,7 @@ HelpScreenGuard::~HelpScreenGuard() {
   PopMouse();
   PopColors();
   PopWindow();
-  if (platform::Help().PopLevel) platform::Help().PopLevel();
+  if (Dialogs().Help.PopLevel) Dialogs().Help.PopLevel();
   SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
   GotoXY(cursor_x_, cursor_y_);
   SetCursorShape(cursor_shape_);
@@ -71,7 +72,7 @@ int ReadHelpKey() {
   InputEvent event;
   ReadEvent(event);
   PopMouse();
-  if (event.Kind() == kMouseEvent) return 27;
+  if (event.Kind() == kMouseEvent) return kKeyEsc;
   return event.Char() != 0 ? event.Char() : HelpExtended(event.Scan());
 }
 

@@ -1,8 +1,6 @@
-#include <array>
-#include <cstdint>
-#include <string>
+#include "errors/error_texts.h"
 
-#include "errors/errors.h"
+#include <array>
 
 namespace {
 
@@ -16,7 +14,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {2, "File not found"},
     {3, "Path not found"},
     {4, "Too many open files"},
-    {5, "File access denied"},
+    {kFileAccessDenied, "File access denied"},
     {6, "Invalid file handle"},
     {8, "Not enough memory"},
     {9, "Memory block address invalid"},
@@ -90,15 +88,15 @@ constexpr ErrorEntry kErrorTexts[] = {
     {209, "Overlay file read error"},
     {210, "Not a dBASE data file"},
     {211, "Invalid database field type encountered"},
-    {212, "Request beyond range"},
+    {kRequestBeyondRange, "Request beyond range"},
     {213, "End of file found unexpectedly"},
     {214, "File already in use"},
     {215, "No database in use"},
     {216, "Invalid size"},
-    {217, "Insufficient memory"},
-    {218, "Invalid pointer specified"},
+    {kInsufficientMemory, "Insufficient memory"},
+    {kInvalidPointer, "Invalid pointer specified"},
     {219, "Cannot duplicate file handle"},
-    {220, "Invalid parameter"},
+    {kInvalidParameter, "Invalid parameter"},
     {221, "Index file not open"},
     {222, "Corrupted index file"},
     {223, "Index version mismatch"},
@@ -106,7 +104,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {225, "Exclusive Use() required"},
     {226, "BROWSE not active"},
     {227, "Insufficient disk space "},
-    {228, "Unbalanced Push/Pop operation "},
+    {kUnbalancedPushPop, "Unbalanced Push/Pop operation "},
     {239, "Missing colon in time"},
     {240, "Non-numeric character in time"},
     {241, "Invalid time specified"},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_texts.h"
+
 // Puts the lines of a fatal report on the screen.
 using ReportWriter = void (*)(const std::vector<std::string>& lines);
 
@@ -25,8 +27,6 @@ void ReportFatalError();
 // Returns LastErrorMessage and empties it.
 std::string TakeErrorMessage();
 
-// The text that belongs to an error number.
-std::string ErrorText(uint16_t code);
 // The process exit code for an error number: its low 8 bits, or 255 when those are 0, so
 // that no error ever reads as success.
 int ExitCodeFor(uint16_t code);

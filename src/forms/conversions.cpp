@@ -1,5 +1,5 @@
-// Number conversions of the form layer. They never fail: a text that is no number gives 0,
-// and numbers beyond a type's limits are cut to the limit.
+#include "forms/conversions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "forms/country.h"
-#include "forms/formatting.h"
 
 namespace {
 

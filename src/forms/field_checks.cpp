@@ -1,5 +1,6 @@
 #include "forms/field_checks.h"
 
+#include "forms/conversions.h"
 #include "forms/date_time_valid.h"
 #include "forms/field_display.h"
 #include "forms/field_editors.h"

@@ -1,5 +1,7 @@
 // Showing the field being edited: loading its text, drawing all or part of it in the
-// editing colour, and putting template literals back after a hook procedure.
+// editing colour, and putting template literals back after a hook procedure: field_display.h
+// and the drawing part of field_editors.h (EditingAttr, LoadField, RedrawField,
+// RestoreLiterals).
 #include "forms/field_display.h"
 
 #include "forms/field_editors.h"

@@ -77,7 +77,7 @@ bool ActOnCommand(Visit& v, const KeyCommand& key) {
       break;
     case kCmdUp:
       s.Cursor = f.GetCol - 1;
-      if (v.number == 1) s.ReadExitCode = -2;
+      if (v.number == 1) s.ReadExitCode = kReadBackward;
       break;
     case kCmdWordRight:
       WordRight(f);
@@ -97,18 +97,18 @@ bool ActOnCommand(Visit& v, const KeyCommand& key) {
       CursorHome(f);
       break;
     case kCmdPgDn:
-      s.ReadExitCode = -1;
+      s.ReadExitCode = kReadForward;
       v.leave = Leave::EndRead;
       break;
     case kCmdEnd:
       CursorEnd(f);
       break;
     case kCmdPgUp:
-      s.ReadExitCode = -2;
+      s.ReadExitCode = kReadBackward;
       v.leave = Leave::EndRead;
       break;
     case kCmdQuit:
-      s.ReadExitCode = 1;
+      s.ReadExitCode = kReadQuit;
       v.leave = Leave::EndNow;
       break;
     case kCmdFirstField:
@@ -116,7 +116,7 @@ bool ActOnCommand(Visit& v, const KeyCommand& key) {
       break;
     case kCmdLeft:
       CursorLeft(f);
-      if (s.Cursor < f.GetCol && v.number == 1) s.ReadExitCode = -2;
+      if (s.Cursor < f.GetCol && v.number == 1) s.ReadExitCode = kReadBackward;
       break;
     case kCmdDeleteWord:
       DeleteWord(f);
@@ -128,7 +128,7 @@ bool ActOnCommand(Visit& v, const KeyCommand& key) {
       ToggleInsert();
       break;
     case kCmdEndRead:
-      s.ReadExitCode = 0;
+      s.ReadExitCode = kReadCompleted;
       v.leave = Leave::EndRead;
       break;
     case kCmdClearToEnd:
@@ -136,7 +136,7 @@ bool ActOnCommand(Visit& v, const KeyCommand& key) {
       break;
     case kCmdEsc:
       if (s.EscapeEnabled) {
-        s.ReadExitCode = 2;
+        s.ReadExitCode = kReadEscaped;
         v.leave = Leave::EndNow;
       }
       break;
@@ -216,8 +216,9 @@ int FollowingField(const Read& r, const Visit& v) {
       if (next < 1 || next > r.count) next = kReadEnds;
   }
   if (s.SGNextField > r.count) {
-    RaiseError(212, "SGNextField = " + std::to_string(s.SGNextField) + "\r\nValid Range = 1.." +
-                        std::to_string(r.count) + " [ReadGets]");
+    RaiseError(kRequestBeyondRange, "SGNextField = " + std::to_string(s.SGNextField) +
+                                        "\r\nValid Range = 1.." + std::to_string(r.count) +
+                                        " [ReadGets]");
     next = kReadEnds;
   } else if (s.SGNextField >= 1) {
     next = s.SGNextField;

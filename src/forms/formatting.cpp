@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/conversions.h"
 #include "forms/country.h"
+#include "forms/field_editors.h"
 #include "forms/forms_state.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
@@ -57,11 +59,6 @@ void MarkOverflow(const GetEntry& g, std::string& text) {
 
 bool ZeroShowsBlank(const GetEntry& g, const std::string& text) {
   return IsNumericType(g.Type) && g.FunctionChar == 'Z' && TextToReal(text) == 0;
-}
-
-uint8_t EditingAttr(const GetEntry& g) {
-  uint8_t active = Screen().ActiveFieldAttr;
-  return active != 0 ? active : g.EnhancedAttr;
 }
 
 bool Contains(const std::string& set, uint8_t c) {

@@ -1,5 +1,5 @@
-// How a GET's value becomes text and back: display texts, the edit buffer, the number
-// conversions, and the template characters the field editors enforce.
+// How a GET's value becomes text and back: display texts, the edit buffer, and the template
+// characters the field editors enforce. The number conversions are in conversions.h.
 #pragma once
 
 #include <cstdint>
@@ -26,17 +26,6 @@ void BufferToField(const GetEntry& g);
 void DrawFieldText(const GetEntry& g, const std::string& text, uint8_t attr);
 // A Password's screen form: one '*' per character before the trailing blanks, then blanks.
 std::string PasswordMask(const std::string& text, int width);
-
-// Number conversions; they never fail: a text that is no number gives 0 and a number
-// beyond a type's limits is cut to the limit. Thousands separators are ignored.
-int16_t TextToInt(std::string_view text);
-int32_t TextToLong(std::string_view text);
-double TextToReal(std::string_view text);
-// r in fixed point with `decimals` digits, rounded, right-aligned in `width` characters
-// (longer when it does not fit, never over 30), with the country's decimal point.
-std::string RealToText(double r, int width, int decimals);
-// A date text in the country's order as the number yymmdd, for comparing dates.
-double DateKey(std::string_view date);
 
 // True when a typed character c may stand at a template position holding templateChar.
 // In a Date GET whose Decimals is 64 a '?' may stand for a digit. Upper-casing of the

@@ -5,7 +5,6 @@
 
 #include "errors/errors.h"
 #include "forms/get_levels.h"
-#include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"
 #include "screen/display.h"
 #include "screen/screen_state.h"
@@ -28,19 +27,16 @@ void StartForms() {
   try {
     state.Levels[1].Table = std::make_unique<GetTable>();
   } catch (const std::bad_alloc&) {
-    RaiseError(217, "For GET table [SAYGET]");
+    RaiseError(kInsufficientMemory, "For GET table [SAYGET]");
     // Forms cannot run without the first level, so the program ends even when the
     // reporter was told to return, and it ends as a failure.
     ReportFatalError();
-    platform::EndProgram(ExitCodeFor(217));
+    platform::EndProgram(ExitCodeFor(kInsufficientMemory));
   }
   state.GetLevel = 1;
   state.SGNextField = 0;
   Screen().ActiveFieldAttr = 0;
   SetCountry(DetectCountry(ReadCountryEnvironment()));
-  // Help brackets a small form of its own with these while another form is being read.
-  platform::Help().PushLevel = &PushGetLevel;
-  platform::Help().PopLevel = &PopGetLevel;
 }
 
 void EndForms() {

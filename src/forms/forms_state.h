@@ -11,6 +11,15 @@
 #include "forms/country.h"
 #include "forms/get_table.h"
 
+// How the last read ended (ReadExitCode); a positive value means the user abandoned the form.
+enum ReadExit : int8_t {
+  kReadBackward = -2,  // PgUp, Ctrl-P, or backing out of field 1 with Up, Shift-Tab or Left
+  kReadForward = -1,   // PgDn, Ctrl-N
+  kReadCompleted = 0,  // moved past the last field, Ctrl-W, Ctrl-End
+  kReadQuit = 1,       // Ctrl-Q
+  kReadEscaped = 2,    // Esc or a right click, while EscapeEnabled
+};
+
 // One GET level.
 struct GetLevelState {
   std::unique_ptr<GetTable> Table;     // null while the level is not open
@@ -33,9 +42,9 @@ struct FormsState {
 
   // Shared with callers and hook procedures.
   uint8_t ExitKey = 0;
-  int CurrentGet = 0;   // number of the GET being edited, from 1
-  int SGNextField = 0;  // 0 = none
-  int8_t ReadExitCode = 0;
+  int CurrentGet = 0;                    // number of the GET being edited, from 1
+  int SGNextField = 0;                   // 0 = none
+  int8_t ReadExitCode = kReadCompleted;  // a ReadExit
   std::string* CurrentBuffer = nullptr;  // the EditBuffer in force
   bool ValidOk = true;
   bool EscapeEnabled = false;

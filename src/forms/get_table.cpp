@@ -4,6 +4,7 @@
 #include <new>
 
 #include "errors/errors.h"
+#include "forms/conversions.h"
 #include "forms/country.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
@@ -192,11 +193,12 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
   if (table->Count == kMaxGets) return Say(x, y, "Too many GETs");
   // No memo editor comes with the system, so a memo field could never be edited.
   if (type == FieldType::Memo)
-    return RaiseError(220, "Memo unit not linked into program. [SayGet]");
-  if (!Declarable(type)) return RaiseError(220, "\"_UNDEFINED\" field type specified [SayGet]");
+    return RaiseError(kInvalidParameter, "Memo unit not linked into program. [SayGet]");
+  if (!Declarable(type))
+    return RaiseError(kInvalidParameter, "\"_UNDEFINED\" field type specified [SayGet]");
   if (!ValueFitsType(value, type))
-    return RaiseError(220, "Variable does not fit field type " +
-                               std::to_string(static_cast<int>(type)) + " [SayGet]");
+    return RaiseError(kInvalidParameter, "Variable does not fit field type " +
+                                             std::to_string(static_cast<int>(type)) + " [SayGet]");
 
   std::unique_ptr<GetEntry> entry;
   try {
@@ -217,7 +219,7 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
     g.EndCol = g.GetCol + g.Width - 1;
   } catch (const std::bad_alloc&) {
     GotoXY(x, y);
-    return RaiseError(217, "[SayGet]");
+    return RaiseError(kInsufficientMemory, "[SayGet]");
   }
   int endCol = entry->EndCol;
   table->Slots[table->Count++] = std::move(entry);

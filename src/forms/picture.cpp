@@ -1,4 +1,5 @@
-// Picture: the template and function letter of the last GET.
+// Picture: the template and function letter of the last GET (declared in get_table.h with
+// the other operations that declare GETs).
 #include <new>
 
 #include "errors/errors.h"
@@ -79,7 +80,7 @@ void Picture(const std::string& given) {
       g.EndCol = oldEndCol;
       g.Required = oldRequired;
       GotoXY(g.SayCol, g.Row);
-      return RaiseError(217, "[PICTURE]");
+      return RaiseError(kInsufficientMemory, "[PICTURE]");
     }
   }
   if (g.FunctionChar == 'Z') ShowGet(g.Ordinal, false);

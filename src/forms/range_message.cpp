@@ -1,3 +1,4 @@
+// The range message of a refused value (declared in field_checks.h with the checks).
 #include <array>
 
 #include "forms/field_checks.h"

@@ -104,7 +104,7 @@ void ReadGets() {
   Read r;
   r.startColumn = 0;
   s.ExitKey = 0;
-  s.ReadExitCode = 0;
+  s.ReadExitCode = kReadCompleted;
   r.level = s.GetLevel;
   if (r.Table() == nullptr || r.Table()->Count == 0) return;
   r.count = r.Table()->Count;

@@ -12,21 +12,21 @@ struct ExtendedKey {
 };
 
 constexpr std::array<ExtendedKey, 15> kExtendedKeys = {{
-    {kScanUp, kCmdUp, 5},
-    {kScanShiftTab, kCmdUp, 5},
-    {kScanDown, kCmdDown, 24},
-    {kScanLeft, kCmdLeft, 19},
-    {kScanRight, kCmdRight, 4},
-    {kScanHome, kCmdHome, 11},
-    {kScanEnd, kCmdEnd, 240},
-    {kScanPgUp, kCmdPgUp, 242},
-    {kScanPgDn, kCmdPgDn, 241},
-    {kScanIns, kCmdInsert, 22},
-    {kScanDel, kCmdDelete, 7},
-    {kScanCtrlLeft, kCmdCtrlLeft, 26},
-    {kScanCtrlRight, kCmdCtrlRight, 2},
-    {kScanCtrlEnd, kCmdEndRead, 23},
-    {kScanCtrlHome, kCmdMemo, 12},
+    {kScanUp, kCmdUp, kCmdUp},
+    {kScanShiftTab, kCmdUp, kCmdUp},
+    {kScanDown, kCmdDown, kCmdDown},
+    {kScanLeft, kCmdLeft, kCmdLeft},
+    {kScanRight, kCmdRight, kCmdRight},
+    {kScanHome, kCmdHome, kCmdHome},
+    {kScanEnd, kCmdEnd, kExitEnd},
+    {kScanPgUp, kCmdPgUp, kExitPgUp},
+    {kScanPgDn, kCmdPgDn, kExitPgDn},
+    {kScanIns, kCmdInsert, kCmdInsert},
+    {kScanDel, kCmdDelete, kCmdDelete},
+    {kScanCtrlLeft, kCmdCtrlLeft, kCmdCtrlLeft},
+    {kScanCtrlRight, kCmdCtrlRight, kCmdCtrlRight},
+    {kScanCtrlEnd, kCmdEndRead, kCmdEndRead},
+    {kScanCtrlHome, kCmdMemo, kCmdMemo},
 }};
 
 constexpr uint8_t kFirstFunctionScan = 59;  // F1

@@ -35,9 +35,17 @@ enum CommandCode : uint8_t {
   kCmdEsc = 27,
 };
 
+// The ExitKey of the keys whose command code is not their ExitKey: End, PgDn and PgUp move
+// the cursor or end the read as 15, 14 and 16, yet the caller sees these.
+enum ExitKeyCode : uint8_t {
+  kExitEnd = 240,
+  kExitPgDn = 241,
+  kExitPgUp = 242,
+};
+
 struct KeyCommand {
   uint8_t Command = kCmdNone;
-  uint8_t ExitKey = 0;  // End, PgDn and PgUp publish 240, 241, 242; Tab publishes 9
+  uint8_t ExitKey = 0;  // End, PgDn and PgUp publish kExitEnd, kExitPgDn, kExitPgUp; Tab 9
   bool Extended = false;
 };
 

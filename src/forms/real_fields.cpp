@@ -1,7 +1,9 @@
 // The rules of number fields: where a Real takes its decimal point and minus sign, the
-// re-formatting after the decimal point, and the right-alignment of a number on Enter.
+// re-formatting after the decimal point, and the right-alignment of a number on Enter. The
+// number part of field_editors.h.
 #include <algorithm>
 
+#include "forms/conversions.h"
 #include "forms/field_display.h"
 #include "forms/field_editors.h"
 #include "forms/formatting.h"

@@ -16,7 +16,7 @@ void ClearFieldDefs() {
 
 void AddFieldDef(const std::string& name, char type, uint8_t width, uint8_t decimals) {
   if (table.FieldDefCount >= kMaxFieldDefs) {
-    RaiseError(220, "Too many field definitions [AddFieldDef]");
+    RaiseError(kInvalidParameter, "Too many field definitions [AddFieldDef]");
     return;
   }
   table.FieldDefs[table.FieldDefCount++] =

@@ -43,8 +43,8 @@ void PickMenu::WriteBar(int item) {
 bool PickMenu::Decide(const InputEvent& event) {
   if (event.Kind() == kKeyEvent && event.Char() != 0) {
     uint8_t c = event.Char();
-    if (c == 13) return true;
-    if (c == 27) {
+    if (c == kKeyEnter) return true;
+    if (c == kKeyEsc) {
       selected_ = count_;
       return true;
     }

@@ -31,14 +31,14 @@ void PushColors() {
   try {
     s.ColorStack.push_back({s.NormalAttr, s.EnhancedAttr, s.ActiveFieldAttr, s.ConsoleAttr});
   } catch (const std::bad_alloc&) {
-    RaiseError(217, "[PushColors]");
+    RaiseError(kInsufficientMemory, "[PushColors]");
   }
 }
 
 void PopColors() {
   ScreenState& s = Screen();
   if (s.ColorStack.empty()) {
-    RaiseError(228, "Empty Colors Stack [PopColors]");
+    RaiseError(kUnbalancedPushPop, "Empty Colors Stack [PopColors]");
     return;
   }
   SavedColors top = s.ColorStack.back();

@@ -9,11 +9,10 @@
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
+#include "screen/input.h"
 #include "screen/screen_state.h"
 
 namespace {
-ScreenState state;
-
 // The report on the top rows: yellow on black, just tall enough, cursor left below it.
 void WriteFatalReport(const std::vector<std::string>& lines) {
   WriteText("\a\r\n");
@@ -30,50 +29,42 @@ void WriteFatalReport(const std::vector<std::string>& lines) {
 }
 }  // namespace
 
-ScreenState& Screen() {
-  return state;
-}
-
-void ResetScreenState() {
-  state = ScreenState{};
-}
-
 int ScreenRowsFromBiosByte(uint8_t value) {
   return value < 24 ? 25 : value + 1;
 }
 
 int ScreenRows() {
-  return state.Rows;
+  return Screen().Rows;
 }
 uint8_t VideoMode() {
-  return state.VideoModeValue;
+  return Screen().VideoModeValue;
 }
 bool EgaPresent() {
-  return state.Ega;
+  return Screen().Ega;
 }
 uint16_t DetectAdapter() {
-  return state.Adapter;
+  return Screen().Adapter;
 }
 
 bool ColorDisplay() {
-  uint16_t a = state.Adapter;
-  return state.VideoModeValue != 7 && (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
+  uint16_t a = Screen().Adapter;
+  return Screen().VideoModeValue != 7 && (a == 0x0300 || a == 0x0400 || a == 0x0500 || a == 0x0600);
 }
 
 void StartScreen() {
   platform::Console& hw = platform::TheConsole();
   platform::DisplayInfo info = hw.Display();
+  ScreenState& state = Screen();
   state = ScreenState{};
   state.Rows = ScreenRowsFromBiosByte(info.RowsByte);
   state.VideoModeValue = info.VideoMode;
   state.Adapter = info.Adapter;
   state.Ega = info.Ega;
   bool mono = info.VideoMode == 7;
-  state.VideoSegment = mono ? 0xB000 : 0xB800;
   state.NormalCursor = mono ? 0x0C0D : 0x0607;
   state.BigCursor = mono ? 0x070D : 0x0407;
-  state.SnowCheck = state.VideoSegment == 0xB800 && !state.Ega;
-  state.ShadowBuffer = false;
+  // Video memory is the console's own cell array: no segment to find, no CGA snow to wait
+  // out, no multitasker's shadow buffer to ask for.
   state.StartCursor = (mono && info.StartCursor == 0x0607) ? 0x0C0D : info.StartCursor;
   state.ConsoleAttr = info.AttrUnderCursor & 0x7F;
   state.ActiveFieldAttr = 0;
@@ -82,5 +73,12 @@ void StartScreen() {
 }
 
 void EndScreen() {
-  if (platform::ConsoleInstalled()) SetCursorShape(state.StartCursor);
+  if (platform::ConsoleInstalled()) SetCursorShape(Screen().StartCursor);
+}
+
+void StartScreenLayer() {
+  StartScreen();
+  platform::AddExitProc(&EndScreen);
+  StartInput();
+  platform::AddExitProc(&EndInput);
 }

@@ -17,3 +17,7 @@ bool ColorDisplay();
 void StartScreen();
 // Sets the start-up cursor shape again.
 void EndScreen();
+
+// Starts the whole screen layer as the program does: the display, then the keyboard and
+// mouse (StartInput), each ended by an exit procedure. Needs the error reporter started.
+void StartScreenLayer();

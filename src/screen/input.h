@@ -60,6 +60,15 @@ enum ScanCode : uint8_t {
   kScanCtrlHome = 119,
 };
 
+// Characters of ordinary keys the system acts on.
+enum PlainKey : uint8_t {
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyEnter = 13,
+  kKeyEsc = 27,
+  kKeySpace = 32,
+};
+
 // Keys. KeyWaiting: a key byte can be read without waiting; runs the help hook, which
 // hands a help key to the help procedure (and throws away the keys typed ahead of it).
 bool KeyWaiting();
@@ -69,6 +78,9 @@ uint8_t GetKey();
 bool EventWaiting();
 // Waits for the next key or zone event.
 void ReadEvent(InputEvent& event);
+// The zone key of the mouse event that ReadEvent would return next; 0 when none is waiting
+// (or no mouse is present). Lets a waiting loop tell a click from a key before reading it.
+uint16_t PendingZoneKey();
 // Writes `text` at the cursor (when not empty) and waits for a key or a left or right click
 // anywhere; the event is thrown away.
 void WaitKey(const std::string& text);

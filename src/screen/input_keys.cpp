@@ -1,4 +1,5 @@
-// Keys a byte at a time, with the help hook, and key and mouse events as records.
+// Keys a byte at a time, with the help hook, and key and mouse events as records; the key
+// and event part of input.h.
 #include <algorithm>
 
 #include "platform/console/console.h"
@@ -11,9 +12,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-InputState& In() {
-  return Screen().Input;
-}
 platform::Console& Hw() {
   return platform::TheConsole();
 }
@@ -45,7 +43,6 @@ bool KeyWaiting() {
   if (In().ExtendedPending) return true;
   if (!Hw().KeyReady()) return false;
   platform::BiosKey head = Hw().PeekKey();
-  In().Peeked = platform::BiosKey{KeyChar(head), head.Scan};
   if (HelpKeyPressed(head)) {
     // The help text answers the key; what was typed ahead of it is thrown away with it.
     while (Hw().KeyReady()) Hw().ReadKey();
@@ -75,6 +72,10 @@ bool EventWaiting() {
   if (In().MousePresent && In().Driver.Pending) PollMouse();
   if (PendingMouseEvent()) return true;
   return KeyWaiting();
+}
+
+uint16_t PendingZoneKey() {
+  return PendingMouseEvent() ? In().PendingMouse.ZoneKey() : 0;
 }
 
 void ReadEvent(InputEvent& event) {

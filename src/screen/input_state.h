@@ -41,12 +41,10 @@ struct InputState {
   // Keys.
   bool ExtendedPending = false;  // GetKey returned 0; the scan code comes next
   uint8_t PendingScan = 0;
-  platform::BiosKey Peeked;  // head of the keyboard buffer as KeyWaiting last saw it
 
   // Mouse.
   bool MouseEnabled = true;
   bool MousePresent = false;
-  int MouseButtonCount = 0;
   std::deque<MouseZone> Zones;  // the front zone is tested first
   bool ZonesActive = false;
   platform::MouseHandler Previous;  // what ActivateMouseZones took from the driver

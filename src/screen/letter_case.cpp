@@ -1,3 +1,4 @@
+// The letter case of code page 437, for comparing keys and texts (declared in input.h).
 #include <array>
 #include <utility>
 

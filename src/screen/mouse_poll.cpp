@@ -5,9 +5,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-InputState& In() {
-  return Screen().Input;
-}
 
 // Down bits for the buttons held now, release bits for those held at the previous report.
 uint8_t ButtonEventBitsOf(uint16_t buttons) {

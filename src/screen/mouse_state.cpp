@@ -1,5 +1,5 @@
 // The pointer's visibility and position, the mouse switches, and the input layer's start
-// and end.
+// and end; the pointer part of input.h.
 #include "platform/console/console.h"
 #include "platform/console/mouse_driver.h"
 #include "screen/display.h"
@@ -7,12 +7,6 @@
 #include "screen/input_state.h"
 #include "screen/mouse_poll.h"
 #include "screen/screen_state.h"
-
-namespace {
-InputState& In() {
-  return Screen().Input;
-}
-}  // namespace
 
 void ShowMouse() {
   if (!MouseUsable()) return;
@@ -66,7 +60,6 @@ void StartInput() {
   int buttons = platform::MouseDriverReset();
   if (buttons == 0) return;
   In().MousePresent = true;
-  In().MouseButtonCount = buttons;
   platform::MouseDriverSetVerticalRange(0, static_cast<uint16_t>((ScreenRows() - 1) * 8));
   platform::TheConsole().SetMouseReporting(true);
 }

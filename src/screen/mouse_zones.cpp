@@ -1,4 +1,4 @@
-// Mouse zones and the stack of parked mouse states.
+// Mouse zones and the stack of parked mouse states; the zone part of input.h.
 #include <new>
 
 #include "errors/errors.h"
@@ -9,9 +9,6 @@
 #include "screen/screen_state.h"
 
 namespace {
-InputState& In() {
-  return Screen().Input;
-}
 
 // Every kind of driver event: moves and each button's press and release.
 constexpr uint16_t kAllMouseConditions = 0x7F;
@@ -55,7 +52,7 @@ void PushMouse() {
   try {
     In().MouseStack.emplace_back();
   } catch (const std::bad_alloc&) {
-    RaiseError(217, "Insufficient memory[PushMouse]");
+    RaiseError(kInsufficientMemory, "Insufficient memory[PushMouse]");
     return;
   }
   SavedMouseState& saved = In().MouseStack.back();
@@ -71,7 +68,7 @@ void PushMouse() {
 void PopMouse() {
   if (!MouseUsable()) return;
   if (In().MouseStack.empty()) {
-    RaiseError(218, "Empty mouse stack [PopMouse]");
+    RaiseError(kInvalidPointer, "Empty mouse stack [PopMouse]");
     return;
   }
   ClearMouseZones();

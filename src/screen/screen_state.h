@@ -50,11 +50,8 @@ struct ScreenState {
   // Display facts, fixed at start-up.
   int Rows = 25;
   uint8_t VideoModeValue = 3;
-  uint16_t VideoSegment = 0xB800;
   uint16_t Adapter = 0x0500;
   bool Ega = true;
-  bool SnowCheck = false;
-  bool ShadowBuffer = false;
   uint16_t NormalCursor = 0x0607;
   uint16_t BigCursor = 0x0407;
   uint16_t StartCursor = 0x0607;
@@ -66,5 +63,7 @@ struct ScreenState {
 };
 
 ScreenState& Screen();
+// The keyboard and mouse part of it, for the input layer's files.
+InputState& In();
 // Back to the values before start-up (tests).
 void ResetScreenState();

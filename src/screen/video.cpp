@@ -82,6 +82,5 @@ void ChangeAttr(int col, int row, int count, int fg, int bg) {
 }
 
 void RefreshScreen() {
-  // The shadow buffer of a multitasker never exists on our consoles: video memory is the
-  // backend's own, and it sends what changed before every wait.
+  // Empty: our consoles have no multitasker's shadow buffer; each sends what changed itself.
 }

@@ -1,33 +1,74 @@
 #!/usr/bin/env bash
-# --help and --version answer on stdout and end with 0, without a terminal and without
-# touching the current directory; other arguments are ignored as before (the program then
-# starts, and without a terminal it refuses with a non-zero code, still creating nothing).
+# The options, without a terminal and without touching the current directory: --help and
+# --version answer on stdout with 0, or 1 when their answer cannot be written; an argument
+# the program does not know is refused with 2 and a short usage on stderr; --no-mouse
+# starts the screens with mouse reporting never switched on.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+here=$(dirname "$(realpath "$0")")
+source "$here/lib/session.bash"
 cd "$work"
 
 for option in --help -h '/?'; do
   out=$("$program" "$option" </dev/null) || fail "$option: exit code $?"
   for text in "Usage: veldconf" "door's directory" "CTL/_VER.DBF" "CTL/_GSET.DBF" \
-    "CTL/_FSET.DBF" "HELP/_VELDCON.HLP" "share/veldconf/_VELDCON.HLP" "F1" "Esc"; do
+    "CTL/_FSET.DBF" "HELP/_VELDCON.HLP" "--no-mouse" "NO_COLOR" "ESCDELAY" "F1" "Esc"; do
     grep -qF -- "$text" <<<"$out" || fail "$option: no '$text' in: $out"
   done
 done
 
 out=$("$program" --version </dev/null) || fail "--version: exit code $?"
-[[ "$out" =~ ^veldconf\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
-out=$("$program" other --version </dev/null) || fail "other --version: exit code $?"
-[[ "$out" == veldconf\ * ]] || fail "other --version printed '$out'"
+[[ "$(head -n1 <<<"$out")" =~ ^veldconf\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+grep -q '^License MIT' <<<"$out" || fail "--version names no licence: $out"
 
-# Not an option it knows: it tries to start, and without a terminal it refuses.
-if "$program" --frobnicate </dev/null >out.txt 2>err.txt; then fail "started without a terminal"; fi
-rm -f out.txt err.txt
+# option | exit code | text on stderr
+while IFS='|' read -r args code text; do
+  set +e
+  # shellcheck disable=SC2086
+  "$program" $args </dev/null >out.txt 2>err.txt
+  got=$?
+  set -e
+  [ "$got" = "$code" ] || fail "'$args': exit code $got, not $code ($(cat err.txt))"
+  grep -qF -- "$text" err.txt || fail "'$args': no '$text' on stderr: $(cat err.txt)"
+  [ "$code" != 2 ] || [ ! -s out.txt ] || fail "'$args': a refusal wrote to stdout"
+  rm -f out.txt err.txt
+done <<'CASES'
+--verison|2|unrecognized option '--verison'
+--verison|2|Usage: veldconf
+-x|2|unrecognized option '-x'
+frobnicate|2|unrecognized argument 'frobnicate'
+--no-mouse --frobnicate|2|unrecognized option '--frobnicate'
+--no-mouse|1|must be a terminal
+CASES
+
+for option in --version --help; do
+  set +e
+  "$program" "$option" </dev/null >/dev/full 2>err.txt
+  got=$?
+  set -e
+  [ "$got" = 1 ] || fail "$option > /dev/full: exit code $got"
+  grep -qF "write error" err.txt || fail "$option > /dev/full: no message: $(cat err.txt)"
+  rm -f err.txt
+done
 
 [ -z "$(ls -A)" ] || fail "the directory is not empty: $(ls -A)"
+
+# --no-mouse in a real terminal: the menu comes up and no mouse mode is ever asked for.
+cd /
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program --no-mouse' '$work/tty.out'; sleep 30"
+wait_screen "1. Field Settings" 15
+keys Escape
+wait_screen "Are you sure you want to exit?" 3
+keys y
+sleep 0.5
+grep -qaF $'\e[?1000h' "$work/tty.out" && fail "--no-mouse: mouse reporting was switched on"
+tmux -L "$socket" kill-server 2>/dev/null || true
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program' '$work/tty2.out'; sleep 30"
+wait_screen "1. Field Settings" 15
+keys Escape
+wait_screen "Are you sure you want to exit?" 3
+keys y
+sleep 0.5
+grep -qaF $'\e[?1000h' "$work/tty2.out" || fail "without --no-mouse the mouse is never switched on (the check is blind)"
 echo "ok"

@@ -1,20 +1,66 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program under bin/ and the shipped help file under
-# share/veldconf/, and the installed program answers --version.
+# `cmake --install` into a prefix of its own puts the program, the shipped help file and the
+# manual page in place; the installed program, and the same tree moved elsewhere, each find
+# their help: a first run in a new door directory copies it into HELP/ and F1 shows it.
 set -euo pipefail
-program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+source "$here/lib/session.bash"
 build=$(dirname "$program")
-source=$(realpath "$(dirname "$0")/../..")
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-[ -f "$build/CMakeCache.txt" ] || { echo "SKIP: $program is not in a build directory"; exit 0; }
-cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-[ -x "$prefix/bin/veldconf" ] || fail "no bin/veldconf"
-cmp -s "$prefix/share/veldconf/_VELDCON.HLP" "$source/data/_VELDCON.HLP" ||
+source_tree=$(realpath "$here/../..")
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "SKIP: $program is not in a build directory"
+  exit 77
+fi
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --install failed"
+[ -x "$work/prefix/bin/veldconf" ] || fail "no bin/veldconf"
+cmp -s "$work/prefix/share/veldconf/_VELDCON.HLP" "$source_tree/data/_VELDCON.HLP" ||
   fail "share/veldconf/_VELDCON.HLP is not the shipped help file"
-"$prefix/bin/veldconf" --version </dev/null | grep -q '^veldconf ' || fail "installed program"
+ls "$work/prefix/share/man/man1/" | grep -qx 'veldconf.1\(.gz\)\?' || fail "no manual page"
+"$work/prefix/bin/veldconf" --version </dev/null | grep -q '^veldconf ' || fail "--version"
+"$work/prefix/bin/veldconf" --help </dev/null | grep -qF "$work/prefix/share/veldconf/_VELDCON.HLP" ||
+  fail "--help does not name the installed help file"
+
+# A first run with the program at $1, in the new door directory $2: F1 on the first field of
+# Global Settings shows the shipped text, and HELP/ holds the shipped file.
+first_run() {
+  local veldconf=$1 door=$2
+  mkdir -p "$door"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$door" \
+    "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$veldconf'; echo \$? > code; sleep 30"
+  wait_screen "1. Field Settings" 15
+  keys 2
+  wait_screen "Path to USERLOG.BBS:" 3
+  keys F1
+  wait_screen "The directory that holds the TBBS user log USERLOG.BBS" 3
+  keys Escape
+  keys Escape
+  wait_screen "Save new information?" 3
+  keys n
+  keys 3
+  keys Enter
+  for _ in $(seq 1 50); do [ -s "$door/code" ] && break; sleep 0.1; done
+  [ "$(cat "$door/code" 2>/dev/null)" = 0 ] || fail "$veldconf: exit code $(cat "$door/code" 2>/dev/null)"
+  cmp -s "$door/HELP/_VELDCON.HLP" "$source_tree/data/_VELDCON.HLP" ||
+    fail "$veldconf: the first run did not copy the shipped help into HELP/"
+}
+
+first_run "$work/prefix/bin/veldconf" "$work/door1"
+mv "$work/prefix" "$work/moved"
+first_run "$work/moved/bin/veldconf" "$work/door2"
+
+# A door that has help of its own keeps it.
+mkdir -p "$work/door3/HELP"
+printf '@@ GLOBAL SETTINGS | 1 | 1\nOUR OWN TEXT\n' > "$work/door3/HELP/_VELDCON.HLP"
+own=$(cat "$work/door3/HELP/_VELDCON.HLP")
+tmux -L "$socket" kill-server 2>/dev/null || true
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work/door3" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$work/moved/bin/veldconf'; sleep 30"
+wait_screen "1. Field Settings" 15
+keys 2
+wait_screen "Path to USERLOG.BBS:" 3
+keys F1
+wait_screen "OUR OWN TEXT" 3
+[ "$(cat "$work/door3/HELP/_VELDCON.HLP")" = "$own" ] || fail "the door's own help was replaced"
 echo "ok"

@@ -1,3 +1,6 @@
+// console/ stands in for the PC's video memory, display BIOS, keyboard BIOS and shift
+// flags, the mouse driver and the BIOS tick count, on a real terminal or a headless screen.
+//
 // The console: everything the system knows of the display, keyboard, mouse and clock.
 //
 // It stands where the PC hardware stood: a block of video cells the screen layer writes

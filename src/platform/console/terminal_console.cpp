@@ -217,7 +217,7 @@ void TerminalConsole::Shutdown() {
   RemoveTerminalSignals();
 }
 
-std::unique_ptr<Console> OpenTerminal(std::string& why) {
+std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& options) {
   if (!isatty(kIn) || !isatty(kOut)) {
     why = "veldconf: standard input and output must be a terminal";
     return nullptr;
@@ -237,6 +237,7 @@ std::unique_ptr<Console> OpenTerminal(std::string& why) {
   if (!LoadTerminalProfile(kOut, utf8, no_color != nullptr && *no_color != '\0', profile, why)) {
     return nullptr;
   }
+  if (!options.Mouse) profile.Mouse = false;
   termios modes;
   if (tcgetattr(kIn, &modes) != 0) {
     why = "veldconf: cannot read the terminal's modes";

@@ -1,5 +1,6 @@
 // The terminal console's input side: reading and decoding keys and mouse reports, waiting
-// without spinning, the clock, and the signals that the waits act on.
+// without spinning, the clock, and the signals that the waits act on. The input half of
+// the TerminalConsole class in terminal_console_impl.h; terminal_console.cpp is the other.
 #include <poll.h>
 #include <unistd.h>
 

@@ -27,10 +27,6 @@ struct HelpState {
   std::string Subject;          // HelpSubject, at most 18 characters
   uint16_t Page = 0;            // HelpPage
   int Get = 0;                  // HelpGet: the field of the form being read, 0 outside a read
-  // The form layer's GET-level switches, handed over when forms start, so that help can
-  // bracket a small form of its own while another form is being read.
-  void (*PushLevel)() = nullptr;
-  void (*PopLevel)() = nullptr;
 };
 
 namespace platform {

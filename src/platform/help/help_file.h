@@ -1,3 +1,6 @@
+// help/ stands in for the platform toolkit's help system underneath the dialogs: its help
+// file under HELP\ and the help context and hook settings that the key reader consults.
+//
 // The help file: plain text, one entry per help context, kept under HELP\.
 //
 // Format. Lines before the first entry are comments and are kept as they are. An entry

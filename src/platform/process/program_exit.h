@@ -1,3 +1,6 @@
+// process/ stands in for what DOS did when a program ended: the exit procedures that run
+// on every way out, the exit code, and the raise of a fault into the error reporter.
+//
 // Ending the program. EndProgram unwinds to main (or to a test) with the exit code, so the
 // exit procedures run and the terminal is given back on every way out.
 #pragma once

@@ -100,31 +100,44 @@ bool CreateDirectory(const std::string& name) {
   return mkdir(HostPath(name).c_str(), 0777) == 0;
 }
 
-void CopyFile(const std::string& source, const std::string& destination) {
-  const std::string where = " [CopyFile(" + source + "," + destination + ")]";
-  std::string from = HostPath(source);
+namespace {
+// The copy behind CopyFile and CopyInFromHost, between host paths. Returns 0 or errno;
+// `reading` tells which side failed.
+int CopyHostFile(const std::string& from, const std::string& to, bool& reading) {
+  reading = true;
   Descriptor in(open(from.c_str(), O_RDONLY));
   struct stat st;
-  if (in.Get() < 0 || fstat(in.Get(), &st) != 0) {
-    RaiseFault(DosOpenErrorFor(errno, from, 100), "Error reading " + source + where);
-    return;
-  }
-  std::string to = HostPath(destination);
+  if (in.Get() < 0 || fstat(in.Get(), &st) != 0) return errno;
+  reading = false;
   StagedFile copy;
   int err = copy.Begin(to, st.st_mode & 07777);
-  bool reading = false;
   if (err == 0) err = CopyContents(in.Get(), copy, reading);
   if (err == 0) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (futimens(copy.Descriptor(), times) != 0) err = errno;
   }
   if (err == 0) err = copy.Commit();
+  return err;
+}
+}  // namespace
+
+void CopyFile(const std::string& source, const std::string& destination) {
+  const std::string where = " [CopyFile(" + source + "," + destination + ")]";
+  std::string from = HostPath(source);
+  std::string to = HostPath(destination);
+  bool reading = false;
+  int err = CopyHostFile(from, to, reading);
   if (err == 0) return;
   if (reading) {
-    RaiseFault(DosErrorFor(err, 100), "Error reading " + source + where);
+    RaiseFault(DosOpenErrorFor(err, from, 100), "Error reading " + source + where);
   } else {
     RaiseFault(DosOpenErrorFor(err, to, 101), "Error writing " + destination + where);
   }
+}
+
+bool CopyInFromHost(const std::string& hostSource, const std::string& destination) {
+  bool reading = false;
+  return CopyHostFile(hostSource, HostPath(destination), reading) == 0;
 }
 
 void EraseFile(const std::string& name) {

@@ -1,3 +1,6 @@
+// storage/ stands in for the DOS file services and the platform toolkit's dBase III table
+// engine: DOS names on the host file system, files written whole, tables and records.
+//
 // The DOS file services the program uses, on the host file system. Names are DOS names
 // (see dos_names.h). Failures raise through RaiseFault with a DOS error number, so the
 // fatal report names the real cause.
@@ -29,6 +32,9 @@ bool CreateDirectory(const std::string& name);
 // Raises "Error reading "/"Error writing " + the failing name + " [CopyFile(" source ","
 // destination ")]" with the DOS error number (101 for a short write).
 void CopyFile(const std::string& source, const std::string& destination);
+// Copies the host file `hostSource` (a path of this machine, not a DOS name) to the DOS
+// name `destination` as CopyFile does. Returns false, raising nothing, when it could not.
+bool CopyInFromHost(const std::string& hostSource, const std::string& destination);
 // Deletes one file; raises "Error erasing " + name with the DOS error number.
 void EraseFile(const std::string& name);
 

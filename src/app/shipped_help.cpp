@@ -1,0 +1,37 @@
+#include "app/shipped_help.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "app/control_tables.h"
+#include "platform/process/program_path.h"
+#include "platform/storage/dos_files.h"
+
+namespace {
+constexpr char kShippedName[] = "/_VELDCON.HLP";
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+std::string LocateShippedHelp() {
+  std::string bin = platform::ProgramDirectory();
+  if (bin.empty()) return "";
+  const std::string candidates[] = {
+      bin + "/../share/veldconf" + kShippedName,  // installed: PREFIX/bin, PREFIX/share
+      bin + "/share/veldconf" + kShippedName,     // the build tree
+  };
+  for (const std::string& path : candidates) {
+    char resolved[PATH_MAX];
+    if (IsRegularFile(path) && realpath(path.c_str(), resolved) != nullptr) return resolved;
+  }
+  return "";
+}
+
+void InstallShippedHelp(const std::string& shippedHelp) {
+  if (shippedHelp.empty() || platform::FileExists(kHelpFile)) return;
+  platform::CopyInFromHost(shippedHelp, kHelpFile);
+}

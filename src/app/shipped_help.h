@@ -1,0 +1,15 @@
+// The help texts shipped with the program, and their copy into a door directory that has
+// none, so that F1 shows them and Alt-F1 edits the door's own copy.
+#pragma once
+
+#include <string>
+
+// The host path of the shipped help file that belongs to this executable: share/veldconf/
+// beside its bin/ directory (any prefix, or a tree moved elsewhere), or share/veldconf/ in
+// the build tree the program was built in. "" when there is none.
+std::string LocateShippedHelp();
+
+// Copies `shippedHelp` into HELP\ when the door has no help file there yet. A door's own
+// help is never replaced; a copy that cannot be made leaves the door without help, as before,
+// rather than stopping the program.
+void InstallShippedHelp(const std::string& shippedHelp);

@@ -1,0 +1,13 @@
+#include "dialogs/dialog_state.h"
+
+namespace {
+DialogState state;
+}  // namespace
+
+DialogState& Dialogs() {
+  return state;
+}
+
+void ResetDialogState() {
+  state = DialogState{};
+}

@@ -1,0 +1,17 @@
+#include "screen/screen_state.h"
+
+namespace {
+ScreenState state;
+}  // namespace
+
+ScreenState& Screen() {
+  return state;
+}
+
+InputState& In() {
+  return state.Input;
+}
+
+void ResetScreenState() {
+  state = ScreenState{};
+}

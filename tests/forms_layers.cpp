@@ -1,0 +1,17 @@
+// The form tests: the layers up to the screen, then form entry.
+#include "errors/errors.h"
+#include "forms/forms_state.h"
+#include "platform/help/help_context.h"
+#include "platform/process/program_exit.h"
+#include "platform/storage/dbf_engine.h"
+#include "screen/display.h"
+#include "test_support.h"
+
+void StartLayersUnderTest() {
+  platform::ForgetExitProcs();
+  platform::ResetHelpState();
+  StartErrors();
+  StartScreenLayer();
+  StartForms();
+  platform::StartTables();
+}

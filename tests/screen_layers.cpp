@@ -1,0 +1,15 @@
+// The screen tests: the platform, the error reporter and the screen layer.
+#include "errors/errors.h"
+#include "platform/help/help_context.h"
+#include "platform/process/program_exit.h"
+#include "platform/storage/dbf_engine.h"
+#include "screen/display.h"
+#include "test_support.h"
+
+void StartLayersUnderTest() {
+  platform::ForgetExitProcs();
+  platform::ResetHelpState();
+  StartErrors();
+  StartScreenLayer();
+  platform::StartTables();
+}
