@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "errors/errors.h"
-#include "platform/storage/dbf_engine.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/dbf_engine.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ struct FittingBuffer {
     for (size_t i = 0; i < fields.size(); ++i) {
       const FieldDef& def = fields[i];
       if (def.Type == 'C') {
-        buffer.Fields.push_back(TextSlot{&texts[i], def.Width});
+        buffer.Fields.push_back({def, TextSlot{&texts[i], def.Width}});
       } else if (def.Type == 'L') {
-        buffer.Fields.push_back(&flags[i]);
+        buffer.Fields.push_back({def, &flags[i]});
       } else if (def.Decimals == 0) {
-        buffer.Fields.push_back(&ints[i]);
+        buffer.Fields.push_back({def, &ints[i]});
       } else {
-        buffer.Fields.push_back(&reals[i]);
+        buffer.Fields.push_back({def, &reals[i]});
       }
     }
   }

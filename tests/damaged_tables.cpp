@@ -49,8 +49,8 @@ std::span<const DamagedCase> DamagedFieldTables() {
       {"as many decimals as width", [](std::string& b) { b[96 + 17] = 2; }, 211,
        "Invalid field definition in CTL\\_FSET.DBF [USE]"},
       {"number stored as text", [](std::string& b) { b[96 + 11] = 'C'; }, 216,
-       "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=17, Buffer "
-       "Size=18"},
+       "Field REQUIRED of CTL\\_FSET.DBF does not fit [USE]\n\rFound C width 2 decimals 0, "
+       "expected N width 2 decimals 0"},
       {"a fourth field",
        [](std::string& b) {
          b.insert(128, std::string("EXTRA\0\0\0\0\0\0L\0\0\0\0\x01", 17) + std::string(15, '\0'));

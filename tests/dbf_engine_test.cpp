@@ -192,15 +192,21 @@ TEST_F(DbfEngineTest, ErrorContracts) {
   }
 }
 
-TEST_F(DbfEngineTest, ABufferWhoseSlotsDoNotFitIsRefusedLikeASizeMismatch) {
+TEST_F(DbfEngineTest, ABufferWhoseVariablesDoNotFitTheirColumnsIsRefused) {
   MakeFieldTable(1);
   std::string text;
   int32_t active = 0, required = 0;
   bool deleted = false;
-  // Same size (12 + 4 + 1 + 1 = 18) but the logical and the number change places.
-  RecordBuffer swapped{&deleted, {TextSlot{&text, 11}, &required, &active}};
-  Raised raised = RaisedBy([&] { USE("T.DBF", swapped, 18); });
+  // Same size (12 + 4 + 1 + 1 = 18), but ACTIVE is given a number to hold.
+  RecordBuffer misfit{&deleted,
+                      {{FieldDef{"TEXT", 'C', 11, 0}, TextSlot{&text, 11}},
+                       {FieldDef{"ACTIVE", 'L', 1, 0}, &required},
+                       {FieldDef{"REQUIRED", 'N', 2, 0}, &active}}};
+  Raised raised = RaisedBy([&] { USE("T.DBF", misfit, 18); });
   EXPECT_EQ(raised.Code, 216);
+  EXPECT_EQ(raised.Message,
+            "Field ACTIVE of T.DBF does not fit [USE]\n\rFound L width 1 decimals 0, expected L "
+            "width 1 decimals 0");
   EXPECT_FALSE(TableOpen());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/remedy.h"
 #include "app/services.h"
 #include "app/startup.h"
 #include "damaged_tables.h"
@@ -134,7 +135,7 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
       {"a.text=5 €", "a.text: 5 € has a character no field takes (€)"},
       {"a.text=\xff", "a.text: \xff has a character no field takes (\xff)"},
       {"ulogpath=" + path45,
-       "ulogpath: " + path45 + " has 45 characters and does not end with a backslash"},
+       "ulogpath: " + path45 + " is refused (A path of 45 characters must end with a backslash)"},
       {"ulogpath=" + path45 + "\\", "ulogpath: " + path45 + "\\ is longer than 45 characters"},
       {"frob=1", "frob: 1 is not taken: there is no such setting (veldconf show lists them)"},
       {"l.text=x", "l.text: x is not taken: there is no such setting (veldconf show lists them)"},
@@ -290,6 +291,9 @@ TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
       std::vector<std::string> lines = FatalReportLines(c.Code, c.Message);
       lines.erase(lines.begin());
       lines.pop_back();
+      // And under it, what to do about it.
+      std::string remedy = ControlRemedy(c.Code, c.Message);
+      if (!remedy.empty()) lines.push_back(remedy);
       EXPECT_EQ(run.Code, ExitCodeFor(c.Code)) << c.What;
       EXPECT_EQ(run.Err, Joined(lines)) << c.What;
     }
@@ -314,19 +318,21 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
   } cases[] = {
       {"no global record", noRecord, fset, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
-       "Database CTL\\_GSET.DBF is empty [REPLACE]\n"},
+       "Database CTL\\_GSET.DBF is empty [REPLACE]\n"
+       "Deleting CTL\\_GSET.DBF makes a new one with the default values.\n"},
       {"ten questionnaire rows", gset, tenRows, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
-       "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"},
+       "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"
+       "Deleting CTL\\_FSET.DBF makes a new one with the default values.\n"},
       {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset, 2,
-       "priv: 300 is outside 0-255 (as the tables hold it)\n"},
+       "CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
       {"minimum length 30", gset,
        fset.substr(0, 129 + 6 * 15 + 13) + "30" + fset.substr(129 + 6 * 15 + 15), 2,
-       "g.required: 30 is outside 0-24 (as the tables hold it)\n"},
+       "CTL/_FSET.DBF: g.required: 30 is outside 0-24\n"},
       {"full path without backslash",
        gset.substr(0, 162) + std::string(45, 'Z') + gset.substr(162 + 45), fset, 2,
-       "ulogpath: " + std::string(45, 'Z') +
-           " has 45 characters and does not end with a backslash (as the tables hold it)\n"},
+       "CTL/_GSET.DBF: ulogpath: " + std::string(45, 'Z') +
+           " is refused (A path of 45 characters must end with a backslash)\n"},
   };
   for (const Case& c : cases) {
     WriteBytes("CTL/_GSET.DBF", c.Gset);
@@ -335,7 +341,21 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
     EXPECT_EQ(run.Code, c.Code) << c.What;
     EXPECT_EQ(run.Err, c.Err) << c.What;
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF") + ReadBytes("CTL/_FSET.DBF"), c.Gset + c.Fset) << c.What;
+    // A set of another field of that table is refused as YES on its screen would be: the
+    // values no change touches are checked too, and nothing is written.
+    run = RunVeldconf({"set", c.Gset == gset ? "k.text=Phone:" : "aflag=1"});
+    EXPECT_EQ(run.Code, c.Code) << c.What << ": set";
+    EXPECT_EQ(run.Err, c.Err) << c.What << ": set";
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF") + ReadBytes("CTL/_FSET.DBF"), c.Gset + c.Fset)
+        << c.What << ": set wrote";
   }
+  // A set of the other table only writes that one, as its screen would.
+  WriteBytes("CTL/_GSET.DBF", gset);
+  WriteBytes("CTL/_FSET.DBF", cases[3].Fset);
+  ProgramRun run = RunVeldconf({"set", "aflag=1"});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), cases[3].Fset);
+  EXPECT_EQ(Get("aflag"), "1\n");
 }
 
 TEST_F(SettingsCommands, UsageErrorsEndWithTwo) {

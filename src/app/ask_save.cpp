@@ -1,12 +1,32 @@
 #include "app/ask_save.h"
 
 #include "dialogs/message_box.h"
+#include "forms/field_checks.h"
 #include "forms/forms_state.h"
 #include "forms/read_gets_keys.h"
 #include "menu/utility.h"
 #include "screen/frames.h"
 
-FormEnd AskSave(int lastGet) {
+namespace {
+
+// Leaving a field checks only that field, and Esc leaves without checks: what a YES saves
+// is checked here, all of it. Returns whether every value passed.
+bool CheckBeforeSaving(std::span<const FieldRule> rules) {
+  RuleRefusal refusal = CheckRules(rules);
+  if (refusal.Field == 0) return true;
+  FormsState& f = Forms();
+  f.ExitKey = kCmdNone;
+  f.SGNextField = refusal.Field;
+  // Shown whether or not the form shows it, since nothing else would tell why YES did not
+  // save.
+  if (refusal.Verdict == FieldVerdict::OutOfRange)
+    ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
+  return false;
+}
+
+}  // namespace
+
+FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
   FormsState& f = Forms();
   FormEnd end = FormEnd::Resume;
   switch (f.ExitKey) {
@@ -25,6 +45,7 @@ FormEnd AskSave(int lastGet) {
         f.ExitKey = kCmdNone;
       }
       RestoreScreen();
+      if (end == FormEnd::Save && !CheckBeforeSaving(rules)) end = FormEnd::Resume;
       break;
     }
     case kCmdUp:

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <span>
+
+#include "forms/field_rules.h"
+
 // How the save prompt ended a settings screen's form.
 enum class FormEnd {
   Resume,   // run the form again (from SGNextField)
-  Save,     // YES: ExitKey is 13
+  Save,     // YES, and every value passed its checks: ExitKey is 13
   Discard,  // NO: ExitKey is 27
 };
 
@@ -12,4 +16,8 @@ enum class FormEnd {
 // YES ends the form with ExitKey 13 (save), NO with 27 (discard), CANCEL or Esc resume on
 // the field where Esc was pressed. Up from the first field continues on the last, Down
 // from the last on the first; any other end starts the form again at its first field.
-FormEnd AskSave(int lastGet);
+//
+// YES first runs every field's checks over the values (CheckRules over `rules`, the
+// screen's form): a value they refuse takes the answer back, so nothing is saved; the
+// form resumes on the refused field, after the range message for a value out of range.
+FormEnd AskSave(int lastGet, std::span<const FieldRule> rules);

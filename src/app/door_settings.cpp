@@ -12,13 +12,13 @@ namespace {
 
 bool AnyFor(const std::vector<SettingChange>& changes, bool global) {
   for (const SettingChange& change : changes)
-    if (IsGlobal(*change.Key) == global) return true;
+    if (change.Key->Global == global) return true;
   return false;
 }
 
 void ApplyFor(const std::vector<SettingChange>& changes, bool global) {
   for (const SettingChange& change : changes)
-    if (IsGlobal(*change.Key) == global) ApplyValue(*change.Key, change.Value);
+    if (change.Key->Global == global) ApplyValue(*change.Key, change.Typed);
 }
 
 void OpenGlobalTable() {
@@ -45,11 +45,38 @@ void ReadDoorSettings() {
   platform::USE("");
 }
 
-void SaveDoorSettings(const std::vector<SettingChange>& changes) {
+std::vector<std::string> HeldRefusals(bool global) {
+  std::vector<std::string> refusals;
+  // Named as a line of a settings file is named: by where the value is.
+  std::string where = std::string(global ? kGsetTable : kFsetTable) + ": ";
+  for (char& c : where)
+    if (c == '\\') c = '/';
+  for (const SettingKey& key : SettingKeys()) {
+    if (key.Global != global) continue;
+    std::string rule = HeldValueRefusal(key);
+    if (!rule.empty()) refusals.push_back(where + key.Name + ": " + ShownValue(key) + " " + rule);
+  }
+  return refusals;
+}
+
+std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& changes) {
+  // First both tables read, the changes made and every field of a table to be written
+  // checked, as YES checks the whole form: a value of the table that no change touches
+  // must pass too. Only then is anything written.
   ReadDoorSettings();
+  std::vector<std::string> refusals;
+  for (bool global : {true, false}) {
+    if (!AnyFor(changes, global)) continue;
+    ApplyFor(changes, global);
+    for (std::string& refusal : HeldRefusals(global)) refusals.push_back(refusal);
+  }
+  if (!refusals.empty()) return refusals;
+  // Opening a table reads its records over the variables: the changes are made again,
+  // and the checks again store what they make of each value.
   if (AnyFor(changes, true)) {
     OpenGlobalTable();
     ApplyFor(changes, true);
+    HeldRefusals(true);
     platform::REPLACE();
     platform::USE("");
   }
@@ -57,9 +84,11 @@ void SaveDoorSettings(const std::vector<SettingChange>& changes) {
     OpenFieldTable();
     LoadFieldRows();
     ApplyFor(changes, false);
+    HeldRefusals(false);
     SaveFieldRows();
     platform::USE("");
   }
+  return {};
 }
 
 void CheckDoorTables() {

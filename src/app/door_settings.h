@@ -10,7 +10,7 @@
 // One accepted setting of a settings command, to be saved.
 struct SettingChange {
   const SettingKey* Key;
-  SettingValue Value;
+  std::string Typed;  // what AcceptValue took, to be typed into the field
 };
 
 // The first control table of `tables` that the directory lacks; nullptr when it has all.
@@ -20,10 +20,15 @@ const char* MissingTable(const std::vector<const char*>& tables);
 // cannot be read ends the program through the error reporter, as it would end a screen.
 void ReadDoorSettings();
 // Saves `changes` as the screens save on YES: the global record replaced in CTL\_GSET.DBF,
-// all eleven rows written back into CTL\_FSET.DBF, each table only when a change is for it.
-// Both tables are read whole first, so a table that cannot be read stops the save before
-// anything is written.
-void SaveDoorSettings(const std::vector<SettingChange>& changes);
+// all eleven rows written back into CTL\_FSET.DBF, each table only when a change is for it,
+// after every field of that table passed its checks. Both tables are read whole first, so
+// a table that cannot be read stops the save before anything is written. Returns the
+// refusals of values the tables hold that the checks refuse; then nothing is written.
+std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& changes);
+// The refusals of the values App() holds for the settings of one table, as YES on its
+// screen would find them: "CTL/_GSET.DBF: afield: 9 is outside 0-4". The checks
+// store what they make of the values they take.
+std::vector<std::string> HeldRefusals(bool global);
 // Opens the three tables as the start-up and the screens open them, and the settings
 // tables as a save needs them (a global record to replace); changes nothing. A table that
 // fails ends the program through the error reporter with its error number.

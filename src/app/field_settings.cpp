@@ -4,7 +4,6 @@
 #include "app/ask_save.h"
 #include "app/control_records.h"
 #include "app/control_tables.h"
-#include "app/settings_rules.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "forms/read_gets.h"
@@ -16,22 +15,23 @@
 
 namespace {
 
-void DeclareFieldForm() {
-  AppState& app = App();
-  SetHintProc(&FieldHint);
-  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
-    FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
-    int y = FieldScreenRow(i);
-    SayGet(15, y, "", row.TEXT, FieldType::String, kLabelWidth, 0);
-    SayGet(57, y, "", row.ACTIVE, FieldType::Logical, 1, 0);
-    if (IsLengthRow(i)) {
-      SayGet(66, y, "", row.REQUIRED, FieldType::LongInt, 2, 0);
-      Picture("@K");
-      Range(LengthLow(), LengthHigh(i));
-    } else {
-      SayGet(67, y, "", app.RequiredYes[static_cast<size_t>(i - 1)], FieldType::Logical, 1, 0);
-    }
-  }
+const std::string kNameSample(24, 'x');
+
+// The format of each row's answer, shown at column 27.
+const std::string kSamples[11] = {
+    "x",         "xx/xx/xx",  "(###) ###-####", "(###) ###-####",     "(###) ###-####", kNameSample,
+    kNameSample, kNameSample, kNameSample,      std::string(25, 'x'), "(###) ###-####",
+};
+
+FieldRule RowRule(int i, const char* part, int col, GetValue value, FieldType type, int width) {
+  FieldRule rule;
+  rule.Name = std::string(1, static_cast<char>('A' + i - 1)) + "." + part;
+  rule.Col = col;
+  rule.Row = FieldScreenRow(i);
+  rule.Value = value;
+  rule.Type = type;
+  rule.Width = width;
+  return rule;
 }
 
 }  // namespace
@@ -40,25 +40,28 @@ int FieldScreenRow(int i) {
   return 5 + i + (i > 5 ? 1 : 0) + (i > 9 ? 1 : 0);
 }
 
+bool IsLengthRow(int i) {
+  return i >= 6 && i <= 10;
+}
+
 void DrawFieldSamples() {
-  for (int i = 1; i <= kQuestionnaireRowCount; ++i)
-    Say(12, FieldScreenRow(i), std::string(1, QuestionnaireRowAt(i).Letter));
+  for (int i = 1; i <= 11; ++i)
+    Say(12, FieldScreenRow(i), std::string(1, static_cast<char>('A' + i - 1)));
   SetColors(14, 1, 14, 1);
-  for (int i = 1; i <= kQuestionnaireRowCount; ++i)
-    Say(27, FieldScreenRow(i), QuestionnaireRowAt(i).Sample);
+  for (int i = 1; i <= 11; ++i) Say(27, FieldScreenRow(i), kSamples[i - 1]);
 }
 
 void LoadFieldRows() {
   AppState& app = App();
   platform::GoTop();
-  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
+  for (int i = 1; i <= 11; ++i) {
     FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
     row.TEXT = app.FieldRecord.TEXT;
     row.ACTIVE = app.FieldRecord.ACTIVE;
     if (IsLengthRow(i)) {
       row.REQUIRED = app.FieldRecord.REQUIRED;
     } else {
-      app.RequiredYes[static_cast<size_t>(i - 1)] = RequirementIsYes(app.FieldRecord.REQUIRED);
+      app.RequiredYes[static_cast<size_t>(i - 1)] = app.FieldRecord.REQUIRED == 1;
     }
     platform::SKIP(1);
   }
@@ -67,15 +70,40 @@ void LoadFieldRows() {
 void SaveFieldRows() {
   AppState& app = App();
   platform::GoTop();
-  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
+  for (int i = 1; i <= 11; ++i) {
     const FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
     app.FieldRecord.TEXT = row.TEXT;
     app.FieldRecord.ACTIVE = row.ACTIVE;
-    app.FieldRecord.REQUIRED =
-        StoredRequirement(i, row.ACTIVE, app.RequiredYes[static_cast<size_t>(i - 1)], row.REQUIRED);
+    if (!row.ACTIVE) {
+      app.FieldRecord.REQUIRED = 0;
+    } else if (IsLengthRow(i)) {
+      app.FieldRecord.REQUIRED = row.REQUIRED;
+    } else {
+      app.FieldRecord.REQUIRED = app.RequiredYes[static_cast<size_t>(i - 1)] ? 1 : 0;
+    }
     platform::REPLACE();
     platform::SKIP(1);
   }
+}
+
+std::vector<FieldRule> FieldSettingsRules(AppState& app) {
+  std::vector<FieldRule> rules;
+  for (int i = 1; i <= 11; ++i) {
+    FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
+    rules.push_back(RowRule(i, "TEXT", 15, &row.TEXT, FieldType::String, 11));
+    rules.push_back(RowRule(i, "ACTIVE", 57, &row.ACTIVE, FieldType::Logical, 1));
+    if (IsLengthRow(i)) {
+      FieldRule length = RowRule(i, "REQUIRED", 66, &row.REQUIRED, FieldType::LongInt, 2);
+      length.Picture = "@K";
+      length.RangeLow = "0";
+      length.RangeHigh = i == 10 ? "25" : "24";
+      rules.push_back(length);
+    } else {
+      rules.push_back(RowRule(i, "REQUIRED", 67, &app.RequiredYes[static_cast<size_t>(i - 1)],
+                              FieldType::Logical, 1));
+    }
+  }
+  return rules;
 }
 
 void FieldHint() {
@@ -114,12 +142,14 @@ void FieldSettingsScreen() {
   SetColors(4, 15, 4, 15);
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
   LoadFieldRows();
+  const std::vector<FieldRule> rules = FieldSettingsRules(App());
   FormEnd end;
   do {
-    DeclareFieldForm();
+    SetHintProc(&FieldHint);
+    DeclareRules(rules);
     ReadGets();
     SetHintProc(nullptr);
-    end = AskSave(33);
+    end = AskSave(33, rules);
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) SaveFieldRows();
   platform::USE("");

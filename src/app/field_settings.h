@@ -1,5 +1,10 @@
 #pragma once
 
+#include <vector>
+
+#include "app/app_state.h"
+#include "forms/field_rules.h"
+
 // The Field Settings screen: label, shown or not, and requirement of the eleven
 // questionnaire fields of CTL\_FSET.DBF, edited in FieldRows and saved on YES.
 void FieldSettingsScreen();
@@ -13,3 +18,10 @@ void FieldHint();
 
 // Screen row of questionnaire row i (1 to 11): groups A-E, F-I and J-K.
 int FieldScreenRow(int i);
+// Rows whose requirement is a minimum length rather than yes or no.
+bool IsLengthRow(int i);
+
+// The 33 fields of the form, three per questionnaire row A to K, bound to app's FieldRows
+// and RequiredYes, in form order: "A.TEXT", "A.ACTIVE", "A.REQUIRED", "B.TEXT", and so
+// on. The screen declares its form from them and checks them before it saves.
+std::vector<FieldRule> FieldSettingsRules(AppState& app);

@@ -1,10 +1,11 @@
 #include "app/global_settings.h"
 
+#include <algorithm>
+
 #include "app/app_state.h"
 #include "app/ask_save.h"
 #include "app/control_records.h"
 #include "app/control_tables.h"
-#include "app/settings_rules.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "forms/read_gets.h"
@@ -16,36 +17,77 @@
 
 namespace {
 
-void DeclareGlobalForm() {
-  GlobalRec& r = App().GlobalRecord;
-  SetHintProc(&GlobalHint);
-  for (const GlobalSetting& setting : kGlobalSettings) {
-    if (setting.Number == nullptr) {
-      SayGet(29, setting.Row, "", r.ULOGPATH, FieldType::String, setting.Width, 0);
-      Picture(setting.Picture);
-      SetValidProc(&CheckLogPath);
-    } else {
-      SayGet(29, setting.Row, "", r.*setting.Number, FieldType::LongInt, setting.Width, 0);
-      Range(setting.Low, setting.High);
-      Picture(setting.Picture);
-    }
-  }
+constexpr int kPathWidth = 45;
+
+struct GlobalField {
+  const char* Label;  // at column 7, 21 characters
+  int Row;
+  const char* Hint;  // at column 7, row 14
+};
+
+constexpr GlobalField kGlobalFields[4] = {
+    {" Path to USERLOG.BBS:", 9, "Path to USERLOG.BBS"},
+    {"  Upgrade Priv Level:", 10, "Boost user to this level after registration [0-255]."},
+    {"          Auth Field:", 11, "Set authorization flag in this field after registration [0-4]."},
+    {"           Auth Flag:", 12, "Authorization flag number to set after registration [0-8]."},
+};
+
+std::string Trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A number from 0 to `high`, replaced by the first digit typed.
+FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const char* high) {
+  FieldRule rule;
+  rule.Name = name;
+  rule.Col = 29;
+  rule.Row = row;
+  rule.Value = &value;
+  rule.Type = FieldType::LongInt;
+  rule.Width = width;
+  rule.Picture = "@K";
+  rule.RangeLow = "0";
+  rule.RangeHigh = high;
+  return rule;
 }
 
 }  // namespace
+
+std::vector<FieldRule> GlobalRules(GlobalRec& r) {
+  FieldRule path;
+  path.Name = "ULOGPATH";
+  path.Col = 29;
+  path.Row = 9;
+  path.Value = &r.ULOGPATH;
+  path.Type = FieldType::String;
+  path.Width = kPathWidth;
+  path.Picture = "@!";
+  path.Valid = &CheckLogPath;
+  path.Refused = "A path of 45 characters must end with a backslash";
+  return {path, LevelRule("PRIV", 10, r.PRIV, 3, "255"), LevelRule("AFIELD", 11, r.AFIELD, 1, "4"),
+          LevelRule("AFLAG", 12, r.AFLAG, 1, "8")};
+}
 
 void GlobalHint() {
   PushColors();
   SetColors(11, 1, 5, 1);
   Say(7, 14, std::string(68, ' '));
   int n = Forms().CurrentGet;
-  if (n >= 1 && n <= kGlobalSettingCount) Say(7, 14, kGlobalSettings[n - 1].Hint);
+  if (n >= 1 && n <= 4) Say(7, 14, kGlobalFields[n - 1].Hint);
   PopColors();
 }
 
 void CheckLogPath() {
   FormsState& f = Forms();
-  f.ValidOk = CheckedLogPath(*f.CurrentBuffer);
+  f.ValidOk = true;
+  std::string path = Trimmed(*f.CurrentBuffer);
+  int n = LastNonBlank(path);
+  if (n >= 1 && n < kPathWidth && path.back() != '\\') path += '\\';
+  if (n == kPathWidth && path.back() != '\\') f.ValidOk = false;
+  path.resize(std::max(path.size(), static_cast<size_t>(kPathWidth)), ' ');
+  *f.CurrentBuffer = path;
 }
 
 void GlobalSettingsScreen() {
@@ -54,15 +96,17 @@ void GlobalSettingsScreen() {
   SetColors(15, 1, 15, 1);
   OpenWindow(4, 7, 75, 15, kSystemFrameStyle, FramedTitle("Global Settings"));
   SetColors(14, 0, 14, 0);
-  for (const GlobalSetting& setting : kGlobalSettings) Say(7, setting.Row, setting.Label);
+  for (const GlobalField& field : kGlobalFields) Say(7, field.Row, field.Label);
   SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
+  const std::vector<FieldRule> rules = GlobalRules(App().GlobalRecord);
   FormEnd end;
   do {
-    DeclareGlobalForm();
+    SetHintProc(&GlobalHint);
+    DeclareRules(rules);
     ReadGets();
     SetHintProc(nullptr);
-    end = AskSave(kGlobalSettingCount);
+    end = AskSave(4, rules);
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) platform::REPLACE();
   platform::USE("");

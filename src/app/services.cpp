@@ -1,6 +1,7 @@
 #include "app/services.h"
 
 #include "app/app_state.h"
+#include "app/remedy.h"
 #include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
@@ -18,6 +19,7 @@ void StartServices() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
   StartErrors();
+  SetRemedyProc(&ControlRemedy);
   StartScreenLayer();
   StartForms();
   StartMessageBoxes();

@@ -1,26 +1,17 @@
 #include "app/setting_keys.h"
 
 #include <cstdio>
+#include <memory>
 
-#include "app/app_state.h"
 #include "app/cp437_text.h"
-#include "forms/conversions.h"
-#include "forms/formatting.h"
-#include "screen/input.h"
+#include "app/field_settings.h"
+#include "app/global_settings.h"
+#include "forms/country.h"
 
 namespace {
 
-std::vector<SettingKey> BuildKeys() {
-  std::vector<SettingKey> keys;
-  for (const GlobalSetting& g : kGlobalSettings)
-    keys.push_back({g.Key, g.Number == nullptr ? SettingKind::Path : SettingKind::Number, &g, 0});
-  for (int i = 1; i <= kQuestionnaireRowCount; ++i) {
-    std::string letter(1, static_cast<char>(QuestionnaireRowAt(i).Letter - 'A' + 'a'));
-    keys.push_back({letter + ".text", SettingKind::Label, nullptr, i});
-    keys.push_back({letter + ".active", SettingKind::Active, nullptr, i});
-    keys.push_back({letter + ".required", SettingKind::Requirement, nullptr, i});
-  }
-  return keys;
+std::vector<FieldRule> RulesOf(bool global, AppState& state) {
+  return global ? GlobalRules(state.GlobalRecord) : FieldSettingsRules(state);
 }
 
 std::string LowerAscii(std::string_view text) {
@@ -28,6 +19,17 @@ std::string LowerAscii(std::string_view text) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
+}
+
+std::vector<SettingKey> BuildKeys() {
+  std::vector<SettingKey> keys;
+  AppState unbound;  // the rules' names do not depend on the variables they are bound to
+  for (bool global : {true, false}) {
+    std::vector<FieldRule> rules = RulesOf(global, unbound);
+    for (size_t i = 0; i < rules.size(); ++i)
+      keys.push_back({LowerAscii(rules[i].Name), global, static_cast<int>(i)});
+  }
+  return keys;
 }
 
 std::string WithoutTrailingBlanks(const std::string& text) {
@@ -41,86 +43,59 @@ std::string WithoutBlanksAround(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-FieldRec& RowOf(const SettingKey& key) {
-  return App().FieldRows[static_cast<size_t>(key.Row - 1)];
+std::string Bounds(const FieldRule& rule) {
+  return rule.RangeLow + "-" + rule.RangeHigh;
 }
 
-bool& RequiredYesOf(const SettingKey& key) {
-  return App().RequiredYes[static_cast<size_t>(key.Row - 1)];
+// What the checks of `rule` say of the value its variable holds, as leaving the field
+// would; "" when they take it.
+std::string CheckedRule(const FieldRule& rule) {
+  RuleRefusal refusal = CheckRules(std::span<const FieldRule>(&rule, 1));
+  switch (refusal.Verdict) {
+    case FieldVerdict::Passed:
+      return "";
+    case FieldVerdict::OutOfRange:
+      return "is outside " + refusal.RangeLow + "-" + refusal.RangeHigh;
+    case FieldVerdict::Required:
+      return "is required";
+    case FieldVerdict::Invalid:
+    case FieldVerdict::Refused:
+      return "is refused (" + RefusalText(rule, refusal) + ")";
+  }
+  return "";
 }
 
-// The range of a number setting or of a minimum length, as the form declares it.
-struct Bounds {
-  std::string Low, High;
-};
-
-Bounds BoundsOf(const SettingKey& key) {
-  if (key.Kind == SettingKind::Number) return {key.Global->Low, key.Global->High};
-  return {LengthLow(), LengthHigh(key.Row)};
-}
-
-std::string OutsideRule(const Bounds& b) {
-  return "is outside " + b.Low + "-" + b.High;
-}
-
-// Numbers are taken only as whole decimal numbers: the screen's number field would read
+// A number as the field would be typed: blanks around dropped, a plus sign and leading
+// zeros too. Only whole decimal numbers are taken: the screen's number field would read
 // "12abc" as 12, which in a script is a typing error to refuse rather than a value.
-bool IsWholeNumber(const std::string& text) {
-  size_t at = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+bool TypedNumber(const std::string& value, std::string& typed) {
+  std::string text = WithoutBlanksAround(value);
+  bool negative = !text.empty() && text[0] == '-';
+  size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
   if (at == text.size()) return false;
-  for (; at < text.size(); ++at)
-    if (text[at] < '0' || text[at] > '9') return false;
+  for (size_t i = at; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  size_t first = text.find_first_not_of('0', at);
+  std::string digits = first == std::string::npos ? "0" : text.substr(first);
+  typed = (negative && digits != "0" ? "-" : "") + digits;
   return true;
 }
 
-std::string AcceptNumber(const Bounds& b, const std::string& value, SettingValue& out) {
-  std::string text = WithoutBlanksAround(value);
-  if (text.empty() || !IsWholeNumber(text)) return "is not a whole number " + b.Low + "-" + b.High;
-  if (!InSettingRange(b.Low.c_str(), b.High.c_str(), text)) return OutsideRule(b);
-  out.Number = TextToLong(text);
-  return "";
-}
-
 // The words a switch takes: what the screen's Y/N field takes (Y, N, T, F) and their
-// spellings in scripts.
-std::string AcceptSwitch(const std::string& value, SettingValue& out) {
+// spellings in scripts. The field is then typed with the letter it shows for the value.
+bool TypedSwitch(const std::string& value, std::string& typed) {
   static constexpr const char* kTrue[] = {"y", "yes", "t", "true", "1"};
   static constexpr const char* kFalse[] = {"n", "no", "f", "false", "0"};
   std::string word = LowerAscii(WithoutBlanksAround(value));
-  for (const char* w : kTrue) {
-    if (word == w) {
-      out.Switch = true;
-      return "";
+  for (bool on : {true, false}) {
+    for (const char* w : on ? kTrue : kFalse) {
+      if (word == w) {
+        typed = std::string(1, Country().LogicalChars[on ? 1 : 0]);
+        return true;
+      }
     }
   }
-  for (const char* w : kFalse) {
-    if (word == w) {
-      out.Switch = false;
-      return "";
-    }
-  }
-  return "is not a switch (Y/N, T/F, yes/no, true/false, 1/0)";
-}
-
-std::string AcceptPath(const GlobalSetting& g, const std::string& path, SettingValue& out) {
-  std::string text = path;
-  if (UpperCasedPicture(g))
-    for (char& c : text) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
-  // The field holds 45 characters; the check then trims the blanks around them.
-  if (WithoutBlanksAround(text).size() > static_cast<size_t>(g.Width))
-    return "is longer than " + std::to_string(g.Width) + " characters";
-  if (!CheckedLogPath(text))
-    return "has " + std::to_string(g.Width) + " characters and does not end with a backslash";
-  out.Text = text;
-  return "";
-}
-
-std::string AcceptLabel(const std::string& label, SettingValue& out) {
-  if (label.size() > static_cast<size_t>(kLabelWidth))
-    return "is longer than " + std::to_string(kLabelWidth) + " characters";
-  // The form stores the whole field, blanks included.
-  out.Text = label + std::string(static_cast<size_t>(kLabelWidth) - label.size(), ' ');
-  return "";
+  return false;
 }
 
 std::string JsonString(const std::string& utf8) {
@@ -155,104 +130,62 @@ const SettingKey* FindSettingKey(std::string_view name) {
   return nullptr;
 }
 
-bool IsGlobal(const SettingKey& key) {
-  return key.Global != nullptr;
+FieldRule RuleOf(const SettingKey& key, AppState& state) {
+  return RulesOf(key.Global, state)[static_cast<size_t>(key.Index)];
 }
 
-std::string AcceptValue(const SettingKey& key, const std::string& value, SettingValue& out) {
+std::string AcceptValue(const SettingKey& key, const std::string& value, std::string& typed) {
   std::string text, bad;
   if (!Cp437FromUtf8(value, text, bad)) return "has a character no field takes (" + bad + ")";
-  switch (key.Kind) {
-    case SettingKind::Path:
-      return AcceptPath(*key.Global, text, out);
-    case SettingKind::Number:
-      return AcceptNumber(BoundsOf(key), text, out);
-    case SettingKind::Label:
-      return AcceptLabel(text, out);
-    case SettingKind::Active:
-      return AcceptSwitch(text, out);
-    case SettingKind::Requirement:
-      return IsLengthRow(key.Row) ? AcceptNumber(BoundsOf(key), text, out)
-                                  : AcceptSwitch(text, out);
+  // Typed into variables of their own: a refused value leaves no trace.
+  auto scratch = std::make_unique<AppState>();
+  FieldRule rule = RuleOf(key, *scratch);
+  typed = text;
+  if (rule.Type == FieldType::Logical) {
+    if (!TypedSwitch(text, typed)) return "is not a switch (Y/N, T/F, yes/no, true/false, 1/0)";
+  } else if (IsNumericType(rule.Type)) {
+    if (!TypedNumber(text, typed)) return "is not a whole number " + Bounds(rule);
+    // More digits than the field has room for: beyond its range.
+    if (typed.size() > static_cast<size_t>(rule.Width)) return "is outside " + Bounds(rule);
   }
-  return "";
+  if (typed.size() > static_cast<size_t>(rule.Width))
+    return "is longer than " + std::to_string(rule.Width) + " characters";
+  if (!TypeIntoRule(rule, typed)) return "has a character the field does not take";
+  return CheckedRule(rule);
 }
 
-void ApplyValue(const SettingKey& key, const SettingValue& value) {
-  GlobalRec& global = App().GlobalRecord;
-  switch (key.Kind) {
-    case SettingKind::Path:
-      global.ULOGPATH = value.Text;
-      break;
-    case SettingKind::Number:
-      global.*key.Global->Number = value.Number;
-      break;
-    case SettingKind::Label:
-      RowOf(key).TEXT = value.Text;
-      break;
-    case SettingKind::Active:
-      RowOf(key).ACTIVE = value.Switch;
-      break;
-    case SettingKind::Requirement:
-      if (IsLengthRow(key.Row)) {
-        RowOf(key).REQUIRED = value.Number;
-      } else {
-        RequiredYesOf(key) = value.Switch;
-      }
-      break;
-  }
+void ApplyValue(const SettingKey& key, const std::string& typed) {
+  FieldRule rule = RuleOf(key, App());
+  TypeIntoRule(rule, typed);
+  CheckedRule(rule);  // accepted before: this stores what the checks make of it
 }
 
 std::string ShownValue(const SettingKey& key) {
-  const GlobalRec& global = App().GlobalRecord;
-  switch (key.Kind) {
-    case SettingKind::Path:
-      return Utf8FromCp437(WithoutTrailingBlanks(global.ULOGPATH));
-    case SettingKind::Number:
-      return std::to_string(global.*key.Global->Number);
-    case SettingKind::Label:
-      return Utf8FromCp437(WithoutTrailingBlanks(RowOf(key).TEXT));
-    case SettingKind::Active:
-      return RowOf(key).ACTIVE ? "Y" : "N";
-    case SettingKind::Requirement:
-      if (IsLengthRow(key.Row)) return std::to_string(RowOf(key).REQUIRED);
-      return RequiredYesOf(key) ? "Y" : "N";
-  }
-  return "";
-}
-
-std::string JsonValue(const SettingKey& key) {
-  switch (key.Kind) {
-    case SettingKind::Path:
-    case SettingKind::Label:
-      return JsonString(ShownValue(key));
-    case SettingKind::Number:
-      return ShownValue(key);
-    case SettingKind::Active:
-      return RowOf(key).ACTIVE ? "true" : "false";
-    case SettingKind::Requirement:
-      if (IsLengthRow(key.Row)) return ShownValue(key);
-      return RequiredYesOf(key) ? "true" : "false";
-  }
-  return "";
-}
-
-std::string HeldValueRefusal(const SettingKey& key) {
-  switch (key.Kind) {
-    case SettingKind::Path: {
-      std::string path = App().GlobalRecord.ULOGPATH;
-      if (CheckedLogPath(path)) return "";
-      return "has " + std::to_string(key.Global->Width) +
-             " characters and does not end with a backslash";
-    }
-    case SettingKind::Number:
-    case SettingKind::Requirement: {
-      if (key.Kind == SettingKind::Requirement && !IsLengthRow(key.Row)) return "";
-      Bounds b = BoundsOf(key);
-      if (InSettingRange(b.Low.c_str(), b.High.c_str(), ShownValue(key))) return "";
-      return OutsideRule(b);
-    }
+  FieldRule rule = RuleOf(key, App());
+  switch (rule.Type) {
+    case FieldType::String:
+      return Utf8FromCp437(WithoutTrailingBlanks(*std::get<std::string*>(rule.Value)));
+    case FieldType::LongInt:
+      return std::to_string(*std::get<int32_t*>(rule.Value));
+    case FieldType::Logical:
+      return *std::get<bool*>(rule.Value) ? "Y" : "N";
     default:
       return "";
   }
+}
+
+std::string JsonValue(const SettingKey& key) {
+  FieldRule rule = RuleOf(key, App());
+  switch (rule.Type) {
+    case FieldType::String:
+      return JsonString(ShownValue(key));
+    case FieldType::Logical:
+      return *std::get<bool*>(rule.Value) ? "true" : "false";
+    default:
+      return ShownValue(key);
+  }
+}
+
+std::string HeldValueRefusal(const SettingKey& key) {
+  return CheckedRule(RuleOf(key, App()));
 }

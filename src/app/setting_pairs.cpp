@@ -63,7 +63,7 @@ void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& 
         " is not taken: there is no such setting (veldconf show lists them)");
     return;
   }
-  SettingValue accepted;
+  std::string accepted;
   std::string rule = AcceptValue(*key, value, accepted);
   if (!rule.empty()) {
     checked.Refusals.push_back(where + key->Name + ": " + value + " " + rule);

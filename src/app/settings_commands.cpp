@@ -178,8 +178,9 @@ int Set(const Arguments& args) {
     // The door lock is taken here, before the tables are read, and held until the saves
     // are done, so that a door being edited on a screen is not changed under it.
     PrepareDoor();
-    SaveDoorSettings(checked.Changes);
-    return kDone;
+    std::vector<std::string> held = SaveDoorSettings(checked.Changes);
+    for (const std::string& refusal : held) Complain(refusal);
+    return held.empty() ? kDone : kUsageOrRefused;
   });
 }
 
@@ -189,11 +190,11 @@ int Check(const Arguments& args) {
     SayWhenMissing({kVerTable, kGsetTable, kFsetTable});
     CheckDoorTables();
     int status = kDone;
-    for (const SettingKey& key : SettingKeys()) {
-      std::string rule = HeldValueRefusal(key);
-      if (rule.empty()) continue;
-      Complain(key.Name + ": " + ShownValue(key) + " " + rule + " (as the tables hold it)");
-      status = kUsageOrRefused;
+    for (bool global : {true, false}) {
+      for (const std::string& refusal : HeldRefusals(global)) {
+        Complain(refusal);
+        status = kUsageOrRefused;
+      }
     }
     return status;
   });

@@ -6,11 +6,19 @@
 #include <cstdint>
 #include <string>
 
-// The numbers the screen, dialogs, forms and menu layers raise. The platform's file
+// The numbers the screen, dialogs, forms and menu layers raise, and those the application
+// tells a remedy for. The platform's file
 // services and table engine, which lie below this layer, name theirs where they raise them.
 enum ErrorCode : uint16_t {
+  kPathNotFound = 3,
   kFileAccessDenied = 5,
+  kDiskWriteProtected = 19,
+  kCriticalWriteProtected = 150,
+  kNotADbaseFile = 210,
+  kInvalidFieldType = 211,
   kRequestBeyondRange = 212,
+  kUnexpectedEndOfFile = 213,
+  kInvalidSize = 216,
   kInsufficientMemory = 217,
   kInvalidPointer = 218,  // also an empty window or mouse stack
   kInvalidParameter = 220,

@@ -30,6 +30,10 @@ void SetReportWriter(ReportWriter w) {
   state.Writer = w;
 }
 
+void SetRemedyProc(RemedyProc proc) {
+  state.Remedy = proc;
+}
+
 void StartErrors() {
   state = ErrorState{};
   platform::SetRaiseProc(&RaiseError);
@@ -62,11 +66,21 @@ std::vector<std::string> FatalReportLines(uint16_t code, const std::string& mess
   return lines;
 }
 
+std::string ReportRemedy(uint16_t code, const std::string& message) {
+  return state.Remedy != nullptr ? state.Remedy(code, message) : std::string();
+}
+
 void ReportFatalError() {
   if (state.LastErrorCode == 0) return;
   uint16_t code = state.LastErrorCode;
-  std::vector<std::string> lines = FatalReportLines(code, TakeErrorMessage());
-  if (state.Writer != nullptr) state.Writer(lines);
-  if (platform::ConsoleInstalled()) platform::TheConsole().SetFarewell(lines);
+  std::string message = TakeErrorMessage();
+  std::vector<std::string> lines = FatalReportLines(code, message);
+  std::string remedy = ReportRemedy(code, message);
+  if (state.Writer != nullptr) state.Writer(lines, remedy);
+  if (platform::ConsoleInstalled()) {
+    std::vector<std::string> farewell = lines;
+    if (!remedy.empty()) farewell.push_back(remedy);
+    platform::TheConsole().SetFarewell(farewell);
+  }
   platform::EndProgram(ExitCodeFor(code));
 }

@@ -8,14 +8,19 @@
 
 #include "errors/error_texts.h"
 
-// Puts the lines of a fatal report on the screen.
-using ReportWriter = void (*)(const std::vector<std::string>& lines);
+// Puts the lines of a fatal report on the screen, and under them the remedy line when
+// `remedy` is not empty.
+using ReportWriter = void (*)(const std::vector<std::string>& lines, const std::string& remedy);
+// What the sysop can do about an error, as one line of at most 79 characters; "" when
+// there is nothing to tell.
+using RemedyProc = std::string (*)(uint16_t code, const std::string& message);
 
 struct ErrorState {
   uint16_t LastErrorCode = 0;
   std::string LastErrorMessage;  // up to 255 characters; line feeds split it into lines
   bool ErrorsFatal = true;
   ReportWriter Writer = nullptr;  // installed by the screen layer when it starts
+  RemedyProc Remedy = nullptr;    // installed by the program, which knows its files
 };
 
 ErrorState& Errors();
@@ -32,10 +37,18 @@ std::string TakeErrorMessage();
 int ExitCodeFor(uint16_t code);
 // The report's lines, from the empty first line to the row of dashes.
 std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message);
+// The remedy line that goes under the report of this error: what the installed remedy
+// procedure says, or "" without one. A report printed without the screen prints
+// FatalReportLines and then this line when it is not empty.
+std::string ReportRemedy(uint16_t code, const std::string& message);
 
 // The screen layer installs the writer that puts the report on the screen; without one the
 // report goes only to the console's farewell text.
 void SetReportWriter(ReportWriter writer);
 
-// Starts the reporter: errors fatal, state clear, platform services raise through it.
+// Installs the procedure that finds the remedy of an error; nullptr for none.
+void SetRemedyProc(RemedyProc proc);
+
+// Starts the reporter: errors fatal, state clear, no remedy procedure, platform services
+// raise through it.
 void StartErrors();

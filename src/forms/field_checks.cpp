@@ -77,34 +77,32 @@ bool InRange(const GetEntry& f, const std::string& text) {
   }
 }
 
-bool FieldMayBeLeft(const GetEntry& f, int field) {
+FieldVerdict CheckEditBuffer(const GetEntry& f, int field) {
   FormsState& s = Forms();
   std::string& text = s.EditBuffer;
-  bool dateTimeOk = true;
-  if (IsDateOrTime(f.Type)) {
-    dateTimeOk = DateTimeValid(f, text);
-    RedrawField(f);  // the normalised text
-  }
+  bool dateTimeOk = !IsDateOrTime(f.Type) || DateTimeValid(f, text);
   bool required = f.Required && !HasRequiredValue(f, text, dateTimeOk);
-
-  if (!InRange(f, text)) {
-    s.Cursor = f.GetCol;
-    if (s.RangeMessage) ShowRangeMessage(f.RangeLow, f.RangeHigh);
-    return false;
-  }
-  if (required || !dateTimeOk) {
-    s.Cursor = f.GetCol;
-    return false;
-  }
+  if (!InRange(f, text)) return FieldVerdict::OutOfRange;
+  if (required) return FieldVerdict::Required;
+  if (!dateTimeOk) return FieldVerdict::Invalid;
   if (f.ValidProc != nullptr) {
     s.ValidOk = true;
     CallHook(f.ValidProc, field, f.Width);
     FitToField(f);
-    RestoreLiterals(f);
-    if (!s.ValidOk) {
-      s.Cursor = f.GetCol;
-      return false;
-    }
+    if (f.Type != FieldType::Memo) PutLiteralsBack(f);
+    if (!s.ValidOk) return FieldVerdict::Refused;
   }
-  return true;
+  return FieldVerdict::Passed;
+}
+
+bool FieldMayBeLeft(const GetEntry& f, int field) {
+  FormsState& s = Forms();
+  FieldVerdict verdict = CheckEditBuffer(f, field);
+  // Dates and times normalised, or what the valid procedure left.
+  if (IsDateOrTime(f.Type) || f.ValidProc != nullptr) RedrawField(f);
+  if (verdict == FieldVerdict::Passed) return true;
+  s.Cursor = f.GetCol;
+  if (verdict == FieldVerdict::OutOfRange && s.RangeMessage)
+    ShowRangeMessage(f.RangeLow, f.RangeHigh);
+  return false;
 }

@@ -110,15 +110,23 @@ bool TypeChar(const GetEntry& f, uint8_t c) {
   if (f.Type == FieldType::ShowOnly) return false;
   int i = CursorIndex(f);
   if (i < 1 || i > Length()) return false;
-  if (!TypeAccepts(f, c)) return false;
-  uint8_t templateChar = TemplateCharAt(f, i);
-  if (templateChar != 0 && !TemplateAccepts(templateChar, c, f)) return false;
+  if (!TakesCharAt(f, i, c)) return false;
   s.Typed = true;
-  if (templateChar == '!' || templateChar == 'A' || templateChar == 'Y' || f.FunctionChar == '!') {
-    c = UpCaseChar(c);
-  }
+  if (UpperCasedAt(f, i)) c = UpCaseChar(c);
   PutTyped(f, i, static_cast<char>(c));
   return true;
+}
+
+bool UpperCasedAt(const GetEntry& f, int i) {
+  uint8_t templateChar = TemplateCharAt(f, i);
+  return templateChar == '!' || templateChar == 'A' || templateChar == 'Y' || f.FunctionChar == '!';
+}
+
+bool TakesCharAt(const GetEntry& f, int i, uint8_t c) {
+  if (f.Type == FieldType::Memo || f.Type == FieldType::ShowOnly || !TypeAccepts(f, c))
+    return false;
+  uint8_t templateChar = TemplateCharAt(f, i);
+  return templateChar == 0 || TemplateAccepts(templateChar, c, f);
 }
 
 bool DeleteChar(const GetEntry& f) {

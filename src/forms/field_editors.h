@@ -54,6 +54,11 @@ void AdvanceAfterTyped(const GetEntry& f);
 // A typed character, with the first-key clearing of @K and the type and template checks;
 // true when it was taken.
 bool TypeChar(const GetEntry& f, uint8_t c);
+// True when a character typed at index i (from 1) of f is turned to upper case: the
+// function !, or the template characters !, A and Y there.
+bool UpperCasedAt(const GetEntry& f, int i);
+// True when TypeChar takes character c at index i of f: the type and the template agree.
+bool TakesCharAt(const GetEntry& f, int i, uint8_t c);
 // Delete at the cursor; returns true when EditBuffer changed.
 bool DeleteChar(const GetEntry& f);  // 7
 void Backspace(const GetEntry& f);   // 8

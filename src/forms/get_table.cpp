@@ -185,6 +185,26 @@ GetEntry* LastGet() {
   return &table->Get(table->Count);
 }
 
+bool CanDeclare(FieldType type, const GetValue& value) {
+  return type != FieldType::Memo && Declarable(type) && ValueFitsType(value, type);
+}
+
+void FillGetEntry(GetEntry& g, int x, int y, const std::string& sayText, GetValue value,
+                  FieldType type, int width, int decimals) {
+  g.SayText = sayText.substr(0, kMaxText);
+  g.Row = y;
+  g.SayCol = x;
+  g.Type = type;
+  g.Value = value;
+  g.NormalAttr = Screen().NormalAttr;
+  g.EnhancedAttr = Screen().EnhancedAttr;
+  g.GetCol = x + static_cast<int>(g.SayText.size());
+  g.Decimals = static_cast<int8_t>(std::clamp(decimals, 0, 255));
+  g.Width = 1;
+  SetWidthByType(g, std::clamp(width, 0, 255));
+  g.EndCol = g.GetCol + g.Width - 1;
+}
+
 void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType type, int width,
             int decimals) {
   if (Forms().GetLevel > kMaxGetLevels) return Say(x, y, "SayGet nesting limit exceeded");
@@ -203,20 +223,8 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
   std::unique_ptr<GetEntry> entry;
   try {
     entry = std::make_unique<GetEntry>();
-    GetEntry& g = *entry;
-    g.SayText = sayText.substr(0, kMaxText);
-    g.Row = y;
-    g.SayCol = x;
-    g.Type = type;
-    g.Value = value;
-    g.NormalAttr = Screen().NormalAttr;
-    g.EnhancedAttr = Screen().EnhancedAttr;
-    g.GetCol = x + static_cast<int>(g.SayText.size());
-    g.Decimals = static_cast<int8_t>(std::clamp(decimals, 0, 255));
-    g.Width = 1;
-    g.Ordinal = table->Count + 1;
-    SetWidthByType(g, std::clamp(width, 0, 255));
-    g.EndCol = g.GetCol + g.Width - 1;
+    FillGetEntry(*entry, x, y, sayText, value, type, width, decimals);
+    entry->Ordinal = table->Count + 1;
   } catch (const std::bad_alloc&) {
     GotoXY(x, y);
     return RaiseError(kInsufficientMemory, "[SayGet]");
@@ -227,17 +235,20 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
   if (endCol < 80) GotoXY(endCol + 2, y);
 }
 
-void Range(const std::string& low, const std::string& high) {
-  GetEntry* g = LastGet();
-  if (g == nullptr || !TakesRange(g->Type)) return;
-  g->HasRange = true;
-  g->RangeLow = low.substr(0, kMaxRangeText);
-  g->RangeHigh = high.substr(0, kMaxRangeText);
+void SetRange(GetEntry& g, const std::string& low, const std::string& high) {
+  if (!TakesRange(g.Type)) return;
+  g.HasRange = true;
+  g.RangeLow = low.substr(0, kMaxRangeText);
+  g.RangeHigh = high.substr(0, kMaxRangeText);
   for (const TypeLimits& limits : kTypeLimits) {
-    if (limits.Type != g->Type) continue;
-    if (TextToReal(g->RangeLow) < TextToReal(limits.Minimum)) g->RangeLow = limits.Minimum;
-    if (TextToReal(g->RangeHigh) > TextToReal(limits.Maximum)) g->RangeHigh = limits.Maximum;
+    if (limits.Type != g.Type) continue;
+    if (TextToReal(g.RangeLow) < TextToReal(limits.Minimum)) g.RangeLow = limits.Minimum;
+    if (TextToReal(g.RangeHigh) > TextToReal(limits.Maximum)) g.RangeHigh = limits.Maximum;
   }
+}
+
+void Range(const std::string& low, const std::string& high) {
+  if (GetEntry* g = LastGet()) SetRange(*g, low, high);
 }
 
 void SetValidProc(FormProc proc) {

@@ -51,10 +51,7 @@ void PlainPicture(GetEntry& g, const std::string& picture) {
 
 }  // namespace
 
-void Picture(const std::string& given) {
-  GetEntry* last = LastGet();
-  if (last == nullptr) return;
-  GetEntry& g = *last;
+void SetPicture(GetEntry& g, const std::string& given) {
   if (g.Type == FieldType::Date || g.Type == FieldType::Time || g.Type == FieldType::Real) {
     FixedTemplatePicture(g, given);
   } else {
@@ -83,5 +80,11 @@ void Picture(const std::string& given) {
       return RaiseError(kInsufficientMemory, "[PICTURE]");
     }
   }
-  if (g.FunctionChar == 'Z') ShowGet(g.Ordinal, false);
+}
+
+void Picture(const std::string& given) {
+  GetEntry* last = LastGet();
+  if (last == nullptr) return;
+  SetPicture(*last, given);
+  if (last->FunctionChar == 'Z') ShowGet(last->Ordinal, false);
 }

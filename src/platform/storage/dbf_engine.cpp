@@ -7,11 +7,12 @@
 
 #include <ctime>
 
-#include "platform/storage/dos_files.h"
-#include "platform/storage/dos_names.h"
 #include "platform/process/fault.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/dos_files.h"
+#include "platform/storage/dos_names.h"
 #include "platform/storage/staged_file.h"
+#include "platform/storage/table_columns.h"
 
 namespace platform {
 namespace {
@@ -206,8 +207,16 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
     RaiseTableFault(fault, name);
     return false;
   }
+  // The columns first: a table of another shape is best told by the column at fault.
+  std::string misfit = buffer.Deleted == nullptr ? "" : MatchColumns(buffer, header.Fields, name);
+  if (!misfit.empty()) {
+    close(fd);
+    RaiseFault(kInvalidSize, misfit);
+    return false;
+  }
   int recordSize = RuleSize(header.Fields);
-  if (recordSize != size || !SlotsFit(buffer, header.Fields)) {
+  if (recordSize != size || buffer.Deleted == nullptr ||
+      buffer.Fields.size() != header.Fields.size()) {
     close(fd);
     RaiseFault(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
                                  "Record Size=" + std::to_string(recordSize) +

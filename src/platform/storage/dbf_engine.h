@@ -46,8 +46,11 @@ void StartTables();
 void CreateDbf(const std::string& name, std::span<const FieldDef> fields);
 
 // Closes the open table, if any; with an empty name nothing more. Otherwise opens `name`,
-// checks it, checks that `size` (and the buffer's slots) fit its fields, and loads the first
-// record; an empty table clears the buffer and leaves the work area at end-of-file.
+// checks it, finds each of the buffer's fields among its columns by name (216, naming the
+// column and what was expected, when one is missing or of another type, width or
+// decimals), checks that `size` fits its columns (216, the record and buffer sizes), and
+// loads the first record; an empty table clears the buffer and leaves the work area at
+// end-of-file. Columns in another order are read and written by name.
 // `buffer`'s variables must stay live until the table is closed. A table the host lets the
 // program read but not write is opened all the same; APPEND and REPLACE on it raise 5.
 void USE(const std::string& name, RecordBuffer buffer = {}, int size = 0);

@@ -14,6 +14,8 @@ int SlotSize(const FieldDef& def) {
   return def.Decimals == 0 ? 4 : 8;
 }
 
+}  // namespace
+
 bool SlotFits(const FieldSlot& slot, const FieldDef& def) {
   switch (def.Type) {
     case 'C':
@@ -27,6 +29,8 @@ bool SlotFits(const FieldSlot& slot, const FieldDef& def) {
       return false;
   }
 }
+
+namespace {
 
 // Digits with an optional sign and at most one decimal point; nothing else is a number.
 bool LooksNumeric(std::string_view text) {
@@ -68,17 +72,9 @@ int RuleSize(const std::vector<FieldDef>& fields) {
   return size;
 }
 
-bool SlotsFit(const RecordBuffer& buffer, const std::vector<FieldDef>& fields) {
-  if (buffer.Deleted == nullptr || buffer.Fields.size() != fields.size()) return false;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (!SlotFits(buffer.Fields[i], fields[i])) return false;
-  }
-  return true;
-}
-
 void ClearBuffer(RecordBuffer& buffer) {
   if (buffer.Deleted != nullptr) *buffer.Deleted = false;
-  for (FieldSlot& slot : buffer.Fields) {
+  for (BufferField& field : buffer.Fields) {
     std::visit(
         [](auto& target) {
           using T = std::decay_t<decltype(target)>;
@@ -88,7 +84,7 @@ void ClearBuffer(RecordBuffer& buffer) {
             *target = {};
           }
         },
-        slot);
+        field.Slot);
   }
 }
 
@@ -120,7 +116,7 @@ void DecodeRecord(std::string_view record, const std::vector<FieldDef>& fields,
   for (size_t i = 0; i < fields.size(); ++i) {
     std::string_view text = record.substr(at, fields[i].Width);
     at += fields[i].Width;
-    FieldSlot& slot = buffer.Fields[i];
+    FieldSlot& slot = buffer.Fields[i].Slot;
     if (auto* t = std::get_if<TextSlot>(&slot)) {
       t->Value->assign(text);
     } else if (auto* b = std::get_if<bool*>(&slot)) {
@@ -138,7 +134,7 @@ std::string EncodeRecord(const RecordBuffer& buffer, const std::vector<FieldDef>
   std::string record(1, *buffer.Deleted ? '*' : ' ');
   for (size_t i = 0; i < fields.size(); ++i) {
     const FieldDef& def = fields[i];
-    const FieldSlot& slot = buffer.Fields[i];
+    const FieldSlot& slot = buffer.Fields[i].Slot;
     if (auto* t = std::get_if<TextSlot>(&slot)) {
       record += FitText(*t->Value, def.Width);
     } else if (auto* b = std::get_if<bool*>(&slot)) {

@@ -26,20 +26,29 @@ struct TextSlot {
 // Where one field of the record lives: text, logical, whole number, number with decimals.
 using FieldSlot = std::variant<TextSlot, bool*, int32_t*, double*>;
 
-// The variables of one record, in the table's field order. They must stay live while the
-// table is open in the work area.
+// One field of the record: the column it is read from and written to, as the program
+// expects it (name, type, width, decimals), and its variable.
+struct BufferField {
+  FieldDef Column;
+  FieldSlot Slot;
+};
+
+// The variables of one record. Each names its column, so a table whose columns stand in
+// another order is read and written by name; the engine puts the fields into the table's
+// order when it opens it. They must stay live while the table is open in the work area.
 struct RecordBuffer {
   bool* Deleted = nullptr;
-  std::vector<FieldSlot> Fields;
+  std::vector<BufferField> Fields;
 };
 
 // The buffer size that a table with these fields asks for.
 int RuleSize(const std::vector<FieldDef>& fields);
-// True when every slot holds the kind (and, for text, the width) of its field.
-bool SlotsFit(const RecordBuffer& buffer, const std::vector<FieldDef>& fields);
+// True when the slot holds the kind (and, for text, the width) of a field `def`.
+bool SlotFits(const FieldSlot& slot, const FieldDef& def);
 
 // The buffer as an empty table leaves it: not deleted, empty texts, false, zeros.
 void ClearBuffer(RecordBuffer& buffer);
+// Decoding and encoding take the buffer's fields in the order of `fields`, one for one.
 // Reads a record's text (RecordLength bytes) into the buffer. Character fields come back
 // with exactly their width, trailing blanks kept; "T", "t", "Y" and "y" are true; a number
 // is read from its text with the blanks removed, and text that is no number reads 0.
