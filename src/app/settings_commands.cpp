@@ -54,6 +54,12 @@ void Complain(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// The door lock of a writing copy, as the screens take it. Returns kDone when it is held,
+// else the exit code, its message already on stderr.
+int TakeDoorLockForSet() {
+  return kDone;  // CALL POINT: the door lock of the storage layer goes here
+}
+
 int UsageError(const std::string& why) {
   Complain("veldconf: " + why + " (veldconf --help lists the commands)");
   return kUsageOrRefused;
@@ -175,8 +181,10 @@ int Set(const Arguments& args) {
     // Every pair is checked before anything is made or written.
     for (const std::string& refusal : checked.Refusals) Complain(refusal);
     if (!checked.Refusals.empty()) return kUsageOrRefused;
-    // The door lock is taken here, before the tables are read, and held until the saves
-    // are done, so that a door being edited on a screen is not changed under it.
+    // Held from before the first file of the door is read or made until the process ends,
+    // so that a door being edited on a screen is not changed under it.
+    int locked = TakeDoorLockForSet();
+    if (locked != kDone) return locked;
     PrepareDoor();
     std::vector<std::string> held = SaveDoorSettings(checked.Changes);
     for (const std::string& refusal : held) Complain(refusal);
