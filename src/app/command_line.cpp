@@ -65,16 +65,14 @@ bool Is(const char* argument, std::string_view option) {
   return argument != nullptr && option == argument;
 }
 
-// 0 when everything written to standard output reached it; else says why on standard
-// error and returns 1, as the GNU tools do for `--version > /dev/full`.
+}  // namespace
+
 int FinishOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   int err = errno;
   std::fprintf(stderr, "veldconf: write error: %s\n", err != 0 ? std::strerror(err) : "failed");
   return 1;
 }
-
-}  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;

@@ -31,3 +31,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // the shipped help texts, or "". Returns the exit code: 0, 2 for a refusal, 1 when the
 // answer could not be written (a full disk, a closed pipe).
 int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp);
+
+// 0 when everything written to standard output reached it; else says why on standard
+// error and returns 1, as the GNU tools do for `--version > /dev/full`.
+int FinishOutput();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/control_tables.h"
 #include "app/door_settings.h"
 #include "app/services.h"
@@ -99,7 +100,10 @@ int RunWithoutTerminal(const Command& command) {
     code = exit.Code;
     platform::RunExitProcs();
   }
-  if (code == kDone) std::fputs(out.c_str(), stdout);
+  if (code == kDone) {
+    std::fputs(out.c_str(), stdout);
+    code = FinishOutput();
+  }
   PrintReport(screen.Farewell());
   platform::TheConsole().Shutdown();
   return code;
@@ -239,7 +243,7 @@ int RunSettingsCommand(const std::vector<std::string>& words, const std::string&
   TheShippedHelp() = shippedHelp;
   if (AsksForHelp(args)) {
     std::fputs(kSettingsCommandsUsage, stdout);
-    return kDone;
+    return FinishOutput();
   }
   return command->Run(args);
 }
