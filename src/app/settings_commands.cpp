@@ -147,8 +147,10 @@ int Show(const Arguments& args) {
 int Get(const Arguments& args) {
   if (args.size() != 1) return UsageError("get takes one key");
   const SettingKey* key = FindSettingKey(args[0]);
-  if (key == nullptr)
-    return UsageError("there is no setting " + args[0] + " (veldconf show lists them)");
+  if (key == nullptr) {
+    Complain("veldconf: there is no setting " + args[0] + " (veldconf show lists them)");
+    return kUsageOrRefused;
+  }
   return RunWithoutTerminal([key](std::string& out) {
     SayWhenMissing({kGsetTable, kFsetTable});
     ReadDoorSettings();
