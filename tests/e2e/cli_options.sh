@@ -64,7 +64,7 @@ wait_screen "Are you sure you want to exit?" 3
 keys y
 sleep 0.5
 grep -qaF $'\e[?1000h' "$work/tty.out" && fail "--no-mouse: mouse reporting was switched on"
-tmux -L "$socket" kill-server 2>/dev/null || true
+fresh_server
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program' '$work/tty2.out'; sleep 30"
 wait_screen "1. Field Settings" 15

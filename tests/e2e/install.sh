@@ -26,7 +26,7 @@ ls "$work/prefix/share/man/man1/" | grep -qx 'veldconf.1\(.gz\)\?' || fail "no m
 first_run() {
   local veldconf=$1 door=$2
   mkdir -p "$door"
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  fresh_server
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$door" \
     "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$veldconf'; echo \$? > code; sleep 30"
   wait_screen "1. Field Settings" 15
@@ -54,7 +54,7 @@ first_run "$work/moved/bin/veldconf" "$work/door2"
 mkdir -p "$work/door3/HELP"
 printf '@@ GLOBAL SETTINGS | 1 | 1\nOUR OWN TEXT\n' > "$work/door3/HELP/_VELDCON.HLP"
 own=$(cat "$work/door3/HELP/_VELDCON.HLP")
-tmux -L "$socket" kill-server 2>/dev/null || true
+fresh_server
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work/door3" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$work/moved/bin/veldconf'; sleep 30"
 wait_screen "1. Field Settings" 15

@@ -9,6 +9,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ends the last run's tmux server and moves to a socket of a new name, for a script that
+# starts the program again: a new session on the socket of a server that is still going
+# down fails with "server exited unexpectedly".
+fresh_server() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  socket="veldconf-e2e-$$-$RANDOM"
+}
 fail() {
   echo "FAIL: $*" >&2
   if [ -f "$work/screen" ]; then
