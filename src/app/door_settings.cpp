@@ -4,6 +4,7 @@
 #include "app/control_records.h"
 #include "app/control_tables.h"
 #include "app/field_settings.h"
+#include "app/global_settings.h"
 #include "errors/errors.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
@@ -77,7 +78,7 @@ std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& chan
     OpenGlobalTable();
     ApplyFor(changes, true);
     HeldRefusals(true);
-    platform::REPLACE();
+    SaveGlobalRecord();
     platform::USE("");
   }
   if (AnyFor(changes, false)) {

@@ -90,6 +90,10 @@ void CheckLogPath() {
   *f.CurrentBuffer = path;
 }
 
+void SaveGlobalRecord() {
+  platform::REPLACE();
+}
+
 void GlobalSettingsScreen() {
   SaveScreen();
   ShowHelpKey();
@@ -108,7 +112,7 @@ void GlobalSettingsScreen() {
     SetHintProc(nullptr);
     end = AskSave(4, rules);
   } while (end == FormEnd::Resume);
-  if (end == FormEnd::Save) platform::REPLACE();
+  if (end == FormEnd::Save) SaveGlobalRecord();
   platform::USE("");
   ClearHelpKey();
   RestoreScreen();
