@@ -196,18 +196,32 @@ TEST_F(DbfEngineTest, ABufferWhoseVariablesDoNotFitTheirColumnsIsRefused) {
   MakeFieldTable(1);
   std::string text;
   int32_t active = 0, required = 0;
-  bool deleted = false;
-  // Same size (12 + 4 + 1 + 1 = 18), but ACTIVE is given a number to hold.
-  RecordBuffer misfit{&deleted,
-                      {{FieldDef{"TEXT", 'C', 11, 0}, TextSlot{&text, 11}},
-                       {FieldDef{"ACTIVE", 'L', 1, 0}, &required},
-                       {FieldDef{"REQUIRED", 'N', 2, 0}, &active}}};
-  Raised raised = RaisedBy([&] { USE("T.DBF", misfit, 18); });
-  EXPECT_EQ(raised.Code, 216);
-  EXPECT_EQ(raised.Message,
-            "Field ACTIVE of T.DBF does not fit [USE]\n\rFound L width 1 decimals 0, expected L "
-            "width 1 decimals 0");
-  EXPECT_FALSE(TableOpen());
+  bool deleted = false, flag = false;
+  // Same size (12 + 4 + 1 + 1 = 18) and the columns as the table has them, but a variable
+  // that cannot hold its column: the refusal says what the program keeps it in.
+  struct Case {
+    RecordBuffer buffer;
+    const char* message;
+  } cases[] = {
+      {{&deleted,
+        {{FieldDef{"TEXT", 'C', 11, 0}, TextSlot{&text, 11}},
+         {FieldDef{"ACTIVE", 'L', 1, 0}, &required},
+         {FieldDef{"REQUIRED", 'N', 2, 0}, &active}}},
+       "Field ACTIVE of T.DBF does not fit [USE]\n\rFound L width 1 decimals 0, kept by the "
+       "program in a whole number"},
+      {{&deleted,
+        {{FieldDef{"TEXT", 'C', 11, 0}, TextSlot{&text, 10}},
+         {FieldDef{"ACTIVE", 'L', 1, 0}, &flag},
+         {FieldDef{"REQUIRED", 'N', 2, 0}, &required}}},
+       "Field TEXT of T.DBF does not fit [USE]\n\rFound C width 11 decimals 0, kept by the "
+       "program in text of width 10"},
+  };
+  for (const Case& c : cases) {
+    Raised raised = RaisedBy([&] { USE("T.DBF", c.buffer, 18); });
+    EXPECT_EQ(raised.Code, 216);
+    EXPECT_EQ(raised.Message, c.message);
+    EXPECT_FALSE(TableOpen());
+  }
 }
 
 TEST_F(DbfEngineTest, AFatalErrorIsReportedWithItsNumberAndEndsTheProgram) {

@@ -24,6 +24,16 @@ bool SameShape(const FieldDef& a, const FieldDef& b) {
   return a.Type == b.Type && a.Width == b.Width && a.Decimals == b.Decimals;
 }
 
+// What the program keeps a field in, for a column the table has as expected but whose
+// variable cannot hold it.
+std::string VariableKind(const FieldSlot& slot) {
+  if (const auto* text = std::get_if<TextSlot>(&slot))
+    return "text of width " + std::to_string(text->Width);
+  if (std::holds_alternative<bool*>(slot)) return "a logical";
+  if (std::holds_alternative<int32_t*>(slot)) return "a whole number";
+  return "a number with decimals";
+}
+
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
 size_t FindColumn(const std::vector<FieldDef>& columns, const std::string& name) {
@@ -47,9 +57,13 @@ std::string MatchColumns(RecordBuffer& buffer, const std::vector<FieldDef>& colu
     if (j == kNotFound || taken[j]) {
       return "Field " + name + " missing in " + table + " [USE]\n\rExpected " + Shape(field.Column);
     }
-    if (!SameShape(columns[j], field.Column) || !SlotFits(field.Slot, columns[j])) {
+    if (!SameShape(columns[j], field.Column)) {
       return "Field " + name + " of " + table + " does not fit [USE]\n\rFound " +
              Shape(columns[j]) + ", expected " + Shape(field.Column);
+    }
+    if (!SlotFits(field.Slot, columns[j])) {
+      return "Field " + name + " of " + table + " does not fit [USE]\n\rFound " +
+             Shape(columns[j]) + ", kept by the program in " + VariableKind(field.Slot);
     }
     at[i] = j;
     taken[j] = true;

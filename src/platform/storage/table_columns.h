@@ -16,7 +16,9 @@ namespace platform {
 // that its variable can hold it. When all are found, the buffer's fields are put into the
 // order of `columns` and "" is returned; columns that no field asks for are left for the
 // size check. Otherwise the buffer is left as it was and the message of the refusal is
-// returned, naming the column, the table `table` and what was expected, in two lines.
+// returned, in two lines: the column and the table `table`, then the column found and what
+// was expected of it, or, for a variable that cannot hold a column of the expected shape,
+// the kind of variable the program keeps it in.
 std::string MatchColumns(RecordBuffer& buffer, const std::vector<FieldDef>& columns,
                          const std::string& table);
 

@@ -1,0 +1,166 @@
+// A CTL\_GSET.DBF written by another dBase program: columns in another order or with
+// names in another case are read and written by name; a missing or mistyped column stops
+// the program with the engine's error number and a text naming the column.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/control_records.h"
+#include "app/control_tables.h"
+#include "app/global_settings.h"
+#include "app/startup.h"
+#include "platform/storage/dbf_engine.h"
+#include "settings_test_support.h"
+
+namespace {
+
+struct Column {
+  std::string name;  // as the header holds it, up to 10 characters
+  char type;
+  int width;
+  int decimals = 0;
+};
+
+// A table of one record, dated 22 December 2026 as the tests date the tables they write.
+std::string TableBytes(const std::vector<Column>& columns, const std::string& record) {
+  auto le16 = [](int v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  };
+  int recordLength = 1;
+  for (const Column& c : columns) recordLength += c.width;
+  std::string b = std::string("\x03\x7E\x0C\x16\x01\x00\x00\x00", 8);
+  b += le16(32 + 32 * static_cast<int>(columns.size()) + 1) + le16(recordLength);
+  b += std::string(20, '\0');
+  for (const Column& c : columns) {
+    b += c.name + std::string(11 - c.name.size(), '\0') + c.type + std::string(4, '\0');
+    b += static_cast<char>(c.width);
+    b += static_cast<char>(c.decimals);
+    b += std::string(14, '\0');
+  }
+  return b + "\r" + record + "\x1A";
+}
+
+const Column kPath{"ULOGPATH", 'C', 45};
+const Column kPriv{"PRIV", 'N', 3};
+const Column kAfield{"AFIELD", 'N', 1};
+const Column kAflag{"AFLAG", 'N', 1};
+
+std::string Path(const std::string& text) {
+  return text + std::string(45 - text.size(), ' ');
+}
+
+class TableColumns : public SettingsTest {};
+
+TEST_F(TableColumns, TheBuilderWritesTheTableAsAFirstRunDoes) {
+  EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"),
+            TableBytes({kPath, kPriv, kAfield, kAflag}, " " + Path("C:\\TBBS\\") + "  000"));
+}
+
+// Each layout holds PRIV 137, AFIELD 2, AFLAG 5; the screen must show them in their
+// fields, and a save of PRIV 42 and AFIELD 3 must write each into its own column.
+TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
+  Column lowerPriv{"priv", 'N', 3}, mixedAfield{"AField", 'N', 1};
+  struct Case {
+    const char* what;
+    std::vector<Column> columns;
+    std::string loaded;  // the record, in the table's column order
+    std::string saved;
+  } cases[] = {
+      {"PRIV and AFIELD change places",
+       {kPath, kAfield, kPriv, kAflag},
+       " " + Path("D:\\LOG\\") + "21375",
+       " " + Path("D:\\LOG\\") + "3 425"},
+      {"names in lower and mixed case",
+       {kPath, lowerPriv, mixedAfield, kAflag},
+       " " + Path("D:\\LOG\\") + "13725",
+       " " + Path("D:\\LOG\\") + " 4235"},
+      {"every column elsewhere",
+       {kAflag, mixedAfield, kPath, lowerPriv},
+       " 52" + Path("D:\\LOG\\") + "137",
+       " 53" + Path("D:\\LOG\\") + " 42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("CTL/_GSET.DBF", TableBytes(c.columns, c.loaded));
+    std::string path, priv, afield, aflag;
+    hw->PushCapture([&] {
+      path = hw->Text(29, 9, 45);
+      priv = hw->Text(29, 10, 3);
+      afield = hw->Text(29, 11, 1);
+      aflag = hw->Text(29, 12, 1);
+    });
+    hw->PushKey(13);  // to the privilege level
+    PushCtrl('Y');
+    hw->PushText("42");
+    PushEnter();
+    hw->PushText("3");  // Auth Field; its only column filled moves on
+    PushEsc();
+    hw->PushKey('Y');
+    GlobalSettingsScreen();
+    EXPECT_TRUE(hw->ScriptEmpty());
+    EXPECT_EQ(path, Path("D:\\LOG\\"));
+    EXPECT_EQ(priv, "137");
+    EXPECT_EQ(afield, "2");
+    EXPECT_EQ(aflag, "5");
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), TableBytes(c.columns, c.saved))
+        << "the header as it was, each value in its own column";
+
+    GlobalRec& record = App().GlobalRecord;
+    platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
+    EXPECT_EQ(record.PRIV, 42);
+    EXPECT_EQ(record.AFIELD, 3) << "AFIELD still reads as a number";
+    EXPECT_EQ(record.AFLAG, 5);
+    platform::USE("");
+  }
+}
+
+// Opening the screen on a table without the columns it needs ends the program with 216 and
+// the column named, before anything is shown or written.
+TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
+  const std::string record = " " + Path("D:\\LOG\\") + "13725";
+  struct Case {
+    const char* what;
+    std::vector<Column> columns;
+    const char* first;  // the message's two lines
+    const char* second;
+  } cases[] = {
+      {"PRIV renamed",
+       {kPath, {"PRIVLEVEL", 'N', 3}, kAfield, kAflag},
+       "Field PRIV missing in CTL\\_GSET.DBF [USE]",
+       "Expected N width 3 decimals 0"},
+      {"PRIV twice, AFIELD gone",
+       {kPath, kPriv, {"PRIV", 'N', 1}, kAflag},
+       "Field AFIELD missing in CTL\\_GSET.DBF [USE]",
+       "Expected N width 1 decimals 0"},
+      {"AFIELD as text",
+       {kPath, kPriv, {"AFIELD", 'C', 1}, kAflag},
+       "Field AFIELD of CTL\\_GSET.DBF does not fit [USE]",
+       "Found C width 1 decimals 0, expected N width 1 decimals 0"},
+      {"PRIV with a decimal",
+       {kPath, {"PRIV", 'N', 3, 1}, kAfield, kAflag},
+       "Field PRIV of CTL\\_GSET.DBF does not fit [USE]",
+       "Found N width 3 decimals 1, expected N width 3 decimals 0"},
+      {"the path a column shorter, PRIV one wider",
+       {{"ULOGPATH", 'C', 44}, {"PRIV", 'N', 4}, kAfield, kAflag},
+       "Field ULOGPATH of CTL\\_GSET.DBF does not fit [USE]",
+       "Found C width 44 decimals 0, expected C width 45 decimals 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string table = TableBytes(c.columns, record);
+    WriteBytes("CTL/_GSET.DBF", table);
+    EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 216);
+    EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");
+    EXPECT_EQ(hw->RowText(3).substr(0, 26), "Error # 216 (Invalid size)");
+    EXPECT_EQ(hw->RowText(4), c.first + std::string(80 - std::string(c.first).size(), ' '));
+    EXPECT_EQ(hw->RowText(5), c.second + std::string(80 - std::string(c.second).size(), ' '));
+    EXPECT_EQ(hw->RowText(6), std::string(80, '-'));
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), table) << "the table is left as it was";
+    Restart();  // a fresh program for the next case
+    StartUp();
+  }
+}
+
+}  // namespace
