@@ -14,10 +14,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console/console.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console.h"
+#include "platform/process/program_exit.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST(TerminalPty, TooSmallWindowShowsANoticeUntilLargeEnough) {
   ASSERT_TRUE(child.ReadUntil("X"));
   child.Resize(70, 20);
   child.Signal(SIGWINCH);
-  EXPECT_TRUE(child.ReadUntil("please make the window at least 80x25 (it is 70x20)"));
+  EXPECT_TRUE(child.ReadUntil("please make the window at least 80x24 (it is 70x20)"));
   child.Resize(100, 30);
   child.Signal(SIGWINCH);
   EXPECT_TRUE(child.ReadUntil("X")) << "the screen comes back from the program's own cells";
@@ -249,7 +250,7 @@ TEST(TerminalPty, TooSmallAtStartLeavesTheTerminalAlone) {
     std::string why;
     auto console = platform::OpenTerminal(why);
     if (console) return 98;
-    return why == "veldconf: needs a terminal of at least 80x25, this one is 70x20" ? 0 : 97;
+    return why == "veldconf: needs a terminal of at least 80x24, this one is 70x20" ? 0 : 97;
   });
   int status = child.Wait();
   ASSERT_TRUE(WIFEXITED(status));
@@ -295,13 +296,21 @@ TEST(TerminalPty, FarewellIsLeftOnTheNormalScreen) {
     std::string why;
     auto console = platform::OpenTerminal(why);
     if (!console) return 99;
-    console->SetFarewell({"Program halted.", "Error #   2 (File not found)", "\xCD\xCD"});
+    // The report as the screen layer writes it: its lines on the top rows, yellow on black.
+    std::vector<std::string> lines = {"Program halted.", "Error #   2 (File not found)"};
+    platform::Cell* video = console->Video();
+    for (size_t row = 0; row < lines.size(); ++row) {
+      for (size_t col = 0; col < lines[row].size(); ++col) {
+        video[row * platform::kScreenColumns + col] = {static_cast<uint8_t>(lines[row][col]), 0x0E};
+      }
+    }
+    console->SetFarewell(lines);
     console->Shutdown();
     return 0;
   });
   ASSERT_TRUE(child.ReadUntil(kFullScreenOff));
-  EXPECT_TRUE(
-      child.ReadUntil("Program halted.\r\nError #   2 (File not found)\r\n\u2550\u2550\r\n"))
-      << "the report after leaving the full-screen buffer";
+  EXPECT_TRUE(child.ReadUntil("Program halted.")) << "the report after leaving the full screen";
+  EXPECT_TRUE(child.ReadUntil("Error #   2 (File not found)"));
+  EXPECT_TRUE(child.ReadUntil("\x1b[4;1H")) << "the cursor below the report and its cleared row";
   EXPECT_TRUE(WIFEXITED(child.Wait()));
 }

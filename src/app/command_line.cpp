@@ -18,7 +18,7 @@ const char* const kShortUsage =
 const char* const kUsageBody =
     "\n"
     "VELDCONF sets up the VELDMARK registration door for TBBS. Run it without arguments\n"
-    "in the door's directory, in a terminal of at least 80 columns and 25 rows.\n"
+    "in the door's directory, in a terminal of at least 80 columns and 24 rows.\n"
     "\n"
     "Options:\n"
     "  --no-mouse     never switch mouse reporting on, so that the terminal's own\n"

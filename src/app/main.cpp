@@ -31,14 +31,17 @@ int main(int argc, char** argv) {
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;
+  int signal = 0;
   try {
     StartServices();
     App().ShippedHelp = shippedHelp;
     code = RunProgram();
   } catch (const platform::ProgramExit& exit) {
     code = exit.Code;
+    signal = exit.Signal;
   }
   platform::RunExitProcs();
   platform::TheConsole().Shutdown();
+  if (signal != 0) platform::EndBySignal(signal);
   return code;
 }

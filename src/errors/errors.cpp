@@ -76,11 +76,12 @@ void ReportFatalError() {
   std::string message = TakeErrorMessage();
   std::vector<std::string> lines = FatalReportLines(code, message);
   std::string remedy = ReportRemedy(code, message);
-  if (state.Writer != nullptr) state.Writer(lines, remedy);
+  // The console learns first that a report is coming, so that it shows the top rows.
   if (platform::ConsoleInstalled()) {
     std::vector<std::string> farewell = lines;
     if (!remedy.empty()) farewell.push_back(remedy);
     platform::TheConsole().SetFarewell(farewell);
   }
+  if (state.Writer != nullptr) state.Writer(lines, remedy);
   platform::EndProgram(ExitCodeFor(code));
 }

@@ -42,8 +42,8 @@ std::vector<std::string> FatalReportLines(uint16_t code, const std::string& mess
 // FatalReportLines and then this line when it is not empty.
 std::string ReportRemedy(uint16_t code, const std::string& message);
 
-// The screen layer installs the writer that puts the report on the screen; without one the
-// report goes only to the console's farewell text.
+// The screen layer installs the writer that puts the report on the screen (it starts right
+// after the reporter); without one the console only learns the report's lines.
 void SetReportWriter(ReportWriter writer);
 
 // Installs the procedure that finds the remedy of an error; nullptr for none.

@@ -59,7 +59,7 @@ tmux -L "$socket" new-session -d -s small -x 70 -y 20 -c "$work" \
    echo \$? > small_code; stty -g > small_after; sleep 30"
 wait_for "$work/small_after" 10 || fail "the too-small run did not end"
 [ "$(cat "$work/small_code")" = 1 ] || fail "too small: exit code $(cat "$work/small_code")"
-grep -q 'needs a terminal of at least 80x25, this one is 70x20' "$work/small_err" ||
+grep -q 'needs a terminal of at least 80x24, this one is 70x20' "$work/small_err" ||
   fail "too small: stderr was '$(cat "$work/small_err")'"
 cmp -s "$work/small_before" "$work/small_after" || fail "too small: terminal modes changed"
 

@@ -97,7 +97,9 @@ class Console {
   virtual uint32_t Ticks() = 0;
   virtual void Delay(unsigned ms) = 0;
 
-  // The lines of a fatal report, to be left on the normal screen after the program ends.
+  // A fatal report of these lines is about to be written on the top rows of Video() (the
+  // lines, then one cleared row). Those rows are kept in view, and after the program ends
+  // they stay on the terminal's normal screen as Video() holds them, with the cursor below.
   virtual void SetFarewell(const std::vector<std::string>& lines) = 0;
   // Gives the terminal back (the backend's own shutdown); called once on every way out.
   virtual void Shutdown() = 0;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/console/cp437_glyphs.h"
 #include "platform/console/terminal_console_impl.h"
 #include "platform/console/terminal_signals.h"
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
-constexpr int kMinCols = kScreenColumns;
-constexpr int kMinRows = 25;
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
@@ -52,13 +49,14 @@ TerminalConsole::TerminalConsole(TerminalProfile profile, const termios& modes, 
       decoder_(BuildKeyTable(profile_.Keys), utf8),
       saved_modes_(modes),
       utf8_(utf8),
-      rows_(std::min(size.Rows, 255)),
+      // A window of 24 rows still gives the 25 rows that the screens need (FitView).
+      rows_(std::clamp(size.Rows, kUsedRows, 255)),
       size_(size),
       cells_(static_cast<size_t>(kScreenColumns * rows_)),
       esc_delay_ms_(EscDelayFromEnvironment()) {
   display_ = DisplayFor(!profile_.Mono, rows_);
   shape_ = display_.StartCursor;
-  writer_.Resize(rows_, size_.Rows, size_.Cols);
+  FitView();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -90,6 +88,7 @@ void TerminalConsole::TakeTerminal() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(kIn, TCSADRAIN, &raw);
+  NoteTerminalTaken(true);
   std::string out = profile_.EnterFullScreen;
   if (mouse_reporting_) out += kMouseOn;
   writer_.Forget();
@@ -105,6 +104,7 @@ void TerminalConsole::GiveTerminalBack(const std::string& then) {
   out += profile_.Output.CursorNormal + profile_.LeaveFullScreen + then;
   Write(out);
   tcsetattr(kIn, TCSADRAIN, &saved_modes_);
+  NoteTerminalTaken(false);
   writer_.Forget();
   taken_ = false;
 }
@@ -136,24 +136,29 @@ void TerminalConsole::Bell() {
 }
 
 void TerminalConsole::Flush() {
-  if (!taken_ || too_small_) return;
+  if (!taken_ || view_.TooSmall) return;
   std::string out;
-  writer_.Update(cells_.data(), cursor_col_, cursor_row_, LookOfShape(shape_), out);
+  writer_.Update(cells_.data() + view_.Top * kScreenColumns, cursor_col_, cursor_row_ - view_.Top,
+                 LookOfShape(shape_), out);
   Write(out);
+}
+
+void TerminalConsole::FitView() {
+  // The program's screen keeps the rows it started with; the window shows those of them
+  // that fit, and while it cannot show the rows in use, a notice asks for more room.
+  view_ = ViewOf(rows_, size_.Rows, size_.Cols, !farewell_.empty());
+  writer_.Resize(view_.Rows, size_.Rows, size_.Cols);
 }
 
 void TerminalConsole::Repaint() {
   TerminalSize size = SizeOf(kOut);
   if (size.Rows > 0) size_ = size;
-  // The program's screen keeps the rows it started with; while the window cannot show
-  // them all, a notice asks for more room instead.
-  too_small_ = size_.Cols < kMinCols || size_.Rows < std::max(rows_, kMinRows);
-  writer_.Resize(rows_, size_.Rows, size_.Cols);
+  FitView();
   std::string out;
   writer_.Clear(out);
-  if (too_small_) {
+  if (view_.TooSmall) {
     std::string notice = "veldconf: please make the window at least " +
-                         SizeText(kScreenColumns, std::max(rows_, kMinRows)) + " (it is " +
+                         SizeText(kScreenColumns, kLeastRows) + " (it is " +
                          SizeText(size_.Cols, size_.Rows) + ")";
     notice.resize(std::min(notice.size(), static_cast<size_t>(std::max(size_.Cols - 1, 0))));
     out += notice;
@@ -172,16 +177,27 @@ void TerminalConsole::SetMouseReporting(bool on) {
   if (taken_) Write(on ? kMouseOn : kMouseOff);
 }
 
-std::string TerminalConsole::FarewellBytes() const {
-  // Written while output processing is still off, so every line ends as it is written.
-  std::string out;
-  for (const auto& line : farewell_) {
-    for (unsigned char c : line) {
-      out += profile_.Glyphs.LineDrawing[c] ? std::string(1, Cp437ToAscii(c))
-                                            : profile_.Glyphs.Bytes[c];
-    }
-    out += "\r\n";
-  }
+void TerminalConsole::SetFarewell(const std::vector<std::string>& lines) {
+  farewell_ = lines;
+  // The report is written on the top rows: a 24-row window moves its view up to show it.
+  TerminalView before = view_;
+  FitView();
+  if (taken_ && view_.Top != before.Top) Repaint();
+}
+
+std::string TerminalConsole::ReportOnNormalScreen() {
+  // The report stays after the program, as it stayed on the PC's screen: its rows (the
+  // lines and the cleared row below them) go on the normal screen as the program's cells
+  // hold them, in their colours and at their rows, the rest of that screen cleared, and
+  // the cursor on the row below, where the shell's prompt comes. What the shell showed
+  // there is scrolled up first, into the terminal's scroll-back, rather than wiped.
+  int rows = std::min({static_cast<int>(farewell_.size()) + 1, rows_, size_.Rows});
+  std::string out = profile_.ResetAttributes + profile_.Output.Move(size_.Rows - 1, 0) +
+                    std::string(static_cast<size_t>(size_.Rows), '\n') + profile_.Output.Clear;
+  writer_.Resize(rows, size_.Rows, size_.Cols);
+  writer_.Update(cells_.data(), 0, 0, CursorLook::Hidden, out);
+  out += profile_.ResetAttributes + profile_.Output.Move(std::min(rows, size_.Rows - 1), 0) +
+         profile_.Output.CursorNormal;
   return out;
 }
 
@@ -208,11 +224,13 @@ void TerminalConsole::Shutdown() {
   // report when there is one.
   Flush();
   if (taken_ && !profile_.FullScreen) {
-    int row = farewell_.empty() ? size_.Rows - 1 : std::min(cursor_row_, size_.Rows - 1);
+    int row =
+        farewell_.empty() ? size_.Rows - 1 : std::clamp(cursor_row_ - view_.Top, 0, size_.Rows - 1);
     Write(profile_.ResetAttributes + profile_.Output.Move(row, 0) +
           (farewell_.empty() ? "\n" : ""));
   }
-  GiveTerminalBack(profile_.FullScreen ? FarewellBytes() : "");
+  bool report = taken_ && profile_.FullScreen && !farewell_.empty();
+  GiveTerminalBack(report ? ReportOnNormalScreen() : "");
   DrainInput();
   RemoveTerminalSignals();
 }
@@ -223,8 +241,8 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
     return nullptr;
   }
   TerminalSize size = SizeOf(kOut);
-  if (size.Cols < kMinCols || size.Rows < kMinRows) {
-    why = "veldconf: needs a terminal of at least " + SizeText(kMinCols, kMinRows) +
+  if (ViewOf(std::max(size.Rows, kUsedRows), size.Rows, size.Cols, false).TooSmall) {
+    why = "veldconf: needs a terminal of at least " + SizeText(kScreenColumns, kLeastRows) +
           ", this one is " + SizeText(size.Cols, size.Rows);
     return nullptr;
   }

@@ -12,7 +12,7 @@ struct TerminalOptions {
   bool Mouse = true;  // false: the terminal's own mouse selection stays, no reports are asked
 };
 
-// Takes over the terminal. When it cannot (not a terminal, smaller than 80x25), returns
+// Takes over the terminal. When it cannot (not a terminal, smaller than 80x24), returns
 // null with a one-line reason and leaves the terminal untouched.
 std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& options = {});
 

@@ -13,6 +13,7 @@
 #include "platform/console/key_decoder.h"
 #include "platform/console/terminal_caps.h"
 #include "platform/console/terminal_output.h"
+#include "platform/console/terminal_view.h"
 
 namespace platform {
 
@@ -49,7 +50,7 @@ class TerminalConsole final : public Console {
   void SetMouseReporting(bool on) override;
   uint32_t Ticks() override;
   void Delay(unsigned ms) override;
-  void SetFarewell(const std::vector<std::string>& lines) override { farewell_ = lines; }
+  void SetFarewell(const std::vector<std::string>& lines) override;
   void Shutdown() override;
 
  private:
@@ -59,8 +60,9 @@ class TerminalConsole final : public Console {
   void GiveTerminalBack(const std::string& then = "");
   std::string RestoreBytes() const;
   void Write(const std::string& bytes);
+  void FitView();  // the view of the program's rows that the window's size allows
   void Repaint();  // after a resize or a return from a stop: everything again
-  std::string FarewellBytes() const;
+  std::string ReportOnNormalScreen();
   void DrainInput();
 
   // Input side.
@@ -87,7 +89,7 @@ class TerminalConsole final : public Console {
   uint8_t shift_ = 0;
   bool mouse_reporting_ = false;
   bool mouse_used_ = false;  // reporting was on at some time: late reports may be on the way
-  bool too_small_ = false;
+  TerminalView view_;
   bool taken_ = false;
   bool started_ = false;
   bool shut_down_ = false;

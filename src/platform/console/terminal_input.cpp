@@ -10,9 +10,9 @@
 #include <ctime>
 
 #include "platform/console/mouse_driver.h"
-#include "platform/process/program_exit.h"
 #include "platform/console/terminal_console_impl.h"
 #include "platform/console/terminal_signals.h"
+#include "platform/process/program_exit.h"
 
 namespace platform {
 namespace {
@@ -74,7 +74,7 @@ void TerminalConsole::HandleSignals() {
   } else if (pending.Resize) {
     Repaint();
   }
-  if (pending.End != 0) throw ProgramExit{128 + pending.End};
+  if (pending.End != 0) throw ProgramExit{128 + pending.End, pending.End};
 }
 
 void TerminalConsole::ReadInput(int timeout_ms) {
@@ -115,7 +115,7 @@ bool TerminalConsole::TakeHead() {
   if (head.Type == TerminalInput::Kind::Key) return true;
   MouseReport report = head.Mouse;
   report.Col = std::clamp(report.Col, 1, kScreenColumns);
-  report.Row = std::clamp(report.Row, 1, rows_);
+  report.Row = std::clamp(ScreenRowOf(view_, report.Row), 1, rows_);  // rows shift with the view
   input_.pop_front();
   MouseDriverFeed(report);  // one report per poll, so a press and its release never merge
   return false;

@@ -7,29 +7,40 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iterator>
+#include <vector>
 
 namespace platform {
 namespace {
 
-constexpr int kNoteSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr size_t kAllCount = std::size(kNoteSignals) + std::size(kCrashSignals);
+// Signals whose default action ends the process without a core dump, and those that
+// dump one. Together with SIGSTKFLT where there is one and the real-time signals (all of
+// the first kind) they are every signal that can end the program, bar SIGKILL, which
+// cannot be caught.
+constexpr int kEndSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGPIPE, SIGALRM, SIGUSR1,
+                               SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+constexpr int kDumpSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL,
+                                SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr int kNoteSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 volatile sig_atomic_t end_signal = 0;
 volatile sig_atomic_t stop_signal = 0;
 volatile sig_atomic_t continue_signal = 0;
 volatile sig_atomic_t resize_signal = 0;
+volatile sig_atomic_t terminal_taken = 0;
 int wake_pipe[2] = {-1, -1};
 bool installed = false;
-struct sigaction previous[kAllCount];
+std::vector<int> handled;         // the signals whose handlers are ours
+struct sigaction previous[NSIG];  // what each of them had before, by number
 
-// What the crash handler writes, set up beforehand: it may not allocate.
+// What the dumping handler writes, set up beforehand: it may not allocate. It runs on a
+// stack of its own, so that a stack overflow still gives the terminal back.
 char crash_bytes[512];
 size_t crash_length = 0;
 int crash_fd = -1;
 int crash_modes_fd = -1;
 termios crash_modes;
+alignas(16) char crash_stack[64 * 1024];
+stack_t previous_stack;
 
 void Wake() {
   int saved = errno;
@@ -55,23 +66,34 @@ void NoteSignal(int sig) {
   Wake();
 }
 
-void CrashSignal(int sig) {
+void DumpSignal(int sig) {
   // Only async-signal-safe calls here. The handler was reset to the default on entry, so
   // raising the signal again ends the process as it would have ended.
-  if (crash_fd >= 0) {
+  if (crash_fd >= 0 && terminal_taken != 0) {
     (void)!write(crash_fd, crash_bytes, crash_length);
     tcsetattr(crash_modes_fd, TCSAFLUSH, &crash_modes);
   }
   raise(sig);
 }
 
-void Install(size_t index, int sig, void (*handler)(int), int flags) {
+// Takes `sig` over unless it was ignored when the program started.
+void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(sig, &action, &previous[index]);
+  struct sigaction before;
+  if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+  if (sigaction(sig, &action, &previous[sig]) == 0) handled.push_back(sig);
+}
+
+void SetCrashBytes(const std::string& restore) {
+  // A crash may come in the middle of an escape sequence: CAN ends it first (VT100 and
+  // xterm drop the sequence in progress), so the restoring bytes are read as sent.
+  crash_bytes[0] = '\x18';
+  crash_length = 1 + std::min(restore.size(), sizeof crash_bytes - 1);
+  std::memcpy(crash_bytes + 1, restore.data(), crash_length - 1);
 }
 
 }  // namespace
@@ -79,8 +101,7 @@ void Install(size_t index, int sig, void (*handler)(int), int flags) {
 void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore,
                             const termios& modes) {
   if (installed) RemoveTerminalSignals();
-  crash_length = std::min(restore.size(), sizeof crash_bytes);
-  std::memcpy(crash_bytes, restore.data(), crash_length);
+  SetCrashBytes(restore);
   crash_modes = modes;
   crash_fd = out_fd;
   crash_modes_fd = modes_fd;
@@ -94,24 +115,37 @@ void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore
   stop_signal = 0;
   continue_signal = 0;
   resize_signal = 0;
-  size_t index = 0;
+  stack_t stack{};
+  stack.ss_sp = crash_stack;
+  stack.ss_size = sizeof crash_stack;
+  sigaltstack(&stack, &previous_stack);
   // SA_RESTART is left out on purpose: a signal must end the wait in poll.
-  for (int sig : kNoteSignals) Install(index++, sig, &NoteSignal, 0);
-  for (int sig : kCrashSignals) Install(index++, sig, &CrashSignal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kNoteSignals) Install(sig, &NoteSignal, 0);
+  for (int sig : kEndSignals) Install(sig, &NoteSignal, 0);
+#ifdef SIGSTKFLT
+  Install(SIGSTKFLT, &NoteSignal, 0);  // not sent by the kernel, but it ends a process too
+#endif
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, &NoteSignal, 0);
+  for (int sig : kDumpSignals) Install(sig, &DumpSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   installed = true;
 }
 
 void RemoveTerminalSignals() {
   if (!installed) return;
-  size_t index = 0;
-  for (int sig : kNoteSignals) sigaction(sig, &previous[index++], nullptr);
-  for (int sig : kCrashSignals) sigaction(sig, &previous[index++], nullptr);
+  for (int sig : handled) sigaction(sig, &previous[sig], nullptr);
+  handled.clear();
+  sigaltstack(&previous_stack, nullptr);
   for (int& end : wake_pipe) {
     if (end >= 0) close(end);
     end = -1;
   }
   crash_fd = -1;
+  terminal_taken = 0;
   installed = false;
+}
+
+void NoteTerminalTaken(bool taken) {
+  terminal_taken = taken ? 1 : 0;
 }
 
 int SignalWakeFd() {

@@ -1,7 +1,13 @@
-// Signals while the program has the terminal. The handlers of the signals that end, stop
-// or resize the program only note them and wake the wait; the console acts on them at its
-// next KeyReady or Delay, so nothing the program is writing (a table record) is cut off.
-// A crash signal gives the terminal back at once and then takes its default action.
+// Signals while the program has the terminal. Every signal whose default action ends the
+// process gives the terminal back first and then ends it as that default action would:
+//  - those that end it without a core dump (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1...)
+//    are only noted, and the console ends the program at its next KeyReady or Delay, so
+//    nothing the program is writing (a table record) is cut off; main takes the signal
+//    again once the terminal is back (EndBySignal);
+//  - those that dump a core (a crash, SIGQUIT, SIGXCPU, SIGXFSZ...) give the terminal back
+//    at once, inside the handler, and then take their default action.
+// The handlers of the stop, continue and resize signals only note them. A signal that was
+// ignored when the program started stays ignored, as nohup and its kind expect.
 #pragma once
 
 #include <termios.h>
@@ -11,18 +17,21 @@
 namespace platform {
 
 struct PendingSignals {
-  int End = 0;            // the first of SIGINT, SIGTERM, SIGHUP that came, or 0
+  int End = 0;            // the first signal that ends the program, or 0
   bool Stop = false;      // SIGTSTP from outside
   bool Continue = false;  // SIGCONT
   bool Resize = false;    // SIGWINCH
 };
 
-// Installs the handlers. On a crash, `restore` is written to `out_fd` and `modes` set
-// again on `modes_fd`.
+// Installs the handlers. While the terminal is taken, a signal that dumps a core first
+// writes `restore` to `out_fd` and sets `modes` again on `modes_fd`.
 void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore,
                             const termios& modes);
 // Puts back the handlers that were in place before.
 void RemoveTerminalSignals();
+// Whether the program has the terminal now (raw modes, full screen): only then is there
+// anything for a dumping signal to give back.
+void NoteTerminalTaken(bool taken);
 // Readable when a signal has come since the last TakeSignals; -1 when not installed.
 int SignalWakeFd();
 PendingSignals TakeSignals();

@@ -1,6 +1,8 @@
 #include "platform/process/program_exit.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -13,6 +15,19 @@ std::vector<ExitProc>& Procs() {
 
 void EndProgram(int code) {
   throw ProgramExit{code & 0xFF};
+}
+
+void EndBySignal(int sig) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
 }
 
 void AddExitProc(ExitProc proc) {

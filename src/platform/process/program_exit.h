@@ -8,10 +8,16 @@
 namespace platform {
 
 struct ProgramExit {
-  int Code;  // the process exit code, 0..255
+  int Code;        // the process exit code, 0..255
+  int Signal = 0;  // the signal that ended the program, to be taken again at the very end
 };
 
 [[noreturn]] void EndProgram(int code);
+
+// Ends the process by the default action of `sig`, as if it had never been caught, so that
+// whoever started the program learns which signal ended it (a shell shows 128 + sig).
+// Returns only when that action does not end the process.
+void EndBySignal(int sig);
 
 // Exit procedures run once each, last added first, by RunExitProcs (main calls it on every
 // way out; tests call it to end a scenario). Adding the same procedure twice adds it once.

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Windows of 24 rows, the first size of most terminal programs, in a real terminal (tmux).
+# At 80x24 the pane shows rows 2-25 of the program's 25: the menu one row higher than at
+# 80x25, the title line on the last row, and a click on the pane's row 9 lands on program
+# row 10, "3. Quit". A program started at 132x50 keeps working when its window shrinks to
+# 80x25 and to 80x24, shows the one-line notice at 80x23, and comes back at 80x24.
+set -euo pipefail
+source "$(dirname "$(realpath "$0")")/lib/session.bash"
+
+# The session under test: what its pane shows, and a press and a release of the left button
+# at column $1, row $2 of that pane.
+target=small
+screen() { tmux -L "$socket" capture-pane -p -t "$target"; }
+click() {
+  tmux -L "$socket" send-keys -t "$target" -l $'\e'"[<0;$1;$2M"
+  sleep 0.1
+  tmux -L "$socket" send-keys -t "$target" -l $'\e'"[<0;$1;$2m"
+  sleep 0.2
+}
+shade=$(printf '\u2591%.0s' $(seq 1 80))
+# The pane's row $1 starts with the text $2.
+row_is() {
+  screen > "$work/screen"
+  case "$(sed -n "$1p" "$work/screen")" in
+    "$2"*) ;;
+    *) fail "pane row $1 does not start with '$2'" ;;
+  esac
+}
+resize() {
+  tmux -L "$socket" resize-window -t "$target" -x "$1" -y "$2"
+  sleep 0.3
+}
+# Waits up to 10 seconds for file $1.
+wait_file() {
+  for _ in $(seq 1 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "no $1"
+}
+
+tmux -L "$socket" -f /dev/null new-session -d -s small -x 80 -y 24 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; stty -g > before; \
+   '$program' 2> err; echo \$? > code; stty -g > after; sleep 30"
+wait_screen "1. Field Settings" 10
+row_is 1 "$shade"
+row_is 6 "$(printf '\u2591%.0s' $(seq 1 16))╔═"
+row_is 7 "$(printf '\u2591%.0s' $(seq 1 16))║ 1. Field Settings"
+row_is 9 "$(printf '\u2591%.0s' $(seq 1 16))║ 3. Quit"
+row_is 24 "VELDCONF VER:"
+click 22 9
+wait_screen "Are you sure you want to exit?" 3
+screen | grep -qF "Path to USERLOG.BBS:" && fail "the click opened Global Settings, one row too high"
+# YES of the exit box: column 35 of program row 21.
+click 35 20
+wait_file "$work/after"
+[ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code"), stderr $(cat "$work/err")"
+cmp -s "$work/before" "$work/after" || fail "terminal modes changed"
+
+tmux -L "$socket" new-session -d -s big -x 132 -y 50 -c "$work" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; '$program' 2> big_err; \
+   echo \$? > big_code; sleep 30"
+target=big
+wait_screen "1. Field Settings" 10
+resize 80 25
+wait_screen "1. Field Settings" 3
+screen | grep -qF "please make the window" && fail "80x25 asks for a bigger window"
+row_is 25 "VELDCONF VER:"
+resize 80 24
+wait_screen "1. Field Settings" 3
+row_is 24 "VELDCONF VER:"
+row_is 7 "$(printf '\u2591%.0s' $(seq 1 16))║ 1. Field Settings"
+resize 80 23
+wait_screen "veldconf: please make the window at least 80x24 (it is 80x23)" 3
+resize 80 24
+wait_screen "1. Field Settings" 3
+click 22 9
+wait_screen "Are you sure you want to exit?" 3
+tmux -L "$socket" send-keys -t "$target" y
+wait_file "$work/big_code"
+[ "$(cat "$work/big_code")" = 0 ] || fail "after the resizes: exit code $(cat "$work/big_code")"
+echo "ok"
