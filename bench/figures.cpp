@@ -89,12 +89,14 @@ void MeasureTyping(const Tool& tool, const Settings& settings, Figures& figures)
   session->Finish(tool.input.farewell);
 }
 
-// A program waiting in one state, and its CPU time when the wait began.
+// A program waiting in one state, and its CPU time and wake-ups when the wait began.
 struct Waiting {
   std::unique_ptr<PtySession> session;
   size_t tool;
-  Figure figure;
+  std::optional<Figure> cpu;  // the state's CPU figure, if it has one
+  Figure wakeups;
   double cpu_before = -1;
+  long switches_before = -1;
   std::string farewell;
 };
 
@@ -112,24 +114,40 @@ void MeasureActiveFigures(const Tool& tool, const Settings& settings, Figures& f
 
 void MeasureIdleFigures(const std::vector<Tool>& tools, const Settings& settings,
                         std::vector<Figures>& figures) {
+  struct IdleJob {
+    const Job Tool::*job;
+    std::optional<Figure> cpu;
+    Figure wakeups;
+  };
+  const IdleJob kIdleJobs[] = {{&Tool::menu, Figure::IdleMenuCpu, Figure::MenuWakeups},
+                               {&Tool::input, std::nullopt, Figure::FormWakeups},
+                               {&Tool::box, Figure::IdleBoxCpu, Figure::BoxWakeups}};
   std::vector<Waiting> waiting;
   for (size_t t = 0; t < tools.size(); ++t) {
     if (!tools[t].available) continue;
-    for (auto [job, figure] : {std::pair{&tools[t].menu, Figure::IdleMenuCpu},
-                               std::pair{&tools[t].box, Figure::IdleBoxCpu}}) {
-      auto session = StartAndSettle(*job, tools[t].name, settings, nullptr);
-      if (session && FollowSteps(*session, *job, tools[t].name))
-        waiting.push_back({std::move(session), t, figure, -1, job->farewell});
+    for (const IdleJob& idle : kIdleJobs) {
+      const Job& job = tools[t].*idle.job;
+      auto session = StartAndSettle(job, tools[t].name, settings, nullptr);
+      if (session && FollowSteps(*session, job, tools[t].name))
+        waiting.push_back({std::move(session), t, idle.cpu, idle.wakeups, -1, -1, job.farewell});
     }
   }
-  for (Waiting& w : waiting) w.cpu_before = w.session->CpuSeconds();
+  for (Waiting& w : waiting) {
+    w.cpu_before = w.session->CpuSeconds();
+    w.switches_before = w.session->VoluntarySwitches();
+  }
   auto until = Clock::now() + std::chrono::duration<double>(settings.idle_seconds);
   while (Clock::now() < until)
     for (Waiting& w : waiting) w.session->Discard(milliseconds(20));
   for (Waiting& w : waiting) {
     double cpu_after = w.session->CpuSeconds();
-    if (w.cpu_before >= 0 && cpu_after >= 0)
-      Slot(figures[w.tool], w.figure) = cpu_after - w.cpu_before;
+    long switches_after = w.session->VoluntarySwitches();
+    if (w.cpu && w.cpu_before >= 0 && cpu_after >= 0)
+      Slot(figures[w.tool], *w.cpu) = cpu_after - w.cpu_before;
+    if (w.switches_before >= 0 && switches_after >= 0 && settings.idle_seconds > 0) {
+      Slot(figures[w.tool], w.wakeups) =
+          static_cast<double>(switches_after - w.switches_before) * 10 / settings.idle_seconds;
+    }
     w.session->Finish(w.farewell);
   }
 }

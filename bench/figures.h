@@ -19,8 +19,11 @@ enum class Figure {
   PeakKb,        // peak resident memory, kilobytes
   IdleMenuCpu,   // CPU seconds while waiting at the menu
   IdleBoxCpu,    // CPU seconds while waiting in the message box
+  MenuWakeups,   // times the program woke while waiting at the menu, per 10 s
+  FormWakeups,   // the same in a form, the cursor in a text field
+  BoxWakeups,    // the same in the message box
 };
-constexpr size_t kFigureCount = 7;
+constexpr size_t kFigureCount = 10;
 
 // One program's figures; a figure stays empty when it could not be measured.
 using Figures = std::array<std::optional<double>, kFigureCount>;

@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(scratch);
 
   std::printf("80x25 pseudo-terminal, TERM=xterm-256color; n/a: not installed or not measured\n");
+  for (const bench::Tool& tool : tools) {
+    if (!tool.available) {
+      std::printf("%s is not installed: its column is skipped (apt-get install %s)\n",
+                  tool.name.c_str(), tool.name.c_str());
+    }
+  }
   bench::PrintReport(stdout, tools, figures, settings.idle_seconds);
   return 0;
 }

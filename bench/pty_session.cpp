@@ -132,6 +132,15 @@ double PtySession::CpuSeconds() const {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+long PtySession::VoluntarySwitches() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  const std::string key = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, key.size(), key) == 0) return std::stol(line.substr(key.size()));
+  }
+  return -1;
+}
+
 long PtySession::Finish(const std::string& farewell_keys) {
   if (pid_ <= 0) return -1;
   Type(farewell_keys);

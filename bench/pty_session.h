@@ -57,6 +57,10 @@ class PtySession {
   // The CPU time the child has used so far, user and system, in seconds; -1 if unknown.
   double CpuSeconds() const;
 
+  // How many times the child has gone to sleep and been woken since it started (the
+  // kernel's count of voluntary context switches); -1 if unknown.
+  long VoluntarySwitches() const;
+
   // Ends the child: sends `farewell_keys` (the program's own way out), waits a moment, and
   // terminates it if it is still there (at once if there are no keys). The child's peak
   // resident memory (wait4's ru_maxrss) in kilobytes; -1 if unknown.

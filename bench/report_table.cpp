@@ -28,6 +28,9 @@ constexpr Row kRows[] = {
     {Figure::PeakKb, "KB, peak resident memory", "%.0f", Bound::OfSecondTool, 0},
     {Figure::IdleMenuCpu, "CPU s, idle %gs at the menu", "%.3f", Bound::PerTenIdle, 0.05},
     {Figure::IdleBoxCpu, "CPU s, idle %gs in a message box", "%.3f", Bound::PerTenIdle, 0.05},
+    {Figure::MenuWakeups, "wake-ups per 10 s idle, menu", "%.1f", Bound::Fixed, 4},
+    {Figure::FormWakeups, "wake-ups per 10 s idle, form", "%.1f", Bound::Fixed, 4},
+    {Figure::BoxWakeups, "wake-ups per 10 s idle, message box", "%.1f", Bound::Fixed, 4},
 };
 
 const std::optional<double>& Value(const Figures& figures, Figure figure) {

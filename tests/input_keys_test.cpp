@@ -143,4 +143,30 @@ TEST_F(InputKeysTest, WaitKeyEndsOnAKeyOrAClickAndWritesItsText) {
   EXPECT_TRUE(hw->ScriptEmpty());
 }
 
+// Each way of waiting for a key sleeps through a pause in one go, without polling on.
+TEST_F(InputKeysTest, WaitingForAKeySleepsUntilItComes) {
+  struct Case {
+    const char* name;
+    void (*wait)();
+  } cases[] = {
+      {"GetKey", [] { GetKey(); }},
+      {"ReadEvent",
+       [] {
+         InputEvent event;
+         ReadEvent(event);
+       }},
+      {"WaitKey", [] { WaitKey(""); }},
+  };
+  for (const Case& c : cases) {
+    Start();
+    hw->PushPause(5000);
+    hw->PushKey('a');
+    uint32_t start = hw->Millis();
+    c.wait();
+    EXPECT_EQ(hw->Millis() - start, 5000u) << c.name;
+    EXPECT_EQ(hw->SpinningPolls(), 0) << c.name;
+    EXPECT_EQ(hw->Sleeps(), 1) << c.name;
+  }
+}
+
 }  // namespace

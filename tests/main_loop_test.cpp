@@ -9,6 +9,8 @@
 #include "dialogs/message_box.h"
 #include "platform/help/help_context.h"
 #include "screen/input.h"
+#include "screen/screen_state.h"
+#include "screen/window_stack.h"
 #include "table_test_support.h"
 
 namespace {
@@ -36,6 +38,12 @@ class MainLoopTest : public TableTest {
   }
   // The attribute of the menu line of an item, inside the frame.
   int MenuLineAttr(int item) const { return hw->At(30, 7 + item).Attr; }
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (hw->RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   bool ExitBoxShown() const { return hw->Text(26, 19, 30) == "Are you sure you want to exit?"; }
 };
 
@@ -139,6 +147,39 @@ TEST_F(MainLoopTest, TheMouseWorksInTheMenuWhenADriverAnswered) {
   hw->PushKey('y');
   EXPECT_EQ(RunUntilIdle(), 0);
   EXPECT_FALSE(MouseEnabled()) << "no driver: the mouse stays off";
+}
+
+// An ending signal comes inside a wait, like the end of the script here: whatever waits
+// then, the way out takes every colour set, saved area and parked mouse state it pushed off
+// the stacks again, and leaves on the screen what the wait showed.
+TEST_F(MainLoopTest, LeftByAThrowInAnyWaitTheStacksAreEmptyAgain) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> keys;  // a key, or 256 + the scan code of an extended one
+    const char* shown;
+  } cases[] = {
+      {"the main menu", {}, "1. Field Settings"},
+      {"the exit question", {27}, "Are you sure you want to exit?"},
+      {"a settings screen", {'2'}, "Path to USERLOG.BBS:"},
+      {"the save question", {'2', 27}, "Save new information?"},
+      {"help over a form", {'2', 256 + 59}, "\xB5 Help"},
+  };
+  for (const Case& c : cases) {
+    Start();
+    for (uint16_t key : c.keys) {
+      if (key > 255) {
+        hw->PushExtended(static_cast<uint8_t>(key - 256));
+        hw->PushPause(100);
+      } else {
+        hw->PushKey(static_cast<uint8_t>(key));
+      }
+    }
+    EXPECT_EQ(RunUntilIdle(), -1) << c.name;
+    EXPECT_TRUE(Shows(c.shown)) << c.name << ": the screen of the wait has gone";
+    EXPECT_EQ(Screen().ColorStack.size(), 0u) << c.name;
+    EXPECT_EQ(WindowStackDepth(), 0u) << c.name;
+    EXPECT_EQ(Screen().Input.MouseStack.size(), 0u) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // and what a box leaves behind.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "dialogs/box_text.h"
 #include "dialogs/box_timeout.h"
 #include "dialogs/dialog_state.h"
 #include "message_box_support.h"
+#include "platform/console/console.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
@@ -238,6 +241,29 @@ TEST(BoxTimeoutTest, DeadlineAndTheMidnightRule) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DeadlinePassed(TimeoutFrom(c.start, c.seconds), c.now), c.passed) << c.name;
+  }
+}
+
+// What a box's wait sleeps until: the tick after the deadline, around midnight too, and an
+// hour on when a late wake past midnight finds that tick behind while the midnight rule
+// still has the deadline to come, so that the wait never spins on a tick that has come.
+TEST(BoxTimeoutTest, TheTickAWaitSleepsUntil) {
+  struct Case {
+    const char* name;
+    BoxTimeout timeout;
+    uint32_t now;
+    std::optional<uint32_t> tick;
+  } cases[] = {
+      {"no timeout: no tick", BoxTimeout{}, 1000, std::nullopt},
+      {"the tick after the deadline", TimeoutFrom(1000, 5), 1000, 1092},
+      {"a deadline past midnight, seen before it", TimeoutFrom(1572900, 10), 1573000, 44},
+      {"woken late past midnight", TimeoutFrom(1572800, 10), 20, 20 + 65543},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeoutTick(c.timeout, c.now), c.tick) << c.name;
+    if (c.tick) {
+      EXPECT_GT(platform::TicksUntil(c.now, *c.tick), 0u) << c.name << ": no spin";
+    }
   }
 }
 

@@ -181,4 +181,34 @@ TEST_F(MessageBoxTest, HelpKeyInABoxCallsHelpAndNeverReachesTheBox) {
   }
 }
 
+// A box left alone sleeps until its key comes: no wake-up on a tick nothing waits for, and
+// none at all for a loop that keeps polling. A timeout is slept towards at once; only the
+// rotating prompt wakes, once for each of its turns (5 s are about 30 turns).
+TEST_F(MessageBoxTest, AnUntouchedBoxSleepsUntilItsKeyOrItsNextTurn) {
+  struct Case {
+    const char* text;
+    const char* buttons;
+    uint8_t key;
+    int fewestSleeps, mostSleeps;
+  } cases[] = {
+      {kExitQuestion, "BUTTONS=YES NO", 13, 1, 2},
+      {";Waiting", "", 'x', 1, 2},
+      {";Waiting", "AQR", 'q', 1, 2},
+      {";Waiting", "2", 'x', 1, 2},
+      {";Waiting;timeout=30", "BUTTONS=OK", 13, 1, 2},
+      {";Waiting;timeout=30", "", 'x', 1, 2},
+      {";Waiting", "3", 'x', 28, 32},
+      {";Waiting;timeout=30", "3", 'x', 28, 32},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    hw->PushPause(5000);
+    hw->PushKey(c.key);
+    EXPECT_NE(MessageBox(c.text, c.buttons), 0) << c.text << " " << c.buttons;
+    EXPECT_EQ(hw->SpinningPolls(), 0) << c.text << " " << c.buttons;
+    EXPECT_GE(hw->Sleeps(), c.fewestSleeps) << c.text << " " << c.buttons;
+    EXPECT_LE(hw->Sleeps(), c.mostSleeps) << c.text << " " << c.buttons;
+  }
+}
+
 }  // namespace

@@ -176,4 +176,13 @@ TEST_F(PickMenuTest, DestroyingTheMenuRestoresTheColoursOfItsConstruction) {
   EXPECT_TRUE(Screen().ColorStack.empty());
 }
 
+TEST_F(PickMenuTest, AnUntouchedMenuSleepsUntilItsKey) {
+  hw->PushPause(5000);
+  hw->PushKey(13);
+  menu->Run();
+  EXPECT_EQ(menu->Choice(), 1);
+  EXPECT_EQ(hw->SpinningPolls(), 0) << "a loop that polls without waiting";
+  EXPECT_LE(hw->Sleeps(), 2);
+}
+
 }  // namespace

@@ -412,4 +412,14 @@ TEST_F(ReadGetsTest, TheHintProcedureSeesTheFieldAndItsVariableChanges) {
   SetHintProc(nullptr);
 }
 
+TEST_F(ReadGetsTest, AnUntouchedFormSleepsUntilItsKey) {
+  DeclareFour();
+  hw->PushPause(5000);
+  hw->PushKey(23);  // Ctrl-W
+  EXPECT_FALSE(ReadUntilScriptEnds());
+  EXPECT_EQ(Forms().ExitKey, 23);
+  EXPECT_EQ(hw->SpinningPolls(), 0) << "a loop that polls without waiting";
+  EXPECT_LE(hw->Sleeps(), 2);
+}
+
 }  // namespace

@@ -122,7 +122,8 @@ class PtyChild {
   size_t searched_ = 0;
 };
 
-// The program's shape: show a mark, wait for keys until the program is ended.
+// The program's shape: show a mark, wait for keys until the program is ended. The waits
+// have no deadline: what ends them is a key, a signal, or the Esc delay of a lone Esc.
 int WaitForever() {
   std::string why;
   std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
@@ -131,8 +132,7 @@ int WaitForever() {
   int code = 0;
   try {
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       console->ReadKey();
     }
   } catch (const platform::ProgramExit& exit) {
@@ -170,8 +170,7 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
     auto console = platform::OpenTerminal(why);
     if (!console) return 99;
     for (;;) {
-      while (!console->KeyReady()) {
-      }
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
       platform::BiosKey key = console->ReadKey();
       std::string line = std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " ";
       (void)!write(pipe_fds[1], line.data(), line.size());
@@ -194,6 +193,38 @@ TEST(TerminalPty, KeysArriveAsTheBiosDeliversThem) {
   close(pipe_fds[0]);
   EXPECT_EQ(got, "0/119 97/30 8/14 3/46 19/31 17/16 26/44 13/28 0/16 27/1 ");
   EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
+
+// Left alone, a wait for a tick half a second away sleeps there in one go (the loop that
+// polled each tick woke nine times) and never returns before that tick has come.
+TEST(TerminalPty, AWaitForATickSleepsUntilThatTick) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  PtyChild child(80, 25, [&] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    uint32_t until = (console->Ticks() + 9) % platform::kTicksPerDay;
+    int wakes = 0;
+    while (platform::TicksUntil(console->Ticks(), until) > 0) {
+      if (console->KeyReady()) return 98;
+      console->WaitForInput(until);
+      ++wakes;
+    }
+    std::string line = std::to_string(wakes);
+    (void)!write(pipe_fds[1], line.data(), line.size());
+    console->Shutdown();
+    return 0;
+  });
+  close(pipe_fds[1]);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  char bytes[16] = {};
+  ASSERT_GT(read(pipe_fds[0], bytes, sizeof bytes - 1), 0);
+  close(pipe_fds[0]);
+  EXPECT_GE(std::atoi(bytes), 1);
+  EXPECT_LE(std::atoi(bytes), 2) << "a wake-up per tick";
 }
 
 TEST(TerminalPty, CrashGivesTheTerminalBackAndEndsAsTheSignalWould) {

@@ -77,10 +77,22 @@ TEST_F(Windows, PopOnEmptyStackIsFatal218AndLeavesTheScreen) {
 TEST_F(Windows, SaveAndRestoreScreen) {
   FillPattern();
   auto original = Snapshot();
-  SaveScreen();
-  DrawBackdrop();
-  RestoreScreen();
-  EXPECT_EQ(Snapshot(), original);
+  {
+    SavedScreen screen;
+    DrawBackdrop();
+    screen.Restore();
+    EXPECT_EQ(Snapshot(), original);
+    DrawBackdrop();
+  }
+  EXPECT_NE(Snapshot(), original) << "a restored screen is not restored again";
+  EXPECT_EQ(WindowStackDepth(), 0u);
+  FillPattern();
+  {
+    SavedScreen screen;
+    DrawBackdrop();
+  }
+  EXPECT_EQ(Snapshot(), original) << "the end of the scope restores the screen";
+  EXPECT_EQ(WindowStackDepth(), 0u);
 }
 
 TEST_F(Windows, FrameWithShadowAndTitle) {

@@ -31,7 +31,7 @@ FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
   FormEnd end = FormEnd::Resume;
   switch (f.ExitKey) {
     case kCmdEsc: {
-      SaveScreen();
+      SavedScreen screen;
       SetMessageBox(10, kSystemFrameStyle, FramedTitle("IMPORTANT!"));
       uint8_t answer = MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL");
       if (answer == 'Y') {
@@ -44,7 +44,7 @@ FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
         f.SGNextField = f.CurrentGet;
         f.ExitKey = kCmdNone;
       }
-      RestoreScreen();
+      screen.Restore();
       if (end == FormEnd::Save && !CheckBeforeSaving(rules)) end = FormEnd::Resume;
       break;
     }

@@ -130,7 +130,7 @@ void FieldHint() {
 }
 
 void FieldSettingsScreen() {
-  SaveScreen();
+  SavedScreen screen;
   ShowHelpKey();
   SetColors(15, 1, 15, 1);
   OpenWindow(10, 3, 70, 21, kSystemFrameStyle, FramedTitle("ONLINE Registration"));
@@ -154,5 +154,5 @@ void FieldSettingsScreen() {
   if (end == FormEnd::Save) SaveFieldRows();
   platform::USE("");
   ClearHelpKey();
-  RestoreScreen();
+  screen.Restore();
 }

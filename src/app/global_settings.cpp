@@ -95,7 +95,7 @@ void SaveGlobalRecord() {
 }
 
 void GlobalSettingsScreen() {
-  SaveScreen();
+  SavedScreen screen;
   ShowHelpKey();
   SetColors(15, 1, 15, 1);
   OpenWindow(4, 7, 75, 15, kSystemFrameStyle, FramedTitle("Global Settings"));
@@ -115,5 +115,5 @@ void GlobalSettingsScreen() {
   if (end == FormEnd::Save) SaveGlobalRecord();
   platform::USE("");
   ClearHelpKey();
-  RestoreScreen();
+  screen.Restore();
 }

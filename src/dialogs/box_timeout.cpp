@@ -7,6 +7,7 @@ namespace {
 // as passed (about eight hours).
 constexpr uint32_t kDeadlineWrap = 1573039;
 constexpr uint32_t kPassedWindow = 524464;
+constexpr uint32_t kTicksPerHour = platform::kTicksPerDay / 24;
 }  // namespace
 
 BoxTimeout TimeoutFrom(uint32_t now, uint16_t seconds) {
@@ -19,4 +20,11 @@ bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now) {
 
 bool TimedOut(const BoxTimeout& timeout) {
   return timeout.InForce && DeadlinePassed(timeout, platform::TheConsole().Ticks());
+}
+
+std::optional<uint32_t> TimeoutTick(const BoxTimeout& timeout, uint32_t now) {
+  if (!timeout.InForce) return std::nullopt;
+  uint32_t tick = (timeout.Deadline + 1) % platform::kTicksPerDay;
+  if (DeadlinePassed(timeout, now) || platform::TicksUntil(now, tick) > 0) return tick;
+  return (now + kTicksPerHour) % platform::kTicksPerDay;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct BoxTimeout {
   bool InForce = false;
@@ -16,3 +17,8 @@ BoxTimeout TimeoutFrom(uint32_t now, uint16_t seconds);
 bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now);
 // The same against the console's clock.
 bool TimedOut(const BoxTimeout& timeout);
+// The tick a wait that is still short of the deadline sleeps until, seen from `now`: the
+// first after the deadline; none without a timeout. A wait woken late, past midnight, can
+// find that tick just behind it while the midnight rule has the deadline still to come
+// (it comes round the next day): then an hour ahead, so the wait sleeps on, not spins.
+std::optional<uint32_t> TimeoutTick(const BoxTimeout& timeout, uint32_t now);

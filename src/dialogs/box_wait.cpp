@@ -1,5 +1,7 @@
 #include "dialogs/box_wait.h"
 
+#include <optional>
+
 #include "dialogs/box_text.h"
 #include "platform/console/console.h"
 #include "platform/help/help_context.h"
@@ -32,6 +34,17 @@ uint8_t KeyCodeOf(const InputEvent& event) {
   return event.Char() != 0 ? event.Char() : static_cast<uint8_t>(128 + event.Scan());
 }
 
+// The prompt turns when more than two ticks have passed since its last turn.
+uint32_t NextTurn(uint32_t last) {
+  return (last + 3) % platform::kTicksPerDay;
+}
+
+// Whichever of two ticks comes first from `now`; either may be none.
+std::optional<uint32_t> Sooner(uint32_t now, std::optional<uint32_t> a, std::optional<uint32_t> b) {
+  if (!a || !b) return a ? a : b;
+  return platform::TicksUntil(now, *a) <= platform::TicksUntil(now, *b) ? a : b;
+}
+
 // The button k whose face a zone key names, or 0.
 int ButtonOfZone(const ButtonBar& bar, uint16_t key) {
   for (int k = 1; k <= static_cast<int>(bar.Buttons.size()); ++k) {
@@ -62,17 +75,22 @@ uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& t
                       int promptCol, int promptRow) {
   ActivateMouseZones();
   std::string prompt = kPressAnyKey;
+  bool scrolling = mode == BoxMode::ScrollingPrompt;
   uint32_t last = Now();
   uint8_t c = 0;
   for (;;) {
     uint32_t now = Now();
-    if (mode == BoxMode::ScrollingPrompt && (now - last > 2 || now < last)) {
+    if (scrolling && (now - last > 2 || now < last)) {
       Say(promptCol, promptRow, prompt);
       prompt = prompt.substr(1) + prompt[0];
       last = now;
     }
     if (!EventWaitingInBox()) {
-      if (!TimedOut(timeout)) continue;
+      if (!TimedOut(timeout)) {
+        WaitForEvent(Sooner(now, scrolling ? std::optional(NextTurn(last)) : std::nullopt,
+                            TimeoutTick(timeout, now)));
+        continue;
+      }
       c = 0;
     } else if (BoxClickPending()) {
       c = kKeySpace;
@@ -121,6 +139,7 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
         timedOut = true;
         break;
       }
+      WaitForEvent(TimeoutTick(timeout, Now()));
     }
     context = previous;
 

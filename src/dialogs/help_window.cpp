@@ -11,9 +11,9 @@
 #include "screen/display.h"
 #include "screen/frames.h"
 #include "screen/input.h"
+#include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
-#include "screen/window_stack.h"
 
 using Area = HelpWindowArea;
 
@@ -28,19 +28,20 @@ HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
   platform::Help().Context = kHelpEditor;
   // A form being read keeps its fields while help runs on a level of its own.
   if (Dialogs().Help.PushLevel) Dialogs().Help.PushLevel();
-  PushWindow(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
-  PushColors();
-  PushMouse();
+  saved_window_.emplace(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
+  saved_colors_.emplace();
+  parked_mouse_.emplace();
   SetTextWindow(1, 1, 80, ScreenRows());
 }
 
 HelpScreenGuard::~HelpScreenGuard() {
   platform::Help().Context = context_;
-  // A fatal error raised inside help has written its report: leave the screen to it.
+  // A fatal error raised inside help has written its report: leave the screen to it (the
+  // guards then only take their entries off the stacks).
   if (std::uncaught_exceptions() > exceptions_) return;
-  PopMouse();
-  PopColors();
-  PopWindow();
+  parked_mouse_->Pop();
+  saved_colors_->Pop();
+  saved_window_->Pop();
   if (Dialogs().Help.PopLevel) Dialogs().Help.PopLevel();
   SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
   GotoXY(cursor_x_, cursor_y_);
@@ -66,12 +67,12 @@ void DrawHelpLines(const std::vector<std::string>& lines, int first) {
 }
 
 int ReadHelpKey() {
-  PushMouse();
+  MouseGuard mouse;
   AddMouseZone(1, 1, 80, ScreenRows(), 0x8001, kRightUp);
   ActivateMouseZones();
   InputEvent event;
   ReadEvent(event);
-  PopMouse();
+  mouse.Pop();
   if (event.Kind() == kMouseEvent) return kKeyEsc;
   return event.Char() != 0 ? event.Char() : HelpExtended(event.Scan());
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "screen/scope_guards.h"
 
 // Everything of the screen that help changes, saved on construction and given back on
 // destruction: cells under the window, colours, cursor position and shape, text window,
@@ -22,6 +25,11 @@ class HelpScreenGuard {
   int window_[4];
   uint8_t context_;
   int exceptions_;  // in flight at construction: more at destruction means a fatal error
+  // Made in the constructor's order and popped in the destructor's; left by a throw, they
+  // only take their entries off the stacks.
+  std::optional<WindowGuard> saved_window_;
+  std::optional<ColorsGuard> saved_colors_;
+  std::optional<MouseGuard> parked_mouse_;
 };
 
 // Geometry of the help window: a frame from column 6 to 75, rows 4 to 21.

@@ -16,6 +16,7 @@
 #include "screen/display.h"
 #include "screen/frames.h"
 #include "screen/input.h"
+#include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 #include "screen/window_stack.h"
@@ -103,11 +104,11 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   BoxLayout box = LayOut(lines, bar, mode, settings.Row);
   bool centered = directives.Centered || n == 1;  // a single line always stands centred
 
-  PushColors();
+  ColorsGuard colors;
   SetColors(settings.FrameFg, settings.FrameBg, 0, 0);
-  PushWindow(box.L - 2, box.T, box.L + box.W + 3, box.B + 1);  // with the shadow
+  WindowGuard window(box.L - 2, box.T, box.L + box.W + 3, box.B + 1);  // with the shadow
   OpenWindow(box.L - 2, box.T, box.L + box.W + 1, box.B, settings.Style, settings.Title);
-  PushMouse();
+  MouseGuard mouse;
   bool showOnly = mode == BoxMode::ShowOnly || mode == BoxMode::ShowOnlyHidden;
   if (MousePresent() && mode != BoxMode::Buttons && !showOnly) {
     AddMouseZone(box.L - 2, box.T, box.L + box.W + 1, box.B, kBoxClickKey,
@@ -134,9 +135,10 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   if (showOnly) {
     RestoreWindow(saved);
     RestoreCursor(saved, mode == BoxMode::ShowOnly);
-    PopColors();
+    colors.Pop();
+    window.Keep();  // the next box takes the lingering one off the screen
     ++dialogs.LingeringBoxes;
-    PopMouse();
+    mouse.Pop();
     return 0;
   }
 
@@ -163,8 +165,8 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   RestoreWindow(saved);
   uint8_t result = UpCaseChar(c);
   RestoreCursor(saved, true);
-  PopColors();
-  PopWindow();
-  PopMouse();
+  colors.Pop();
+  window.Pop();
+  mouse.Pop();
   return result;
 }

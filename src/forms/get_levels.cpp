@@ -8,6 +8,7 @@
 #include "forms/forms_state.h"
 #include "platform/help/help_context.h"
 #include "screen/input.h"
+#include "screen/scope_guards.h"
 
 void PushGetLevel() {
   FormsState& s = Forms();
@@ -52,11 +53,11 @@ void CallHook(FormProc proc, int field, int width) {
   help.Context = kHelpNone;
   std::string subject = help.Subject.substr(0, 18);
   uint16_t page = help.Page;
-  PushMouse();
+  MouseGuard mouse;
 
   proc();
 
-  PopMouse();
+  mouse.Pop();
   help.Context = kHelpForm;
   help.Subject = subject;
   help.Page = page;

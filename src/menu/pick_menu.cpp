@@ -1,7 +1,5 @@
 #include "menu/pick_menu.h"
 
-#include <exception>
-
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
@@ -12,15 +10,7 @@
 
 PickMenu::PickMenu(const std::string& title, int width)
     : column_((80 - width) / 2 + 1), width_(width), title_(" " + title + " ") {
-  PushColors();
   title_ = title_.substr(0, 80);
-}
-
-PickMenu::~PickMenu() noexcept(false) {
-  // While a fatal error unwinds the program a second report could not be raised, so the
-  // saved colours are given back only when they are there.
-  if (std::uncaught_exceptions() > 0 && Screen().ColorStack.empty()) return;
-  PopColors();
 }
 
 void PickMenu::AddItem(const std::string& text) {

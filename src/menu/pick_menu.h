@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/input.h"
+#include "screen/scope_guards.h"
 
 class PickMenu {
  public:
@@ -14,7 +15,7 @@ class PickMenu {
   // Saves the colour set, which the destructor puts back. `width` counts the frame.
   PickMenu(const std::string& title, int width);
   // May end the program with error 228 when the colour stack has lost the saved set.
-  virtual ~PickMenu() noexcept(false);
+  virtual ~PickMenu() noexcept(false) = default;
   PickMenu(const PickMenu&) = delete;  // two owners would pop the saved colours twice
   PickMenu& operator=(const PickMenu&) = delete;
 
@@ -35,6 +36,7 @@ class PickMenu {
   // The reaction to one event; true when it makes the choice.
   bool Decide(const InputEvent& event);
 
+  ColorsGuard colors_;  // the colour set at construction, put back at destruction
   int count_ = 0;
   int column_;  // left column of the text area
   int width_;

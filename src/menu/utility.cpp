@@ -4,15 +4,6 @@
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
-#include "screen/window_stack.h"
-
-void SaveScreen() {
-  PushWindow(1, 1, 80, 25);
-}
-
-void RestoreScreen() {
-  PopWindow();
-}
 
 namespace {
 // Writes at (44, 25) in the console colour that `paint` sets, then puts back the cursor

@@ -3,9 +3,18 @@
 
 #include <string>
 
-// The whole screen onto the window stack, and back.
-void SaveScreen();
-void RestoreScreen();
+#include "screen/scope_guards.h"
+
+// SaveScreen and RestoreScreen as one scope: the whole screen onto the window stack, and
+// back with Restore or when the scope ends (left by a throw, it is dropped unrestored).
+class SavedScreen {
+ public:
+  SavedScreen() : window_(1, 1, 80, 25) {}
+  void Restore() { window_.Pop(); }
+
+ private:
+  WindowGuard window_;
+};
 // " F1=Help " at column 44, row 25, black on green; cursor and console colour untouched.
 void ShowHelpKey();
 void ClearHelpKey();

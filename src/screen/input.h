@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Kinds of InputEvent (byte 1).
@@ -78,6 +79,11 @@ uint8_t GetKey();
 bool EventWaiting();
 // Waits for the next key or zone event.
 void ReadEvent(InputEvent& event);
+// For a loop that has found no event waiting (EventWaiting() was false) and has nothing
+// to do before the tick `until` (none: nothing at all): sleeps until a key or a mouse
+// report may be waiting, a signal has come, or that tick. Polling loops call it instead
+// of polling again at once, so that a screen left alone costs no wake-ups.
+void WaitForEvent(std::optional<uint32_t> until = std::nullopt);
 // The zone key of the mouse event that ReadEvent would return next; 0 when none is waiting
 // (or no mouse is present). Lets a waiting loop tell a click from a key before reading it.
 uint16_t PendingZoneKey();

@@ -9,6 +9,7 @@
 #include "screen/input.h"
 #include "screen/input_state.h"
 #include "screen/mouse_poll.h"
+#include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -54,8 +55,8 @@ bool KeyWaiting() {
 }
 
 uint8_t GetKey() {
-  while (!KeyWaiting()) {
-  }
+  // Mouse reports that come meanwhile only reach the driver: a key read leaves them be.
+  while (!KeyWaiting()) Hw().WaitForInput(std::nullopt);
   uint8_t byte;
   if (In().ExtendedPending) {
     byte = In().PendingScan;
@@ -80,8 +81,7 @@ uint16_t PendingZoneKey() {
 
 void ReadEvent(InputEvent& event) {
   for (;;) {
-    while (!EventWaiting()) {
-    }
+    while (!EventWaiting()) WaitForEvent();
     if (PendingMouseEvent()) {
       event = In().PendingMouse;
       break;
@@ -101,14 +101,20 @@ void ReadEvent(InputEvent& event) {
   In().PendingMouse = InputEvent{};
 }
 
+void WaitForEvent(std::optional<uint32_t> until) {
+  // A report the console has just handed to the driver waits for the next EventWaiting.
+  if (In().ExtendedPending || (In().MousePresent && In().Driver.Pending)) return;
+  Hw().WaitForInput(until);
+}
+
 void WaitKey(const std::string& text) {
   if (!text.empty()) WriteText(text);
   platform::Help().Context = kHelpWaitKey;
-  PushMouse();
+  MouseGuard mouse;
   AddMouseZone(1, 1, 80, ScreenRows(), 0xFFFF, kLeftUp | kRightUp);
   ActivateMouseZones();
   InputEvent event;
   ReadEvent(event);
-  PopMouse();
+  mouse.Pop();
   platform::Help().Context = kHelpNone;
 }

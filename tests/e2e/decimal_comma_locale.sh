@@ -20,7 +20,9 @@ run_once() {
      '$program'; echo \$? > '$work/code'; sleep 30"
   for _ in $(seq 1 100); do
     tmux -L "$socket" capture-pane -t "run$1" -p > "$work/screen"
-    grep -q "VELDMARK Setup" "$work/screen" && break
+    # The menu and the title line are drawn apart: wait for both in one capture.
+    grep -q "VELDMARK Setup" "$work/screen" && sed -n 25p "$work/screen" | grep -q "VELDCONF VER:" &&
+      break
     sleep 0.1
   done
   grep -q "VELDMARK Setup" "$work/screen" || fail "no main menu within 10 s"

@@ -35,4 +35,9 @@ bool ConsoleInstalled() {
   return Installed() != nullptr;
 }
 
+uint32_t TicksUntil(uint32_t now, uint32_t until) {
+  uint32_t ahead = (until % kTicksPerDay + kTicksPerDay - now % kTicksPerDay) % kTicksPerDay;
+  return ahead > kTicksPerDay - kTicksPerDay / 24 ? 0 : ahead;
+}
+
 }  // namespace platform

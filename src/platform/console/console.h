@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,18 @@ class Console {
   // Sends what changed in Video() and the cursor to the display now.
   virtual void Flush() = 0;
 
-  // Keyboard. KeyReady never blocks for long: when the previous poll also found nothing,
-  // it may sleep until input arrives or the next clock tick, so polling loops cost no
-  // CPU. A mouse report reaches the mouse driver inside KeyReady, one report per poll.
+  // Keyboard. KeyReady never blocks: it takes what has arrived and answers at once. A
+  // mouse report reaches the mouse driver inside KeyReady, one report per poll.
   virtual bool KeyReady() = 0;
   virtual BiosKey PeekKey() = 0;  // precondition: KeyReady()
   virtual BiosKey ReadKey() = 0;  // precondition: KeyReady()
   virtual uint8_t ShiftFlags() = 0;
+  // What a polling loop calls when it has found nothing to do: shows what changed, then
+  // sleeps until input may have arrived, a signal has come, or the tick count has reached
+  // `until` (counted around midnight; none: no limit), whichever is first. Returns at once
+  // when input is already there or `until` has come. A caller polls again afterwards: a
+  // return says only that something may have changed.
+  virtual void WaitForInput(std::optional<uint32_t> until) = 0;
 
   // Mouse hardware: whether a pointing device reports at all.
   virtual bool MouseHardware() const = 0;
@@ -112,5 +118,10 @@ bool ConsoleInstalled();
 
 // Ticks in a day: the BIOS count goes back to 0 after this many.
 constexpr uint32_t kTicksPerDay = 1573040;
+
+// How many ticks lie from `now` to `until`, around midnight; 0 when `until` has come,
+// which is when it lies at most an hour behind `now` (a wait that ended late). Any other
+// tick lies ahead, up to 23 hours.
+uint32_t TicksUntil(uint32_t now, uint32_t until);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/console/headless_console.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/console/mouse_driver.h"
@@ -67,6 +68,14 @@ uint32_t HeadlessConsole::Ticks() {
   return static_cast<uint32_t>(static_cast<uint64_t>(millis_) * 182 / 10000) % kTicksPerDay;
 }
 
+bool HeadlessConsole::PauseOver() {
+  if (!pausing_) {
+    pausing_ = true;
+    pause_until_ = millis_ + script_.front().Ms;
+  }
+  return millis_ >= pause_until_;
+}
+
 bool HeadlessConsole::Advance() {
   while (!script_.empty()) {
     Item& head = script_.front();
@@ -86,11 +95,7 @@ bool HeadlessConsole::Advance() {
         break;
       }
       case ItemKind::Pause:
-        if (!pausing_) {
-          pausing_ = true;
-          pause_until_ = millis_ + head.Ms;
-        }
-        if (millis_ < pause_until_) return false;
+        if (!PauseOver()) return false;
         pausing_ = false;
         script_.pop_front();
         break;
@@ -99,10 +104,13 @@ bool HeadlessConsole::Advance() {
   return false;
 }
 
-void HeadlessConsole::Idle() {
-  // A poll that finds nothing twice in a row lets virtual time pass by about one tick.
-  millis_ += 55;
-  if (pausing_ && millis_ > pause_until_) millis_ = pause_until_;
+bool HeadlessConsole::InputAtHead() {
+  return !script_.empty() && (script_.front().Kind != ItemKind::Pause || PauseOver());
+}
+
+void HeadlessConsole::PassTime(uint64_t millis) {
+  if (pausing_) millis = std::min<uint64_t>(millis, pause_until_);
+  millis_ = static_cast<uint32_t>(std::max<uint64_t>(millis, millis_));
   if (script_.empty() && millis_ - idle_since_ > options_.IdleLimitMillis) throw ScriptExhausted{};
 }
 
@@ -110,13 +118,39 @@ bool HeadlessConsole::KeyReady() {
   size_t before = script_.size();
   bool ready = Advance();
   if (ready || script_.size() != before) {
-    last_poll_empty_ = false;
+    empty_polls_ = 0;
     idle_since_ = millis_;
     return ready;
   }
-  if (last_poll_empty_) Idle();
-  last_poll_empty_ = true;
+  // Waiting loops poll once or twice and then wait. One that keeps polling would spin on
+  // a terminal and hang here: it is counted, and its clock moves on by about a tick.
+  if (++empty_polls_ > 2) {
+    ++spinning_polls_;
+    PassTime(uint64_t{millis_} + 55);
+  }
   return false;
+}
+
+void HeadlessConsole::WaitForInput(std::optional<uint32_t> until) {
+  if (InputAtHead()) {
+    empty_polls_ = 0;
+    return;
+  }
+  uint64_t target = uint64_t{idle_since_} + options_.IdleLimitMillis + 1;
+  if (until) {
+    uint32_t ticks = TicksUntil(Ticks(), *until);
+    // No sleep: a loop that keeps waiting for a tick that has come spins, and its polls
+    // count on as the polls of any spinning loop do.
+    if (ticks == 0) return;
+    // The first millisecond of that tick, on the clock that Ticks() reads.
+    uint64_t tick = uint64_t{millis_} * 182 / 10000 + ticks;
+    target = (tick * 10000 + 181) / 182;
+  } else if (!script_.empty()) {
+    target = pause_until_;  // the head is a pause, begun by InputAtHead
+  }
+  empty_polls_ = 0;
+  ++sleeps_;
+  PassTime(target);
 }
 
 BiosKey HeadlessConsole::PeekKey() {
@@ -127,7 +161,7 @@ BiosKey HeadlessConsole::PeekKey() {
 BiosKey HeadlessConsole::ReadKey() {
   BiosKey key = PeekKey();
   if (!script_.empty() && script_.front().Kind == ItemKind::Key) script_.pop_front();
-  last_poll_empty_ = false;
+  empty_polls_ = 0;
   idle_since_ = millis_;
   return key;
 }

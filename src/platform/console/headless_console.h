@@ -1,6 +1,7 @@
 // The headless console: an in-memory screen, a script of keys, mouse reports and pauses,
-// and a virtual clock that a delay or an idle poll advances at once. Tests drive whole
-// screens with it in milliseconds and read the cells back.
+// and a virtual clock that a delay or a wait for input advances at once, to the end of a
+// pause or to the tick waited for. Tests drive whole screens with it in milliseconds and
+// read the cells back.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,12 @@ class HeadlessConsole : public Console {
   std::string RowText(int row) const;  // the 80 characters of a row
   std::string Text(int col, int row, int count) const;
   uint32_t Millis() const { return millis_; }
+  // Waits for input that let virtual time pass: each one stands for a sleep of the real
+  // program, ended by input or by the tick it asked for.
+  int Sleeps() const { return sleeps_; }
+  // Polls that found nothing again and again without a wait between them: a loop that
+  // would spin on a real terminal. Each moves the clock on by about a tick.
+  int SpinningPolls() const { return spinning_polls_; }
   int BellCount() const { return bells_; }
   const std::vector<std::string>& Farewell() const { return farewell_; }
   bool ShutDown() const { return shut_down_; }
@@ -67,6 +74,7 @@ class HeadlessConsole : public Console {
   BiosKey PeekKey() override;
   BiosKey ReadKey() override;
   uint8_t ShiftFlags() override { return shift_; }
+  void WaitForInput(std::optional<uint32_t> until) override;
   bool MouseHardware() const override { return options_.Mouse; }
   void SetMouseReporting(bool on) override { reporting_ = on; }
   bool MouseReporting() const { return reporting_; }
@@ -88,7 +96,13 @@ class HeadlessConsole : public Console {
   // Moves the script on: ends a pause whose time has come, hands one mouse report to
   // the driver. True when a key now stands at the head.
   bool Advance();
-  void Idle();
+  // The head is a pause: starts it if it has not begun; true once its time has come.
+  bool PauseOver();
+  // Something for the program stands at the head: a key, a report, a look, an ended pause.
+  bool InputAtHead();
+  // Lets virtual time pass up to `millis`, or to the end of a pause begun before it. Throws
+  // ScriptExhausted when the script has run out and the idle limit has passed.
+  void PassTime(uint64_t millis);
 
   HeadlessOptions options_;
   DisplayInfo display_;
@@ -102,7 +116,9 @@ class HeadlessConsole : public Console {
   uint32_t pause_until_ = 0;
   bool pausing_ = false;
   uint32_t idle_since_;
-  bool last_poll_empty_ = false;
+  int empty_polls_ = 0;  // polls in a row that found nothing, since the last wait
+  int sleeps_ = 0;
+  int spinning_polls_ = 0;
   bool reporting_ = false;
   int bells_ = 0;
   bool shut_down_ = false;

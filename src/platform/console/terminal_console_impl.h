@@ -46,6 +46,7 @@ class TerminalConsole final : public Console {
   BiosKey PeekKey() override;
   BiosKey ReadKey() override;
   uint8_t ShiftFlags() override { return shift_; }
+  void WaitForInput(std::optional<uint32_t> until) override;
   bool MouseHardware() const override { return profile_.Mouse; }
   void SetMouseReporting(bool on) override;
   uint32_t Ticks() override;
@@ -69,7 +70,9 @@ class TerminalConsole final : public Console {
   void HandleSignals();  // may throw ProgramExit for a signal that ends the program
   void ReadInput(int timeout_ms);
   bool TakeHead();  // true when a key stands at the head; hands one mouse report over
-  int WaitMillis() const;
+  // How long a wait for input may sleep: until the tick `until` (none: no limit) and, while
+  // the decoder holds the start of a sequence, until the Esc delay ends it; -1 for no limit.
+  int SleepMillis(std::optional<uint32_t> until) const;
 
   TerminalProfile profile_;
   ScreenWriter writer_;
@@ -83,7 +86,6 @@ class TerminalConsole final : public Console {
   int cursor_col_ = 0, cursor_row_ = 0;
   uint16_t shape_;
   std::deque<TerminalInput> input_;
-  bool last_poll_empty_ = false;
   long long waiting_since_ = -1;  // monotonic ms when the decoder began to wait for more
   int esc_delay_ms_;
   uint8_t shift_ = 0;

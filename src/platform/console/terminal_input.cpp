@@ -19,6 +19,11 @@ namespace {
 
 constexpr int kIn = STDIN_FILENO;
 
+constexpr long long kMillisPerDay = 24LL * 3600 * 1000;
+// A sleep towards a tick ends after this long at most and is taken again, so that a wall
+// clock set forward meanwhile costs at most this much lateness.
+constexpr long long kLongestSleepMs = 60 * 1000;
+
 // Milliseconds since local midnight.
 long long LocalMillisOfDay() {
   timespec now{};
@@ -29,8 +34,16 @@ long long LocalMillisOfDay() {
   return seconds * 1000 + now.tv_nsec / 1000000;
 }
 
+// The BIOS count runs at 18.2 ticks a second and has kTicksPerDay of them from midnight
+// to midnight, so a deadline past midnight comes round like any other.
 uint32_t TicksAt(long long millis) {
-  return static_cast<uint32_t>(millis * 182 / 10000 % kTicksPerDay);
+  return static_cast<uint32_t>(millis * kTicksPerDay / kMillisPerDay);
+}
+
+// The first millisecond of tick `tick`, counted on from today's midnight (tomorrow's ticks
+// go on past kTicksPerDay).
+long long MillisOfTick(long long tick) {
+  return (tick * kMillisPerDay + kTicksPerDay - 1) / kTicksPerDay;
 }
 
 }  // namespace
@@ -45,15 +58,20 @@ uint32_t TerminalConsole::Ticks() {
   return TicksAt(LocalMillisOfDay());
 }
 
-int TerminalConsole::WaitMillis() const {
-  // Until the next clock tick, so that loops which watch the clock see every tick.
-  long long millis = LocalMillisOfDay();
-  long long next_tick = (static_cast<long long>(TicksAt(millis)) + 1) * 10000;
-  long long wait = (next_tick + 181) / 182 - millis;
-  if (decoder_.Waiting() && waiting_since_ >= 0) {
-    wait = std::min(wait, waiting_since_ + esc_delay_ms_ - MonotonicMillis());
+int TerminalConsole::SleepMillis(std::optional<uint32_t> until) const {
+  long long wait = -1;
+  if (until) {
+    long long millis = LocalMillisOfDay();
+    uint32_t now = TicksAt(millis);
+    uint32_t ticks = TicksUntil(now, *until);
+    if (ticks == 0) return 0;
+    wait = std::min(MillisOfTick(static_cast<long long>(now) + ticks) - millis, kLongestSleepMs);
   }
-  return static_cast<int>(std::clamp(wait, 1LL, 60LL));
+  if (decoder_.Waiting() && waiting_since_ >= 0) {
+    long long rest = std::max(waiting_since_ + esc_delay_ms_ - MonotonicMillis(), 0LL);
+    wait = wait < 0 ? rest : std::min(wait, rest);
+  }
+  return static_cast<int>(std::max(wait, -1LL));
 }
 
 void TerminalConsole::HandleSignals() {
@@ -110,7 +128,6 @@ void TerminalConsole::ReadInput(int timeout_ms) {
 bool TerminalConsole::TakeHead() {
   if (input_.empty()) return false;
   TerminalInput& head = input_.front();
-  last_poll_empty_ = false;
   shift_ = head.Shift;
   if (head.Type == TerminalInput::Kind::Key) return true;
   MouseReport report = head.Mouse;
@@ -123,18 +140,18 @@ bool TerminalConsole::TakeHead() {
 
 bool TerminalConsole::KeyReady() {
   HandleSignals();
-  if (!input_.empty()) return TakeHead();
-  ReadInput(0);
-  if (input_.empty() && last_poll_empty_) {
-    Flush();
-    ReadInput(WaitMillis());
-    HandleSignals();
-  }
-  if (input_.empty()) {
-    last_poll_empty_ = true;
-    return false;
-  }
+  if (input_.empty()) ReadInput(0);
   return TakeHead();
+}
+
+void TerminalConsole::WaitForInput(std::optional<uint32_t> until) {
+  HandleSignals();
+  if (!input_.empty()) return;
+  int sleep = SleepMillis(until);
+  if (sleep == 0) return;
+  Flush();
+  ReadInput(sleep);
+  HandleSignals();
 }
 
 BiosKey TerminalConsole::PeekKey() {
@@ -148,7 +165,6 @@ BiosKey TerminalConsole::ReadKey() {
     shift_ = input_.front().Shift;
     input_.pop_front();
   }
-  last_poll_empty_ = false;
   return key;
 }
 

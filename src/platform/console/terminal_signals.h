@@ -1,9 +1,10 @@
 // Signals while the program has the terminal. Every signal whose default action ends the
 // process gives the terminal back first and then ends it as that default action would:
 //  - those that end it without a core dump (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1...)
-//    are only noted, and the console ends the program at its next KeyReady or Delay, so
-//    nothing the program is writing (a table record) is cut off; main takes the signal
-//    again once the terminal is back (EndBySignal);
+//    are only noted (a wait for input or a Delay wakes for them), and the console ends
+//    the program at its next KeyReady, WaitForInput or Delay, so nothing the program is
+//    writing (a table record) is cut off; main takes the signal again once the terminal is
+//    back (EndBySignal);
 //  - those that dump a core (a crash, SIGQUIT, SIGXCPU, SIGXFSZ...) give the terminal back
 //    at once, inside the handler, and then take their default action.
 // The handlers of the stop, continue and resize signals only note them. A signal that was
