@@ -1,7 +1,10 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "pty_session.h"
@@ -89,6 +92,93 @@ void MeasureTyping(const Tool& tool, const Settings& settings, Figures& figures)
   session->Finish(tool.input.farewell);
 }
 
+constexpr milliseconds kLoadLimit{120000};  // the faults these figures watch took minutes
+
+double SecondsSince(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Keys in bursts at the menu: 10,000 Down keys and Esc written at once, until the exit box
+// answers; then 20,000 Alt-x keys, and SIGTERM sent once they are written, until the end.
+void MeasureBursts(const Tool& tool, const Settings& settings, Figures& figures) {
+  auto session = StartAndSettle(tool.menu, tool.name, settings, nullptr);
+  if (!session) return;
+  std::string downs;
+  for (int i = 0; i < 10000; ++i) downs += session->CursorSequence('B');
+  auto written = Clock::now();
+  Burst answer =
+      session->TypeAllAndRead(downs + "\x1b", tool.box.prepare[0].marker, kQuiet, kLoadLimit);
+  if (answer.marker_seen) {
+    Slot(figures, Figure::EscAfterBurstS) = SecondsSince(written, answer.last_byte);
+  } else {
+    std::fprintf(stderr, "%s: the burst of Down keys was never answered\n", tool.name.c_str());
+  }
+  session->Finish(tool.box.farewell);
+
+  session = StartAndSettle(tool.menu, tool.name, settings, nullptr);
+  if (!session) return;
+  std::string alt_x;
+  for (int i = 0; i < 20000; ++i) alt_x += "\x1bx";
+  session->TypeAllAndRead(alt_x, "", milliseconds(0), kLoadLimit);
+  double ended = session->SecondsToEndOn(SIGTERM, kLoadLimit);
+  if (ended >= 0) {
+    Slot(figures, Figure::TermInBurstS) = ended;
+  } else {
+    std::fprintf(stderr, "%s: SIGTERM in a burst was never acted on\n", tool.name.c_str());
+  }
+}
+
+// The seconds from `keys` (a help key) to `marker` on the screen, in Global Settings with
+// `help_text` in place of the shipped help file; false (with a word on stderr) if it never
+// showed.
+bool TimeHelpKey(const Tool& tool, const Settings& settings, const std::string& help_text,
+                 const std::string& keys, const std::string& marker, double& seconds) {
+  std::filesystem::path help = std::filesystem::path(settings.directory) / "HELP" / "_VELDCON.HLP";
+  std::filesystem::path shipped = help.string() + ".bench";
+  std::error_code error;
+  std::filesystem::rename(help, shipped, error);
+  std::ofstream(help, std::ios::binary) << help_text;
+  // Help answers in a form: Global Settings, the first step of the typing job.
+  Job form = tool.input;
+  form.prepare.resize(1);
+  bool shown = false;
+  auto session = StartAndSettle(form, tool.name, settings, nullptr);
+  if (session && FollowSteps(*session, form, tool.name)) {
+    auto pressed = Clock::now();
+    Burst answer = session->TypeAllAndRead(keys, marker, kQuiet, kLoadLimit);
+    shown = answer.marker_seen;
+    if (shown) {
+      seconds = SecondsSince(pressed, answer.last_byte);
+    } else {
+      std::fprintf(stderr, "%s: help never showed \"%s\"\n", tool.name.c_str(), marker.c_str());
+    }
+    session->Finish("");
+  }
+  std::filesystem::remove(help, error);
+  std::filesystem::rename(shipped, help, error);
+  return shown;
+}
+
+// Shift-F1 over a help file of 30,000 subjects; F1 on a help text of one line of 8 MB.
+void MeasureLargeHelp(const Tool& tool, const Settings& settings, Figures& figures) {
+  std::string subjects;
+  char header[64];
+  for (int i = 0; i < 30000; ++i) {
+    std::snprintf(header, sizeof header, "@@ TOPIC%05d | 1 | 0\nText %d.\n\n", i, i);
+    subjects += header;
+  }
+  double seconds = 0;
+  if (TimeHelpKey(tool, settings, subjects, "\x1b[1;2P", "TOPIC00000", seconds))
+    Slot(figures, Figure::SubjectListS) = seconds;
+
+  // The path field is the first of Global Settings, where the cursor starts.
+  std::string long_line = "@@ GLOBAL SETTINGS | 1 | 1\nLONGLINE";
+  while (long_line.size() < (size_t{8} << 20)) long_line += " words of one line";
+  long_line += "\n";
+  if (TimeHelpKey(tool, settings, long_line, "\x1bOP", "LONGLINE", seconds))
+    Slot(figures, Figure::LongHelpLineS) = seconds;
+}
+
 // A program waiting in one state, and its CPU time and wake-ups when the wait began.
 struct Waiting {
   std::unique_ptr<PtySession> session;
@@ -110,6 +200,10 @@ void PrepareDirectory(const Tool& tool, const Settings& settings) {
 void MeasureActiveFigures(const Tool& tool, const Settings& settings, Figures& figures) {
   MeasureMenu(tool, settings, figures);
   MeasureTyping(tool, settings, figures);
+  if (tool.load) {
+    MeasureBursts(tool, settings, figures);
+    MeasureLargeHelp(tool, settings, figures);
+  }
 }
 
 void MeasureIdleFigures(const std::vector<Tool>& tools, const Settings& settings,

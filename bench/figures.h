@@ -22,8 +22,13 @@ enum class Figure {
   MenuWakeups,   // times the program woke while waiting at the menu, per 10 s
   FormWakeups,   // the same in a form, the cursor in a text field
   BoxWakeups,    // the same in the message box
+  // The load figures, for a tool with `load` only:
+  EscAfterBurstS,  // seconds from writing 10,000 Down keys and Esc to the exit box
+  TermInBurstS,    // seconds from SIGTERM, sent amid 20,000 Alt-x keys, to the end
+  SubjectListS,    // seconds from Shift-F1 to the list of 30,000 help subjects
+  LongHelpLineS,   // seconds from F1 to a help text of one line of 8 MB
 };
-constexpr size_t kFigureCount = 10;
+constexpr size_t kFigureCount = 14;
 
 // One program's figures; a figure stays empty when it could not be measured.
 using Figures = std::array<std::optional<double>, kFigureCount>;

@@ -1,5 +1,6 @@
 #include "pty_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -30,6 +31,7 @@ namespace {
   // has none, so each runs with its defaults.
   setenv("HOME", launch.directory.c_str(), 1);
   unsetenv("NO_COLOR");
+  unsetenv("VELDCONF_REP");  // the first frame as every terminal gets it by default
   unsetenv("DIALOGRC");
   unsetenv("NEWT_COLORS");
   if (chdir(launch.directory.c_str()) != 0) _exit(126);
@@ -74,11 +76,8 @@ bool PtySession::ReadSome(std::string& into, milliseconds wait) {
   return true;
 }
 
-Burst PtySession::ReadUntilQuiet(const std::string& marker, milliseconds quiet,
-                                 milliseconds limit) {
-  Burst burst;
-  burst.marker_seen = marker.empty();
-  auto give_up = Clock::now() + limit;
+void PtySession::ReadInto(Burst& burst, const std::string& marker, milliseconds quiet,
+                          Clock::time_point give_up) {
   auto last_change = Clock::now();
   while (master_ >= 0) {
     auto now = Clock::now();
@@ -93,6 +92,40 @@ Burst PtySession::ReadUntilQuiet(const std::string& marker, milliseconds quiet,
         burst.marker_seen = PlainText(burst.bytes).find(marker) != std::string::npos;
     }
   }
+}
+
+Burst PtySession::ReadUntilQuiet(const std::string& marker, milliseconds quiet,
+                                 milliseconds limit) {
+  Burst burst;
+  burst.marker_seen = marker.empty();
+  ReadInto(burst, marker, quiet, Clock::now() + limit);
+  return burst;
+}
+
+Burst PtySession::TypeAllAndRead(const std::string& keys, const std::string& marker,
+                                 milliseconds quiet, milliseconds limit) {
+  Burst burst;
+  burst.marker_seen = marker.empty();
+  auto give_up = Clock::now() + limit;
+  int flags = master_ >= 0 ? fcntl(master_, F_GETFL) : -1;
+  if (flags >= 0) fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  for (size_t sent = 0; master_ >= 0 && sent < keys.size() && Clock::now() < give_up;) {
+    pollfd io{master_, POLLIN | POLLOUT, 0};
+    if (poll(&io, 1, 100) <= 0) continue;
+    if ((io.revents & POLLIN) && !ReadSome(burst.bytes, milliseconds(0))) break;
+    if (io.revents & POLLOUT) {
+      ssize_t n = write(master_, keys.data() + sent, keys.size() - sent);
+      if (n > 0) sent += static_cast<size_t>(n);
+    }
+    if (io.revents & (POLLHUP | POLLERR)) break;
+  }
+  if (flags >= 0) fcntl(master_, F_SETFL, flags);
+  if (!burst.bytes.empty()) {
+    burst.last_byte = Clock::now();
+    if (!burst.marker_seen)
+      burst.marker_seen = PlainText(burst.bytes).find(marker) != std::string::npos;
+  }
+  ReadInto(burst, marker, quiet, give_up);
   return burst;
 }
 
@@ -100,8 +133,12 @@ void PtySession::Type(const std::string& keys) {
   if (master_ >= 0) (void)!write(master_, keys.data(), keys.size());
 }
 
+std::string PtySession::CursorSequence(char direction) const {
+  return std::string(application_cursor_ ? "\x1bO" : "\x1b[") + direction;
+}
+
 void PtySession::CursorKey(char direction) {
-  Type(std::string(application_cursor_ ? "\x1bO" : "\x1b[") + direction);
+  Type(CursorSequence(direction));
 }
 
 void PtySession::Discard(milliseconds wait) {
@@ -130,6 +167,21 @@ double PtySession::CpuSeconds() const {
     if (i == 15) stime = std::stoull(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double PtySession::SecondsToEndOn(int signal, milliseconds limit) {
+  if (pid_ <= 0) return -1;
+  auto sent = Clock::now();
+  kill(pid_, signal);
+  int status = 0;
+  while (Clock::now() - sent < limit) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return std::chrono::duration<double>(Clock::now() - sent).count();
+    }
+    Discard(milliseconds(1));
+  }
+  return -1;  // the destructor kills it
 }
 
 long PtySession::VoluntarySwitches() const {

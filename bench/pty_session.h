@@ -47,8 +47,17 @@ class PtySession {
   // Sends `keys` to the program as typed.
   void Type(const std::string& keys);
 
-  // Sends a cursor key ('A' up, 'B' down, 'C' right, 'D' left) as an xterm would: in the
-  // application form if the program has switched the cursor keys to it.
+  // Sends `keys` all at once, as a paste or a stuck key does, reading what the program
+  // writes meanwhile (a program answering them writes too, and would wait for its terminal
+  // to be read); then reads as ReadUntilQuiet does. The burst's bytes are all of it.
+  Burst TypeAllAndRead(const std::string& keys, const std::string& marker,
+                       std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
+
+  // The bytes of a cursor key ('A' up, 'B' down, 'C' right, 'D' left) as an xterm sends
+  // it: in the application form if the program has switched the cursor keys to it.
+  std::string CursorSequence(char direction) const;
+
+  // Sends a cursor key, as CursorSequence gives it.
   void CursorKey(char direction);
 
   // Reads and throws away what the program writes within `wait`.
@@ -61,6 +70,10 @@ class PtySession {
   // kernel's count of voluntary context switches); -1 if unknown.
   long VoluntarySwitches() const;
 
+  // Sends `signal` to the child and waits up to `limit` for it to end, reading what it
+  // writes meanwhile: the seconds it took, or -1 if it did not end (it is then killed).
+  double SecondsToEndOn(int signal, std::chrono::milliseconds limit);
+
   // Ends the child: sends `farewell_keys` (the program's own way out), waits a moment, and
   // terminates it if it is still there (at once if there are no keys). The child's peak
   // resident memory (wait4's ru_maxrss) in kilobytes; -1 if unknown.
@@ -69,6 +82,10 @@ class PtySession {
  private:
   // Reads what is there within `wait`; false once the child has closed the terminal.
   bool ReadSome(std::string& into, std::chrono::milliseconds wait);
+  // Reads into `burst` until its marker is seen and then nothing has come for `quiet`, or
+  // until `give_up`.
+  void ReadInto(Burst& burst, const std::string& marker, std::chrono::milliseconds quiet,
+                Clock::time_point give_up);
 
   pid_t pid_ = -1;
   int master_ = -1;

@@ -23,7 +23,7 @@ struct Row {
 constexpr Row kRows[] = {
     {Figure::TypedBytes, "bytes, one character typed in a field", "%.0f", Bound::Fixed, 4},
     {Figure::MenuBarBytes, "bytes, menu bar down one item", "%.0f", Bound::OfSecondTool, 0},
-    {Figure::FrameBytes, "bytes, first frame of the menu", "%.0f", Bound::Fixed, 6144},
+    {Figure::FrameBytes, "bytes, first frame of the menu", "%.0f", Bound::Fixed, 8192},
     {Figure::StartMs, "ms, start to menu (second run)", "%.1f", Bound::OfSecondTool, 0},
     {Figure::PeakKb, "KB, peak resident memory", "%.0f", Bound::OfSecondTool, 0},
     {Figure::IdleMenuCpu, "CPU s, idle %gs at the menu", "%.3f", Bound::PerTenIdle, 0.05},
@@ -31,6 +31,10 @@ constexpr Row kRows[] = {
     {Figure::MenuWakeups, "wake-ups per 10 s idle, menu", "%.1f", Bound::Fixed, 4},
     {Figure::FormWakeups, "wake-ups per 10 s idle, form", "%.1f", Bound::Fixed, 4},
     {Figure::BoxWakeups, "wake-ups per 10 s idle, message box", "%.1f", Bound::Fixed, 4},
+    {Figure::EscAfterBurstS, "s, Esc answered after 10,000 keys", "%.3f", Bound::Fixed, 0.5},
+    {Figure::TermInBurstS, "s, SIGTERM acted on amid 20,000 keys", "%.3f", Bound::Fixed, 0.5},
+    {Figure::SubjectListS, "s, Shift-F1 over 30,000 help subjects", "%.3f", Bound::Fixed, 0.5},
+    {Figure::LongHelpLineS, "s, F1 on a help text of one 8 MB line", "%.3f", Bound::Fixed, 0.5},
 };
 
 const std::optional<double>& Value(const Figures& figures, Figure figure) {

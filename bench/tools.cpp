@@ -20,6 +20,7 @@ Tool Veldconf(const std::string& program) {
   // Ctrl-Y empties the path field the cursor starts in.
   tool.input = {{program}, "Quit", {{"2", "USERLOG.BBS:"}, {"\x19", ""}}, ""};
   tool.box = {{program}, "Quit", {{"\x1b", "exit?"}}, "\r"};
+  tool.load = true;
   return tool;
 }
 

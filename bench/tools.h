@@ -31,6 +31,9 @@ struct Tool {
   Job input;                // a form or input box, the cursor in an empty text field
   Job box;                  // a message box asking whether to exit
   std::string typed = "e";  // the character typed into the field
+  // The load figures (bursts of keys, a help file of many subjects) are VELDCONF's own:
+  // the other programs have no jobs like them.
+  bool load = false;
 };
 
 // The three programs, in the order of the table's columns. `veldconf` is the path of the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form_test_support.h"
+#include "forms/field_rules.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
@@ -107,6 +108,67 @@ TEST_F(FieldEditor, TemplateLiteralsStayInPlace) {
     EXPECT_EQ(s, c.stored) << c.start << (c.insert ? " insert" : " overwrite");
     EXPECT_EQ(Forms().ExitKey, c.keys.back().ch == 23 ? 23 : '4');
   }
+}
+
+// A template shorter than the field governs the field's first characters only: what the
+// variable holds past it is kept, shown, and stored back, whatever is edited before it.
+TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
+  struct Case {
+    std::string start;
+    std::string picture;
+    bool insert;
+    std::vector<K> keys;
+    std::string stored;
+  } cases[] = {
+      // Passing through: the literal stands in its place, the rest stays.
+      {"1234567890", "999-99", false, {{13}}, "123-567890"},
+      {"abc", "", false, {{13}}, "abc       "},
+      {"abc", "@! ", false, {{13}}, "abc       "},
+      {"abc", "@!", false, {{13}}, "abc       "},
+      // Editing inside the template never moves or clears what lies past it.
+      {"1234567890", "99", false, {{'9'}, {'8'}}, "9834567890"},
+      {"1234567890", "99", true, {{'9'}, kCtrlW}, "9134567890"},
+      {"1234567890", "99", false, {kDel, kCtrlW}, "2 34567890"},
+      {"1234567890", "99", false, {{25}, kCtrlW}, "  34567890"},
+      {"1234567890", "@K 99", false, {{'7'}, kCtrlW}, "7 34567890"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.start;
+    SayGet(11, 2, "", s, FieldType::String, 10, 0);
+    Picture(c.picture);
+    Screen().InsertMode = c.insert;
+    Push(c.keys);
+    ReadGets();
+    std::string what = c.start + " with \"" + c.picture + "\"";
+    EXPECT_EQ(s, c.stored) << what;
+    EXPECT_EQ(hw->Text(11, 2, 10), c.stored) << what;
+    for (int col = 11; col <= 20; ++col) {
+      EXPECT_EQ(int(hw->At(col, 2).Attr), int(kNormal))
+          << what << ": column " << col << " kept the form colour";
+    }
+  }
+  Screen().InsertMode = false;
+}
+
+// The checks run where no field is left (before a save, in a writer without a screen) keep
+// a value past a short template as the editor does; a value typed in is the whole value.
+TEST_F(FieldEditor, ChecksWithoutTheScreenKeepTheRestOfTheValueAsTheEditorDoes) {
+  std::string s = "1234567890";
+  FieldRule rule;
+  rule.Name = "S";
+  rule.Col = 11;
+  rule.Row = 2;
+  rule.Value = &s;
+  rule.Type = FieldType::String;
+  rule.Width = 10;
+  rule.Picture = "999-99";
+  const FieldRule rules[] = {rule};
+  EXPECT_EQ(CheckRules(rules).Field, 0);
+  EXPECT_EQ(s, "123-567890");
+  EXPECT_TRUE(TypeIntoRule(rule, "9876"));
+  EXPECT_EQ(s, "987-6     ");
+  EXPECT_FALSE(TypeIntoRule(rule, "123456")) << "past the template's columns";
+  EXPECT_EQ(s, "987-6     ");
 }
 
 TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {

@@ -1,7 +1,7 @@
 // A door directory on a disk that fills up: a first run stops with error 101 wherever the
 // disk runs out, and leaves only whole files; the next run with room finishes the job.
-// Saves rewrite records in place, so they still succeed on a full disk; a help text saved
-// there fails with 101 and keeps the old file.
+// Every save builds a new file beside the old one, so a settings save or a help text saved
+// on a full disk fails with 101 and keeps the old file whole.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -126,7 +126,7 @@ TEST_F(FullDiskTest, AFirstRunStopsWhereTheDiskFillsAndLeavesOnlyWholeFiles) {
   }
 }
 
-TEST_F(FullDiskTest, SettingsSaveOnAFullDiskButAHelpTextCannot) {
+TEST_F(FullDiskTest, NeitherSettingsNorAHelpTextSaveOnAFullDiskAndTheOldFilesStay) {
   RUN_WITH_OWN_MOUNTS([&] {
     fs::create_directory("disk");
     MountSmallDisk("disk", kDiskSize);
@@ -137,8 +137,9 @@ TEST_F(FullDiskTest, SettingsSaveOnAFullDiskButAHelpTextCannot) {
     StartUp();
     platform::RunExitProcs();
     FillLeaving("../filler", 0);
+    const std::string tableBefore = ReadBytes("CTL/_GSET.DBF");
 
-    // Global Settings: a new path, saved, then Quit.
+    // Global Settings: a new path, saved.
     Restart();
     hw->PushKey('2');
     hw->PushKey(25);  // Ctrl-Y empties the field
@@ -146,9 +147,11 @@ TEST_F(FullDiskTest, SettingsSaveOnAFullDiskButAHelpTextCannot) {
     hw->PushKey(13);
     hw->PushKey(27);
     hw->PushText("Y3Y");
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), -1) << ReportOf(*hw).Message;
+    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 101);
+    EXPECT_EQ(ReportOf(*hw).Number, kDiskFull);
+    EXPECT_EQ(ReportOf(*hw).Message, "Error writing CTL\\_GSET.DBF [REPLACE]");
     platform::RunExitProcs();
-    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF").substr(161, 10), " D:\\DOOR\\ ");
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), tableBefore) << "the old table was changed";
 
     // The help text of that screen, edited and saved.
     Restart();

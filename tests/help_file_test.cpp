@@ -43,6 +43,94 @@ TEST(HelpFileFormat, ParsesEntriesEscapesAndComments) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.Entries[i].Lines, file.Entries[i].Lines) << i;
 }
 
+// Every way a line can look like a header, or lose a character, in the comments and in
+// the texts.
+const char* kEveryEscape =
+    "# Comments come first.\n"
+    "@@@ GLOBAL SETTINGS | 1 | 2\n"  // an escaped header among the comments
+    "@@@@ four at signs\n"
+    "@@ no bars in a comment\n"
+    "@@\n"
+    "a comment ending in a carriage return\r\r\n"
+    "\n"
+    "@@ GLOBAL SETTINGS | 1 | 0\n"
+    "The screen.\n"
+    "@@@ FIELD SETTINGS | 1 | 3\n"  // an escaped header in a text
+    "@@@@@ five at signs\n"
+    "@@ broken | header\n"
+    "@@ A SUBJECT OF NINETEEN | 1 | 0\n"
+    "@@ ITEM TOO LARGE | 1 | 256\n"
+    "@@\n"
+    "@\n"
+    "a text ending in a carriage return\r\r\n"
+    "   \n"
+    "@@ GLOBAL SETTINGS | 1 | 2\n"
+    "The level.\n"
+    "@@ field settings|1|3\n"
+    "Field three.";
+
+void ExpectSameFile(const HelpFile& got, const HelpFile& want, const std::string& what) {
+  EXPECT_EQ(got.Preamble, want.Preamble) << what;
+  ASSERT_EQ(got.Entries.size(), want.Entries.size()) << what;
+  for (size_t i = 0; i < want.Entries.size(); ++i) {
+    const platform::HelpEntry &g = got.Entries[i], &w = want.Entries[i];
+    EXPECT_EQ(g.Subject, w.Subject) << what << ", entry " << i;
+    EXPECT_EQ(g.Page, w.Page) << what << ", entry " << i;
+    EXPECT_EQ(g.Item, w.Item) << what << ", entry " << i;
+    EXPECT_EQ(g.Lines, w.Lines) << what << ", entry " << i;
+  }
+}
+
+TEST(HelpFileFormat, WhatIsWrittenReadsBackAsWhatWasRead) {
+  std::string crlf;
+  for (char c : std::string(kEveryEscape))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {std::string(kEveryEscape), crlf}) {
+    HelpFile loaded = platform::ParseHelpText(text);
+    ASSERT_EQ(loaded.Entries.size(), 3u);
+    EXPECT_EQ(loaded.Preamble[1], "@@ GLOBAL SETTINGS | 1 | 2");
+    EXPECT_EQ(loaded.Preamble[5], text == crlf ? "a comment ending in a carriage return\r\r"
+                                               : "a comment ending in a carriage return\r");
+    ExpectSameFile(platform::ParseHelpText(platform::HelpFileText(loaded)), loaded,
+                   text == crlf ? "DOS lines" : "plain lines");
+  }
+}
+
+TEST(HelpFileFormat, ASaveChangesTheEditedEntryOnly) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("help_round_trip_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "_VELDCON.HLP").string();
+  { std::ofstream(path, std::ios::binary) << kEveryEscape; }
+  HelpFile loaded;
+  ASSERT_TRUE(platform::LoadHelpFile(path, loaded));
+  HelpFile edited = loaded;
+  platform::PutHelpEntry(edited, "FIELD SETTINGS", 1, 3, {"@@ new | 1 | 0", "Typed."});
+  ASSERT_TRUE(platform::SaveHelpFile(path, edited));
+
+  HelpFile again;
+  ASSERT_TRUE(platform::LoadHelpFile(path, again));
+  ASSERT_EQ(again.Entries.size(), loaded.Entries.size()) << "no comment became an entry";
+  EXPECT_EQ(again.Entries[2].Lines, (std::vector<std::string>{"@@ new | 1 | 0", "Typed."}));
+  again.Entries[2].Lines = loaded.Entries[2].Lines;
+  ExpectSameFile(again, loaded, "after the save");
+  EXPECT_EQ(platform::FindHelpEntry(again, "GLOBAL SETTINGS", 1, 2)->Lines,
+            (std::vector<std::string>{"The level."}))
+      << "the escaped header among the comments took this field's help";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HelpFileFormat, SubjectsOfAVeryLargeFileEachOnceInFileOrder) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) {
+    text += "@@ S" + std::to_string(i) + " | 1 | 0\nx\n@@ s" + std::to_string(i / 2) + " | 1 | 1\n";
+  }
+  std::vector<std::string> subjects = platform::HelpSubjects(platform::ParseHelpText(text));
+  ASSERT_EQ(subjects.size(), 30000u);
+  EXPECT_EQ(subjects[0], "S0");
+  EXPECT_EQ(subjects[29999], "S29999");
+}
+
 TEST(HelpFileFormat, FindAndPut) {
   HelpFile file = platform::ParseHelpText(kSample);
   ASSERT_NE(platform::FindHelpEntry(file, "Global Settings", 1, 2), nullptr);

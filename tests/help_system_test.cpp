@@ -2,6 +2,10 @@
 #include "dialogs/help_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "app/global_settings.h"
 #include "app/program.h"
@@ -138,6 +142,50 @@ TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {
   EXPECT_EQ(list, Line("\x10 FIELD SETTINGS"));
   EXPECT_EQ(second, Line("  GLOBAL SETTINGS"));
   EXPECT_EQ(shown, Line("Global."));
+}
+
+// Whatever stands in the help file's place, help neither waits for it nor reads it without
+// end, and never writes over it.
+TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* says;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "is not a regular file."},
+      {"a link to /dev/zero",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is not a regular file."},
+      {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "is not a regular file."},
+      {"a file over 16 MB",
+       [](const std::string& p) {
+         WriteBytes(p, "@@ GLOBAL SETTINGS | 1 | 0\nBig.\n");
+         std::filesystem::resize_file(p, platform::kMaxHelpFileBytes + 1);
+       },
+       "is larger than 16 MB."},
+  };
+  for (const Case& c : cases) {
+    std::string path = HelpFilePath();
+    std::filesystem::remove_all(path);
+    c.make(path);
+    auto kind = std::filesystem::symlink_status(path).type();
+    std::string shown[3];
+    const uint8_t keys[3] = {59, 104, 84};
+    for (int k = 0; k < 3; ++k) {
+      PushHelpKey(keys[k], shown[k]);
+      PushCloseAndCheck();
+    }
+    PushLeaveForm();
+    GlobalSettingsScreen();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(shown[k], Line(std::string("No help can be shown: HELP\\_VELDCON.HLP ") + c.says))
+          << c.name << ", help key " << int(keys[k]);
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << c.name << " was replaced";
+    std::filesystem::remove_all(path);
+  }
 }
 
 TEST_F(HelpKeys, SetHelpToMakesAMissingFileAndNeverFails) {

@@ -49,6 +49,21 @@ TEST_F(InputKeysTest, GetKeyDeliversExtendedKeysAsZeroThenScanCode) {
   }
 }
 
+TEST_F(InputKeysTest, AKeyOfNoCharacterAndNoScanCodeIsDropped) {
+  hw->PushKey(0, 0);
+  EXPECT_FALSE(KeyWaiting()) << "nothing but the empty key was typed";
+  hw->PushKey(0, 0);
+  hw->PushKey(0, 0);
+  hw->PushKey('a', 0x1E);
+  EXPECT_EQ(GetKey(), 'a');
+  hw->PushKey(0, 0);
+  hw->PushExtended(kScanDown);
+  InputEvent event;
+  ReadEvent(event);
+  EXPECT_EQ(event.Scan(), kScanDown);
+  EXPECT_FALSE(KeyWaiting()) << "no second byte may be left waiting";
+}
+
 TEST_F(InputKeysTest, KeyWaitingCountsTheSecondByteOfAnExtendedKey) {
   hw->PushExtended(kScanF1 + 1);
   EXPECT_TRUE(KeyWaiting());

@@ -142,6 +142,24 @@ TEST_F(MessageBoxTest, ABoxTooLowMovesUpAndTheRowSettingStays) {
   EXPECT_EQ(Seen(37, 24).Char, 0xC8);
 }
 
+TEST_F(MessageBoxTest, ARowAboveTheScreenStartsTheBoxAtTheTopWithItsWholeHeight) {
+  SetMessageBox(0, 130, "");
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox("one;two", "BUTTONS=OK");
+  EXPECT_EQ(Seen(36, 1).Char, 0xC9) << "two lines and buttons: rows 1 to 7";
+  EXPECT_EQ(Seen(36, 7).Char, 0xC8) << "the bottom frame moved down with the top";
+  EXPECT_EQ(SeenText(38, 3, 3), "two");
+
+  LookFirst();
+  hw->PushKey(13);
+  MessageBox("a;b;c", "");
+  EXPECT_EQ(Seen(38, 1).Char, 0xC9);
+  EXPECT_EQ(SeenText(40, 4, 1), "c") << "the last line stands inside the frame";
+  EXPECT_EQ(Seen(38, 5).Char, 0xC8);
+  EXPECT_EQ(Dialogs().Box.Row, 0);
+}
+
 TEST_F(MessageBoxTest, Row255CentresTheBox) {
   SetMessageBox(255, 130, "");
   LookFirst();

@@ -45,6 +45,15 @@ TEST_F(ReadGetsTest, AnEmptyFormReturnsAtOnce) {
   EXPECT_EQ(hw->RowText(2), std::string(80, ' '));
 }
 
+TEST_F(ReadGetsTest, AKeyOfNoCharacterAndNoScanCodeDoesNotHoldTheFormUp) {
+  DeclareFour();
+  hw->PushKey(0, 0);
+  hw->PushKey('Z');
+  hw->PushKey(23);  // Ctrl-W
+  EXPECT_FALSE(ReadUntilScriptEnds()) << "the form never took the keys after the empty one";
+  EXPECT_EQ(v[0], "Zbcde");
+}
+
 TEST_F(ReadGetsTest, TheReadStartsAtSGNextFieldWhenItNamesAField) {
   struct Case {
     int start;

@@ -1,6 +1,7 @@
 // veldconf show, get, set and check, run as real processes without a terminal in a door
 // directory of their own: what they take, what they refuse, what they write and report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "errors/errors.h"
 #include "platform/console/headless_console.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/door_lock.h"
 #include "program_runs.h"
 #include "table_test_support.h"
 
@@ -51,6 +53,8 @@ class SettingsCommands : public ::testing::Test {
     EXPECT_EQ(run.Code, 0) << key << ": " << run.Err;
     return run.Out;
   }
+
+  void TearDown() override { platform::UnlockDoor(); }  // a test that held the door
 
   ScratchDirectory scratch_;
 };
@@ -189,7 +193,8 @@ TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
   ProgramRun run = RunVeldconf({"set", "priv=0"});
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(run.Out + run.Err, "");
-  std::vector<std::string> expected = {"CTL", "HELP"};
+  // The lock file stays, as after a run of the screens.
+  std::vector<std::string> expected = {".veldconf.lock", "CTL", "HELP"};
   EXPECT_EQ(Listing(), expected);
   for (const char* file : {"CTL/_VER.DBF", "CTL/_GSET.DBF", "CTL/_FSET.DBF", "HELP/_VELDCON.HLP"})
     EXPECT_EQ(Undated(ReadBytes(file)), Undated(ReadBytes(std::string("../screen/") + file)))
@@ -356,6 +361,27 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
   EXPECT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), cases[3].Fset);
   EXPECT_EQ(Get("aflag"), "1\n");
+}
+
+TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
+  MakeDoor();
+  const std::string before = BothTables();
+  // This process stands for a copy of the screens that holds the door.
+  ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
+  ProgramRun run = RunVeldconf({"set", "priv=5"});
+  EXPECT_EQ(run.Code, platform::kDoorBusyExitCode);
+  EXPECT_EQ(run.Err, "veldconf: this door is being edited by process " + std::to_string(getpid()) +
+                         ".\nOnly one copy at a time may edit a door; try again when that one "
+                         "has ended.\n");
+  EXPECT_EQ(BothTables(), before);
+  // A refused value is told as such before the lock is asked for.
+  EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, 2);
+  EXPECT_EQ(Get("priv"), "0\n");
+  EXPECT_EQ(RunVeldconf({"check"}).Code, 0);
+  platform::UnlockDoor();
+  run = RunVeldconf({"set", "priv=5"});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(Get("priv"), "5\n");
 }
 
 TEST_F(SettingsCommands, UsageErrorsEndWithTwo) {

@@ -69,3 +69,36 @@ TEST(Cp437Glyphs, WithoutUtf8LinesUseTheLineDrawingSetAndTheRestAscii) {
     EXPECT_TRUE(plain.Bytes[code].size() == 1 && c >= 0x20 && c < 0x7F) << "code " << code;
   }
 }
+
+TEST(Cp437Glyphs, WithoutUtf8TheLocalesOwnCharactersShowAsThemselves) {
+  // ISO-8859-1: the code of each character up to U+00FF, nothing beyond.
+  auto latin1 = [](char32_t ch) {
+    return ch < 0x100 ? std::string(1, static_cast<char>(ch)) : std::string();
+  };
+  const std::string acsc = "``aaffggjjkkllmmnnooqqssttuuvvwwxx~~";
+  platform::GlyphSet set = platform::MakeGlyphs(false, acsc, latin1);
+  struct Case {
+    uint8_t Code;
+    const char* Bytes;
+    bool LineDrawing;
+  };
+  const Case cases[] = {
+      {0x82, "\xE9", false},                      // e acute
+      {0x81, "\xFC", false},                      // u diaeresis
+      {0xE1, "\xDF", false},                      // sharp s
+      {0xF8, "\xB0", false},                      // degree sign
+      {0xC9, "l", true},                          // not in the set: the line-drawing set stands in
+      {0xB0, "a", true},     {0x9F, "f", false},  // florin: neither, so folded to ASCII
+      {'A', "A", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(set.Bytes[c.Code], c.Bytes) << "code " << int(c.Code);
+    EXPECT_EQ(set.LineDrawing[c.Code], c.LineDrawing) << "code " << int(c.Code);
+  }
+  // A set whose bytes would reach an 8-bit terminal as controls, or that writes a
+  // character in more than one byte, is not used for it.
+  auto controls = [](char32_t ch) { return ch == U'\u00E9' ? std::string("\x85") : ""; };
+  EXPECT_EQ(platform::MakeGlyphs(false, "", controls).Bytes[0x82], "e");
+  auto wide = [](char32_t ch) { return ch == U'\u00E9' ? std::string("\xA8\xA6") : ""; };
+  EXPECT_EQ(platform::MakeGlyphs(false, "", wide).Bytes[0x82], "e");
+}

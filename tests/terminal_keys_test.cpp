@@ -82,7 +82,9 @@ struct TermCases {
   std::vector<KeyCase> Cases;
 };
 
-void PrintTo(const TermCases& cases, std::ostream* os) { *os << cases.Term; }
+void PrintTo(const TermCases& cases, std::ostream* os) {
+  *os << cases.Term;
+}
 
 // Each type's own forms, read from its terminfo entry.
 const std::vector<TermCases> kTermCases = {
@@ -227,4 +229,149 @@ TEST_F(KeyDecoderTest, LatinOneTextWithoutUtf8) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].Key.Key.Char, 0x82);
   EXPECT_EQ(out[1].Key.Key.Char, 0x80);
+}
+
+// Terminals that send Alt as an Esc prefix (xterm with metaSendsEscape, rxvt, the Linux
+// console) send a key held with Alt as Esc and the key's own sequence.
+TEST_P(TerminalKeysTest, EscBeforeAKeySequenceIsThatKeyWithAlt) {
+  const TermCases& param = GetParam();
+  platform::TerminfoKeys keys;
+  if (!platform::LoadTerminfoKeys(param.Term, keys))
+    GTEST_SKIP() << "no terminfo for " << param.Term;
+  KeyDecoder decoder(platform::BuildKeyTable(keys), true);
+  const KeyCase cases[] = {
+      {"\x1b\x1bOP", {0, 104}, kAlt, "Alt-F1, xterm"},
+      {"\x1b\x1b[11~", {0, 104}, kAlt, "Alt-F1, rxvt"},
+      {"\x1b\x1bOS", {0, 107}, kAlt, "Alt-F4"},
+      {"\x1b\x1b[15~", {0, 108}, kAlt, "Alt-F5"},
+      {"\x1b\x1b[21~", {0, 113}, kAlt, "Alt-F10"},
+      {"\x1b\x1b[17~", {0, 109}, kAlt, "Alt-F6"},
+      {"\x1b\x1b[A", {0, 152}, kAlt, "Alt-Up"},
+      {"\x1b\x1bOB", {0, 160}, kAlt, "Alt-Down"},
+      {"\x1b\x1b[D", {0, 155}, kAlt, "Alt-Left"},
+      {"\x1b\x1b[C", {0, 157}, kAlt, "Alt-Right"},
+      {"\x1b\x1b[1~", {0, 151}, kAlt, "Alt-Home"},
+      {"\x1b\x1b[4~", {0, 159}, kAlt, "Alt-End"},
+      {"\x1b\x1b[5~", {0, 153}, kAlt, "Alt-PgUp"},
+      {"\x1b\x1b[6~", {0, 161}, kAlt, "Alt-PgDn"},
+      {"\x1b\x1b[2~", {0, 162}, kAlt, "Alt-Ins"},
+      {"\x1b\x1b[3~", {0, 163}, kAlt, "Alt-Del"},
+      {"\x1b\x1b[1;2P", {0, 104}, kShift | kAlt, "Alt with Shift-F1 is Alt-F1"},
+      {"\x1b\x1b[1;5A", {0, 152}, kCtrl | kAlt, "Alt with Ctrl-Up is Alt-Up"},
+      {"\x1b\x1b[1;3P", {0, 104}, kAlt, "Alt twice over is Alt"},
+      {"\x1b\x1b[Z", {0, 165}, kShift | kAlt, "Alt with Shift-Tab is Alt-Tab"},
+      {"\x1b\x1bOM", {0, 28}, kAlt, "Alt with keypad Enter"},
+  };
+  for (const KeyCase& c : cases) {
+    std::deque<TerminalInput> out = DecodeAll(decoder, c.Bytes);
+    ASSERT_EQ(out.size(), 1u) << param.Term << " " << c.What << " (" << Show(c.Bytes) << ")";
+    EXPECT_EQ(out[0].Key.Key, c.Key) << param.Term << " " << c.What << ": got "
+                                     << int(out[0].Key.Key.Char) << "/" << int(out[0].Key.Key.Scan);
+    EXPECT_EQ(out[0].Shift, c.Shift) << param.Term << " " << c.What << " shift flags";
+  }
+}
+
+// Not only the forms above: every function, cursor and editing key the terminal's table
+// knows, Esc-prefixed, is an Alt key of the BIOS (Alt-F1..F10 104-113, Alt-F11 and F12
+// 139-140, the Alt cursor and editing keys 151-163, Alt-Tab 165).
+TEST_P(TerminalKeysTest, EveryExtendedKeyOfTheTableTakesAltFromAnEscPrefix) {
+  platform::TerminfoKeys keys;
+  if (!platform::LoadTerminfoKeys(GetParam().Term, keys))
+    GTEST_SKIP() << "no terminfo for " << GetParam().Term;
+  platform::KeyTable table = platform::BuildKeyTable(keys);
+  KeyDecoder decoder(table, true);
+  auto is_alt_scan = [](uint8_t scan) {
+    return (scan >= 104 && scan <= 113) || scan == 139 || scan == 140 ||
+           (scan >= 151 && scan <= 163) || scan == 165;
+  };
+  int checked = 0;
+  for (const auto& [bytes, key] : table) {
+    if (key.Key.Char != 0 || bytes.size() < 2 || bytes[0] != 0x1b) continue;
+    std::deque<TerminalInput> out = DecodeAll(decoder, "\x1b" + bytes);
+    std::string what = std::string(GetParam().Term) + " ESC " + Show(bytes);
+    ASSERT_EQ(out.size(), 1u) << what;
+    EXPECT_TRUE(is_alt_scan(out[0].Key.Key.Scan))
+        << what << ": scan " << int(key.Key.Scan) << " became " << int(out[0].Key.Key.Scan);
+    EXPECT_EQ(out[0].Key.Key.Char, 0) << what;
+    EXPECT_NE(out[0].Shift & kAlt, 0) << what;
+    ++checked;
+  }
+  EXPECT_GT(checked, 30) << GetParam().Term;
+}
+
+TEST_F(KeyDecoderTest, AltPrefixHoldsAcrossReadsButNotPastTheEscDelay) {
+  decoder.Feed("\x1b");
+  decoder.Decode(false, out);
+  decoder.Feed("\x1bO");
+  decoder.Decode(false, out);
+  EXPECT_TRUE(out.empty()) << "Esc, Esc O may still become Alt-F1";
+  decoder.Feed("P");
+  decoder.Decode(false, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].Key.Key, (BiosKey{0, 104})) << "Alt-F1 in three reads";
+
+  out.clear();
+  decoder.Feed("\x1b");
+  decoder.Decode(true, out);  // the Esc delay passed: that was the Esc key
+  decoder.Feed("\x1bOP");
+  decoder.Decode(false, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].Key.Key, (BiosKey{27, 1}));
+  EXPECT_EQ(out[1].Key.Key, (BiosKey{0, 59})) << "F1 on its own";
+}
+
+TEST_F(KeyDecoderTest, EscBeforeWhatIsNoKeySequenceStaysTheEscKey) {
+  struct Case {
+    std::string Bytes;
+    std::vector<BiosKey> Keys;  // mouse reports leave no key
+    size_t Inputs;
+  } cases[] = {
+      {"\x1b\x1b", {{27, 1}, {27, 1}}, 2},
+      {"\x1b\x1bx", {{27, 1}, {0, 45}}, 2},        // Esc, then Alt-x
+      {"\x1b\x1b[<0;10;5M", {{27, 1}}, 2},         // Esc, then a click
+      {"\x1b\x1b\x1bOP", {{27, 1}, {0, 104}}, 2},  // Esc, then Alt-F1
+      {"\x1b\x1b[?1;2c", {{27, 1}}, 1},            // Esc, then a dropped reply
+  };
+  for (const Case& c : cases) {
+    out.clear();
+    std::deque<TerminalInput> got = DecodeAll(decoder, c.Bytes);
+    ASSERT_EQ(got.size(), c.Inputs) << Show(c.Bytes);
+    size_t k = 0;
+    for (const TerminalInput& input : got) {
+      if (input.Type != TerminalInput::Kind::Key) continue;
+      ASSERT_LT(k, c.Keys.size()) << Show(c.Bytes);
+      EXPECT_EQ(input.Key.Key, c.Keys[k]) << Show(c.Bytes) << " key " << k;
+      ++k;
+    }
+    EXPECT_EQ(k, c.Keys.size()) << Show(c.Bytes);
+  }
+}
+
+// A paste or a stuck key delivers thousands of keys in one read.
+TEST_F(KeyDecoderTest, ABurstDecodesEveryKeyInOrder) {
+  std::string burst;
+  for (int i = 0; i < 20000; ++i) burst += i % 2 ? "\x1b[B" : "\x1bx";
+  burst += "\x1b";
+  decoder.Feed(burst);
+  decoder.Decode(false, out);
+  ASSERT_EQ(out.size(), 20000u) << "the final Esc waits for its delay";
+  for (size_t i = 0; i < out.size(); i += 997) {
+    EXPECT_EQ(out[i].Key.Key, i % 2 ? (BiosKey{0, 80}) : (BiosKey{0, 45})) << "key " << i;
+  }
+  decoder.Decode(true, out);
+  ASSERT_EQ(out.size(), 20001u);
+  EXPECT_EQ(out.back().Key.Key, (BiosKey{27, 1}));
+}
+
+TEST_F(KeyDecoderTest, AnEndlessSequenceIsDroppedNotWaitedFor) {
+  for (std::string head : {"\x1b[", "\x1b[<", "\x1bO"}) {
+    out.clear();
+    decoder.Feed(head + std::string(100000, '1'));
+    decoder.Decode(false, out);
+    decoder.Feed("q");
+    decoder.Decode(false, out);
+    ASSERT_FALSE(out.empty()) << Show(head);
+    EXPECT_EQ(out.back().Key.Key.Char, 'q') << Show(head) << ": typing goes on after it";
+    EXPECT_FALSE(decoder.Waiting()) << Show(head);
+  }
 }

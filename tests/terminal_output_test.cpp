@@ -111,6 +111,34 @@ TEST_F(ScreenWriterTest, RepeatedRunUsesRepeatWhereTheTerminalHasIt) {
   EXPECT_EQ(Update(0, 1, CursorLook::Hidden), "{A 79}" + shade + "{HIDE}");
 }
 
+TEST_F(ScreenWriterTest, BlankRunsAreErasedWhereTheBackgroundFillsThem) {
+  platform::OutputCaps caps = FakeCaps();
+  caps.AnsiMoves = true;
+  caps.Erase = [](int count) { return "{E " + std::to_string(count) + "}"; };
+  Start(caps, platform::MakeGlyphs(true, ""));
+  for (int col = 10; col < 40; ++col) At(col, 3) = Cell{' ', 0x17};
+  At(40, 3) = Cell{'x', 0x17};
+  EXPECT_EQ(Update(41, 3), "{M 3,10}{B01}{E 30}\x1b[30Cx{SHOW}")
+      << "erased, then the cursor moved past the blanks";
+
+  for (int col = 50; col < 80; ++col) At(col, 4) = Cell{' ', 0x17};
+  At(50, 5) = Cell{'y', 0x17};
+  EXPECT_EQ(Update(51, 5), "\n\x1b[9C{E 30}\ny")
+      << "a run to the end of the row leaves the cursor at its start";
+
+  At(0, 6) = Cell{' ', 0x17};
+  At(1, 6) = Cell{' ', 0x17};
+  At(2, 6) = Cell{'z', 0x17};
+  EXPECT_EQ(Update(3, 6), "\n\r  z") << "two blanks cost less than erasing them";
+
+  // Where erasing leaves the terminal's own background, blanks are written.
+  caps.BackColorErase = false;
+  Start(caps, platform::MakeGlyphs(true, ""));
+  Update(0, 0, CursorLook::Hidden);
+  for (int col = 10; col < 40; ++col) At(col, 3) = Cell{' ', 0x17};
+  EXPECT_EQ(Update(40, 3, CursorLook::Hidden), "{M 3,10}{B01}" + std::string(30, ' '));
+}
+
 TEST_F(ScreenWriterTest, LastColumnLeavesTheCursorUnknown) {
   Update(0, 0);
   At(79, 3) = Cell{'e', 0x07};
@@ -133,6 +161,17 @@ TEST_F(ScreenWriterTest, CursorShapes) {
   }
   Update(0, 0);
   EXPECT_EQ(Update(80, 0), "{HIDE}") << "a cursor off the screen is not shown";
+}
+
+TEST_F(ScreenWriterTest, CursorShapesWhereTheTerminalSetsThem) {
+  platform::OutputCaps caps = FakeCaps();
+  caps.CursorBlock = "{BLOCK}";
+  caps.CursorUnderline = "{UNDERLINE}";
+  Start(caps, platform::MakeGlyphs(true, ""));
+  EXPECT_EQ(Update(0, 0, CursorLook::Normal), "{SHOW}{UNDERLINE}") << "overwrite's small cursor";
+  EXPECT_EQ(Update(0, 0, CursorLook::VeryVisible), "{SHOW}{BLOCK}") << "insert mode's big cursor";
+  EXPECT_EQ(Update(0, 0, CursorLook::Hidden), "{HIDE}");
+  EXPECT_EQ(Update(0, 0, CursorLook::VeryVisible), "{SHOW}{BLOCK}");
 }
 
 TEST_F(ScreenWriterTest, LineDrawingSetIsEnteredAndLeft) {

@@ -227,6 +227,46 @@ TEST(TerminalPty, AWaitForATickSleepsUntilThatTick) {
   EXPECT_LE(std::atoi(bytes), 2) << "a wake-up per tick";
 }
 
+// A paste or a stuck key: far more bytes than one read takes, written at once. Every key
+// arrives, in order, and none is made of the bytes of two.
+TEST(TerminalPty, ABurstOfKeysArrivesWholeAndInOrder) {
+  constexpr int kDowns = 30000;
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  PtyChild child(80, 25, [&] {
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    int downs = 0, others = 0;
+    for (;;) {
+      while (!console->KeyReady()) console->WaitForInput(std::nullopt);
+      platform::BiosKey key = console->ReadKey();
+      if (key.Char == 27) break;
+      (key.Char == 0 && key.Scan == 80 && others == 0 ? downs : others) += 1;
+    }
+    console->Shutdown();
+    std::string counts = std::to_string(downs) + " " + std::to_string(others);
+    (void)!write(pipe_fds[1], counts.data(), counts.size());
+    return 0;
+  });
+  close(pipe_fds[1]);
+  ASSERT_TRUE(child.ReadUntil(kFullScreenOn));
+  std::string burst;
+  for (int i = 0; i < kDowns; ++i) burst += "\x1b[B";
+  // Written from another process, so that this one goes on reading what the program writes.
+  pid_t writer = fork();
+  if (writer == 0) {
+    child.Type(burst + "\x1b");
+    _exit(0);
+  }
+  ASSERT_TRUE(WIFEXITED(child.Wait()));
+  waitpid(writer, nullptr, 0);
+  char counts[64] = {};
+  ASSERT_GT(read(pipe_fds[0], counts, sizeof counts - 1), 0);
+  close(pipe_fds[0]);
+  EXPECT_EQ(std::string(counts), std::to_string(kDowns) + " 0");
+}
+
 TEST(TerminalPty, CrashGivesTheTerminalBackAndEndsAsTheSignalWould) {
   PtyChild child(80, 25, [] {
     std::string why;
@@ -295,12 +335,17 @@ TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
     const char* Term;
     const char* NoColor;
     int VideoMode;
-    const char* Bytes;  // yellow on blue
+    uint8_t Attr;
+    const char* Bytes;
   };
   const Case cases[] = {
-      {"xterm-256color", nullptr, 3, "\x1b[0;93;44mX"},
-      {"xterm", nullptr, 3, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
-      {"xterm-256color", "1", 7, "X"},
+      {"xterm-256color", nullptr, 3, 0x1E, "\x1b[0;93;44mX"},
+      {"xterm", nullptr, 3, 0x1E, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
+      // Monochrome: a light background is reverse video, blue underlined, bright bold.
+      {"xterm-256color", "1", 7, 0x1E, "\x1b[m\x1b[1mX"},
+      {"xterm-256color", "1", 7, 0x70, "\x1b[m\x1b[7mX"},
+      {"xterm-256color", "1", 7, 0x01, "\x1b[m\x1b[4mX"},
+      {"vt100", nullptr, 7, 0x2E, "\x1b[m\x0f\x1b[7m\x1b[1mX"},  // no padding in between
   };
   for (const auto& c : cases) {
     PtyChild child(80, 25, [&] {
@@ -309,13 +354,13 @@ TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
       std::string why;
       auto console = platform::OpenTerminal(why);
       if (!console) return 99;
-      console->Video()[0] = platform::Cell{'X', 0x1E};
+      console->Video()[0] = platform::Cell{'X', c.Attr};
       console->Flush();
       int mode = console->Display().VideoMode;
       console->Shutdown();
       return mode;
     });
-    EXPECT_TRUE(child.ReadUntil(c.Bytes)) << c.Term;
+    EXPECT_TRUE(child.ReadUntil(c.Bytes)) << c.Term << " attribute " << int(c.Attr);
     int status = child.Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.VideoMode) << c.Term << " NO_COLOR " << (c.NoColor != nullptr);

@@ -145,6 +145,55 @@ TEST_F(Windows, ShadowAtTheScreenEdges) {
   EXPECT_EQ(hw->At(12, 1).Attr, 0x07) << "no bottom shadow below the last row";
 }
 
+// What a double frame without a shadow puts in the cell (col, row) of the rectangle.
+uint8_t DoubleFrameChar(int x1, int y1, int x2, int y2, int col, int row) {
+  bool top = row == y1, bottom = row == y2, left = col == x1, right = col == x2;
+  if (top && left) return 0xC9;
+  if (top && right) return 0xBB;
+  if (bottom && left) return 0xC8;
+  if (bottom && right) return 0xBC;
+  if (top || bottom) return 0xCD;
+  if (left || right) return 0xBA;
+  return ' ';
+}
+
+TEST_F(Windows, AWindowPartlyOffTheScreenIsDrawnWhereItIsOnIt) {
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {"off the right", 70, 5, 90, 10},          {"off the bottom", 10, 20, 30, 30},
+      {"off the top and left", -3, 0, 12, 6},    {"larger than the screen", 0, 0, 81, 26},
+      {"wholly off the screen", 90, 30, 95, 35},
+  };
+  for (uint8_t style : {0x02, 0x42}) {  // plain, and exploding
+    for (const Case& c : cases) {
+      Start();
+      FillPattern();
+      std::vector<platform::Cell> before = Snapshot();
+      SetColors(15, 4, 15, 4);
+      OpenWindow(c.x1, c.y1, c.x2, c.y2, style, "");
+      for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+          bool inside = col >= c.x1 && col <= c.x2 && row >= c.y1 && row <= c.y2;
+          platform::Cell expected = before[static_cast<size_t>((row - 1) * 80 + col - 1)];
+          if (inside) expected = {DoubleFrameChar(c.x1, c.y1, c.x2, c.y2, col, row), 0x4F};
+          ASSERT_EQ(hw->At(col, row), expected)
+              << c.name << ", style " << int(style) << ": cell " << col << "," << row;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Windows, AWindowTurnedInsideOutDrawsNothing) {
+  FillPattern();
+  std::vector<platform::Cell> before = Snapshot();
+  OpenWindow(40, 5, 30, 10, 130, "T");
+  OpenWindow(10, 12, 30, 8, 130, "T");
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(Windows, StyleFallbacksAndBevels) {
   SetColors(7, 0, 0, 7);  // black background: no bevel
   OpenWindow(2, 2, 10, 6, 0x22, "");

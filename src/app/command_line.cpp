@@ -50,9 +50,12 @@ const char* const kUsageTail =
     "  ESCDELAY   milliseconds to wait after Esc for the rest of a key sequence\n"
     "  LANG, LC_ALL, LC_CTYPE  the character set of the terminal (UTF-8 or another)\n"
     "\n"
+    "One copy edits a door at a time: another one started there (or a set) says which\n"
+    "process holds the door (.veldconf.lock) and ends with 33.\n"
+    "\n"
     "Exit code: 0 after a confirmed exit or a finished command, 2 for an argument it does\n"
-    "not know or a refused value, else the number of the error that stopped it. See\n"
-    "veldconf(1).\n";
+    "not know or a refused value, 33 when another copy edits the door, else the number of\n"
+    "the error that stopped it. See veldconf(1).\n";
 
 const char* const kVersion = "veldconf " VELDCONF_VERSION
                              "\n"

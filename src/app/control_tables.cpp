@@ -8,8 +8,10 @@
 #include "menu/field_defs.h"
 #include "platform/console/console.h"
 #include "platform/storage/dbf_engine.h"
+#include "platform/storage/door_lock.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
+#include "platform/storage/staged_file.h"
 #include "screen/frames.h"
 #include "screen/video.h"
 
@@ -46,6 +48,12 @@ void MoveIntoHelp(const std::string& name) {
 }
 
 }  // namespace
+
+void RemoveLeftovers() {
+  if (!platform::DoorLockHeld()) return;
+  platform::RemoveStagedLeftovers(platform::HostPath(kCtlDir));
+  platform::RemoveStagedLeftovers(platform::HostPath(kHelpDir));
+}
 
 void PrepareDirectories() {
   if (!DirExists(kHelpDir)) {
@@ -101,7 +109,8 @@ void WriteDefaultFields() {
 void CreateControlTables() {
   // Each new table takes its name only once it holds its default rows: a first run cut
   // short leaves no half-filled table, which the settings screens could not read and which
-  // no later start would create again.
+  // no later start would create again. A table that another process made meanwhile is kept
+  // as it is, not built a second time.
   AppState& app = App();
   if (!platform::FileExists(kVerTable)) {
     ShowInitialising("Creating _VER.DBF...");
@@ -111,7 +120,11 @@ void CreateControlTables() {
     app.VersionRecord.NUM = 1.00;
     platform::APPEND();
     platform::USE("");
-    build.Finish();
+    if (!build.Finish()) {
+      // Another process made the table meanwhile: its version stands.
+      platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
+      platform::USE("");
+    }
     app.ProgramVersion = app.VersionRecord.NUM;
     Pause();
   }

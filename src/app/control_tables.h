@@ -12,6 +12,9 @@ inline constexpr const char* kCtlDir = "CTL\\";
 // Creates HELP\ and CTL\ when they are missing, and moves the help files found in the
 // current directory ("_VELDCON.*", "_EDITOR.HLP") into HELP\, replacing older copies.
 void PrepareDirectories();
+// Removes the scratch files that a copy killed while saving left in CTL\ and HELP\; only
+// while this process holds the door lock, so that no other copy is saving there.
+void RemoveLeftovers();
 // Creates each missing control table with its default contents; existing tables are left
 // as they are, whatever they hold.
 void CreateControlTables();

@@ -69,6 +69,9 @@ void LoadFieldRows() {
 
 void SaveFieldRows() {
   AppState& app = App();
+  // The eleven rows go into a new copy of the table, which takes its place only once all
+  // are written: a save cut short leaves every row as it was.
+  platform::TableSave save;
   platform::GoTop();
   for (int i = 1; i <= 11; ++i) {
     const FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
@@ -84,6 +87,7 @@ void SaveFieldRows() {
     platform::REPLACE();
     platform::SKIP(1);
   }
+  save.Finish();
 }
 
 std::vector<FieldRule> FieldSettingsRules(AppState& app) {

@@ -91,7 +91,10 @@ void CheckLogPath() {
 }
 
 void SaveGlobalRecord() {
+  // The record is written into a new copy of the table that then takes its place.
+  platform::TableSave save;
   platform::REPLACE();
+  save.Finish();
 }
 
 void GlobalSettingsScreen() {

@@ -11,6 +11,7 @@
 #include "platform/console/console.h"
 #include "platform/console/terminal_console.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/door_lock.h"
 
 int main(int argc, char** argv) {
   // Answered before the terminal is taken over or anything in the directory is touched.
@@ -28,6 +29,16 @@ int main(int argc, char** argv) {
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 1;
+  }
+  // One copy per door, taken before any file of the door is read or made (and only once a
+  // terminal is there, so that a start that cannot run leaves the door as it was). A copy
+  // that finds the door locked gives the terminal back and says who holds it.
+  platform::DoorLockOutcome lock = platform::LockDoor();
+  if (lock.Result == platform::DoorLockResult::Busy ||
+      lock.Result == platform::DoorLockResult::Failed) {
+    terminal->Shutdown();
+    std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
+    return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;

@@ -17,6 +17,7 @@
 #include "platform/console/console.h"
 #include "platform/console/headless_console.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/door_lock.h"
 
 const char* const kSettingsCommandsUsage =
     "\n"
@@ -58,7 +59,12 @@ void Complain(const std::string& line) {
 // The door lock of a writing copy, as the screens take it. Returns kDone when it is held,
 // else the exit code, its message already on stderr.
 int TakeDoorLockForSet() {
-  return kDone;  // CALL POINT: the door lock of the storage layer goes here
+  platform::DoorLockOutcome lock = platform::LockDoor();
+  if (lock.Result != platform::DoorLockResult::Busy &&
+      lock.Result != platform::DoorLockResult::Failed)
+    return kDone;
+  std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
+  return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
 }
 
 int UsageError(const std::string& why) {

@@ -47,6 +47,7 @@ void StartUp() {
 
 void PrepareDoor() {
   PrepareDirectories();
+  RemoveLeftovers();
 
   // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
   Set_Help_To("HELP\\_VELDCON", 59, 104, 84);

@@ -4,10 +4,10 @@
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "errors/errors.h"
-#include "platform/storage/dos_files.h"
-#include "platform/storage/dos_names.h"
 #include "platform/help/help_context.h"
 #include "platform/help/help_file.h"
+#include "platform/storage/dos_files.h"
+#include "platform/storage/dos_names.h"
 
 namespace {
 
@@ -26,10 +26,26 @@ const char* const kPreamble[] = {
 
 const char* const kNoHelpYet = "No help has been written for this yet. Press Alt-F1 to write it.";
 
-platform::HelpFile LoadedHelp() {
-  platform::HelpFile file;
-  platform::LoadHelpFile(HelpSystem().Path, file);
-  return file;
+// The help file as loaded, or false after telling the user in the help window why it was
+// not read. A missing file is read as one without entries: help then has nothing yet.
+bool LoadedHelp(platform::HelpFile& file) {
+  platform::HelpReadError why = platform::HelpReadError::None;
+  if (platform::LoadHelpFile(HelpSystem().Path, file, &why) ||
+      why == platform::HelpReadError::Missing) {
+    return true;
+  }
+  const std::string& name = HelpSystem().Name;
+  std::string reason =
+      why == platform::HelpReadError::NotRegular ? name + " is not a regular file."
+      : why == platform::HelpReadError::TooLarge
+          ? name + " is larger than " + std::to_string(platform::kMaxHelpFileBytes >> 20) + " MB."
+          : name + " cannot be read.";
+  // Nor is it edited: a save would replace the file with the one text being written.
+  ShowHelpText("Help",
+               {"No help can be shown: " + reason, "",
+                "Put a plain text help file in its place to read and write help."},
+               -1);
+  return false;
 }
 
 // The context help was called in: the subject and page the screens set, and the field of
@@ -51,7 +67,8 @@ std::string TitleOf(const HelpKey& key) {
 }
 
 void EditEntry(const HelpKey& key) {
-  platform::HelpFile file = LoadedHelp();
+  platform::HelpFile file;
+  if (!LoadedHelp(file)) return;
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
   std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{};
   std::string title =
@@ -66,7 +83,8 @@ void EditEntry(const HelpKey& key) {
 }
 
 void ShowEntry(const HelpKey& key) {
-  platform::HelpFile file = LoadedHelp();
+  platform::HelpFile file;
+  if (!LoadedHelp(file)) return;
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
   if (entry == nullptr) entry = platform::FindHelpEntry(file, key.Subject, key.Page, 0);
   std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{kNoHelpYet};
@@ -77,7 +95,8 @@ void ShowEntry(const HelpKey& key) {
 }
 
 void ListSubjects() {
-  platform::HelpFile file = LoadedHelp();
+  platform::HelpFile file;
+  if (!LoadedHelp(file)) return;
   std::vector<std::string> subjects = platform::HelpSubjects(file);
   if (subjects.empty()) {
     ShowHelpText("Help subjects",

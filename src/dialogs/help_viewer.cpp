@@ -60,9 +60,12 @@ int PickHelpSubject(const std::vector<std::string>& subjects) {
   DrawHelpWindow("Help subjects", " Esc Close   \x18\x19 Choose   Enter Show ");
   for (;;) {
     top = std::clamp(top, std::max(0, selected - Area::TextRows + 1), selected);
+    // Only the rows in view: a file may hold tens of thousands of subjects.
     std::vector<std::string> shown;
-    for (int i = 0; i < count; ++i) shown.push_back((i == selected ? "\x10 " : "  ") + subjects[i]);
-    DrawHelpLines(shown, top);
+    for (int i = top; i < std::min(count, top + Area::TextRows); ++i) {
+      shown.push_back((i == selected ? "\x10 " : "  ") + subjects[static_cast<size_t>(i)]);
+    }
+    DrawHelpLines(shown, 0);
     int key = ReadHelpKey();
     switch (key) {
       case kKeyEsc:

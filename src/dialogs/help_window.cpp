@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "dialogs/dialog_state.h"
 #include "platform/help/help_context.h"
@@ -79,15 +80,17 @@ int ReadHelpKey() {
 
 std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width) {
   std::vector<std::string> out;
-  for (std::string line : lines) {
+  // Views into the line, not copies of what is left of it: a line of a help file may be
+  // megabytes long, and copying the rest for every row cut from it would take minutes.
+  for (std::string_view line : lines) {
     while (static_cast<int>(line.size()) > width) {
       size_t cut = line.rfind(' ', static_cast<size_t>(width));
-      if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(width);
-      out.push_back(line.substr(0, cut));
+      if (cut == std::string_view::npos || cut == 0) cut = static_cast<size_t>(width);
+      out.emplace_back(line.substr(0, cut));
       size_t next = line.find_first_not_of(' ', cut);
-      line = next == std::string::npos ? "" : line.substr(next);
+      line = next == std::string_view::npos ? std::string_view() : line.substr(next);
     }
-    out.push_back(line);
+    out.emplace_back(line);
   }
   return out;
 }

@@ -44,6 +44,7 @@ BoxLayout LayOut(const std::vector<std::string>& lines, const ButtonBar& bar, Bo
   int height = mode == BoxMode::Buttons ? n + 3 : n;
   int rows = ScreenRows();
   box.T = settingRow == 255 ? (rows - (height + 2)) / 2 : settingRow;
+  box.T = std::max(box.T, 1);  // a row above the screen (0) is its first row
   box.B = box.T + height + 1;
   if (box.B > rows) {
     box.T -= box.B - rows;

@@ -2,6 +2,8 @@
 // keys and the word moves. Every move keeps to the field's columns except Left and Right,
 // which may step one column out to ask the loop to leave the field. The cursor part of
 // field_editors.h.
+#include <algorithm>
+
 #include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
@@ -47,6 +49,10 @@ bool WordMovesAllowed(const GetEntry& f) {
 int FieldLength(const GetEntry& f) {
   int n = f.EndCol - f.GetCol + 1;
   return n > 0 ? n : 0;
+}
+
+int BufferLength(const GetEntry& f) {
+  return std::max(std::max(f.Width, 0), FieldLength(f));
 }
 
 bool IsLiteralAt(const GetEntry& f, int i) {

@@ -22,7 +22,7 @@ uint8_t EditingAttr(const GetEntry& f) {
 }
 
 void FitToField(const GetEntry& f) {
-  Text().resize(static_cast<size_t>(FieldLength(f)), ' ');
+  Text().resize(static_cast<size_t>(BufferLength(f)), ' ');
 }
 
 void DrawFieldCells(const GetEntry& f, int from, int to) {
@@ -41,7 +41,7 @@ void DrawFieldCells(const GetEntry& f, int from, int to) {
 
 void LoadField(const GetEntry& f) {
   FieldToBuffer(f);
-  if (static_cast<int>(Text().size()) != FieldLength(f)) {
+  if (static_cast<int>(Text().size()) != BufferLength(f)) {
     FitToField(f);
     RedrawField(f);
   }

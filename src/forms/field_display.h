@@ -3,7 +3,7 @@
 
 #include "forms/get_table.h"
 
-// Cuts or pads EditBuffer with blanks to the field's length.
+// Cuts or pads EditBuffer with blanks to the buffer's length (BufferLength).
 void FitToField(const GetEntry& f);
 // Draws EditBuffer's characters `from` to `to` (from 1) at their cells in the editing
 // colour, a Password as asterisks, then RefreshScreen.

@@ -59,16 +59,24 @@ uint8_t TemplateCharAt(const GetEntry& f, int i) {
 }
 
 // The index of the first literal after index i, or the field's last index when there is
-// none: the end of the run that insert and delete shift.
+// none: the end of the run that insert and delete shift. What the buffer holds past the
+// field's columns never moves.
 int RunEnd(const GetEntry& f, int i) {
-  for (int j = i + 1; j <= Length(); ++j) {
+  for (int j = i + 1; j <= FieldLength(f); ++j) {
     if (IsLiteralAt(f, j)) return j;
   }
-  return Length();
+  return FieldLength(f);
+}
+
+// The cursor's index when it stands in the field's columns, else 0.
+int IndexInField(const GetEntry& f) {
+  int i = CursorIndex(f);
+  return i >= 1 && i <= FieldLength(f) ? i : 0;
 }
 
 void ClearForFirstKey(const GetEntry& f) {
-  Text().assign(static_cast<size_t>(Length()), ' ');
+  std::string& text = Text();
+  std::fill_n(text.begin(), std::min(FieldLength(f), Length()), ' ');
   PutLiteralsBack(f);
   RedrawField(f);
 }
@@ -88,9 +96,9 @@ void PutTyped(const GetEntry& f, int i, char c) {
     return;
   }
   int end = RunEnd(f, i);
-  if (end == Length()) {
+  if (end == FieldLength(f)) {
     text.insert(static_cast<size_t>(i - 1), 1, c);
-    text.pop_back();
+    text.erase(static_cast<size_t>(end), 1);
   } else {
     text.erase(static_cast<size_t>(end - 2), 1);
     text.insert(static_cast<size_t>(i - 1), 1, c);
@@ -108,8 +116,8 @@ bool TypeChar(const GetEntry& f, uint8_t c) {
   if (f.Type == FieldType::Memo) return false;
   if (s.FirstKey && f.FunctionChar == 'K') ClearForFirstKey(f);
   if (f.Type == FieldType::ShowOnly) return false;
-  int i = CursorIndex(f);
-  if (i < 1 || i > Length()) return false;
+  int i = IndexInField(f);
+  if (i == 0) return false;
   if (!TakesCharAt(f, i, c)) return false;
   s.Typed = true;
   if (UpperCasedAt(f, i)) c = UpCaseChar(c);
@@ -131,15 +139,15 @@ bool TakesCharAt(const GetEntry& f, int i, uint8_t c) {
 
 bool DeleteChar(const GetEntry& f) {
   if (!EditsText(f)) return false;
-  int i = CursorIndex(f);
-  if (i < 1 || i > Length()) return false;
+  int i = IndexInField(f);
+  if (i == 0) return false;
   std::string& text = Text();
   std::string before = text;
   int end = RunEnd(f, i);
-  bool toLastColumn = end == Length();
+  bool toLastColumn = end == FieldLength(f);
   text.erase(static_cast<size_t>(i - 1), 1);
   if (toLastColumn) {
-    text.push_back(' ');
+    text.insert(static_cast<size_t>(end - 1), 1, ' ');
   } else {
     text.insert(static_cast<size_t>(end - 2), 1, ' ');
   }
@@ -174,9 +182,11 @@ void DeleteWord(const GetEntry& f) {
 
 void ClearToEnd(const GetEntry& f) {
   if (!EditsText(f)) return;
-  int i = std::max(CursorIndex(f), 1);
+  int i = IndexInField(f);
+  if (i == 0) return;
   std::string& text = Text();
-  for (int j = i; j <= Length(); ++j) text[static_cast<size_t>(j - 1)] = ' ';
+  for (int j = i; j <= std::min(FieldLength(f), Length()); ++j)
+    text[static_cast<size_t>(j - 1)] = ' ';
   PutLiteralsBack(f);
   RedrawField(f);
 }

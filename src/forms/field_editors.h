@@ -10,8 +10,13 @@
 
 #include "forms/get_table.h"
 
-// Columns of the field's extent (EndCol - GetCol + 1); EditBuffer is kept this long.
+// Columns of the field's extent (EndCol - GetCol + 1): the columns the cursor and the
+// editors work in.
 int FieldLength(const GetEntry& f);
+// Characters of EditBuffer: the field's Width, or its extent where a template reaches
+// further. A template shorter than the field governs only its first characters; the rest
+// of the value stays in the buffer, is shown, and is stored back as it was.
+int BufferLength(const GetEntry& f);
 // The colour fields are edited in: ActiveFieldAttr, or f's EnhancedAttr when that is 0.
 uint8_t EditingAttr(const GetEntry& f);
 // True when f has a template whose character at index i (from 1) is a literal. A field

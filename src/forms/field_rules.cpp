@@ -48,7 +48,7 @@ bool HasRange(const FieldRule& rule) {
 // The text a field shows of its variable when it is entered, as the editor keeps it.
 std::string EnteredText(const GetEntry& g) {
   std::string text = EditText(g);
-  text.resize(static_cast<size_t>(FieldLength(g)), ' ');
+  text.resize(static_cast<size_t>(BufferLength(g)), ' ');
   return text;
 }
 
@@ -104,7 +104,9 @@ RuleRefusal CheckRules(std::span<const FieldRule> rules) {
 bool TypeIntoRule(const FieldRule& rule, const std::string& text) {
   if (!CanDeclare(rule.Type, rule.Value)) return false;
   GetEntry g = RuleEntry(rule, 1);
-  std::string typed(static_cast<size_t>(FieldLength(g)), ' ');
+  // The whole buffer is the new value; typing reaches the field's columns only.
+  std::string typed(static_cast<size_t>(BufferLength(g)), ' ');
+  const int columns = FieldLength(g);
   // Typing starts on the first column and steps over the template's literals.
   for (int i = 1; i <= static_cast<int>(typed.size()); ++i) {
     if (IsLiteralAt(g, i))
@@ -112,9 +114,9 @@ bool TypeIntoRule(const FieldRule& rule, const std::string& text) {
   }
   int at = 1;
   for (char c : text) {
-    while (at <= static_cast<int>(typed.size()) && IsLiteralAt(g, at)) ++at;
+    while (at <= columns && IsLiteralAt(g, at)) ++at;
     uint8_t u = static_cast<uint8_t>(c);
-    if (at > static_cast<int>(typed.size()) || !TakesCharAt(g, at, u)) return false;
+    if (at > columns || !TakesCharAt(g, at, u)) return false;
     typed[static_cast<size_t>(at - 1)] = static_cast<char>(UpperCasedAt(g, at) ? UpCaseChar(u) : u);
     ++at;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "forms/field_editors.h"
 #include "forms/field_visit.h"
 #include "forms/forms_state.h"
 #include "platform/help/help_context.h"
@@ -66,7 +67,7 @@ void StartRead(Read& r) {
     ShowGet(n, true);
     const GetEntry& g = table.Get(n);
     // A field that flows onto further rows can be clicked on its first row.
-    int lastCol = g.EndCol > platform::kScreenColumns ? platform::kScreenColumns : g.EndCol;
+    int lastCol = std::min(g.GetCol + BufferLength(g) - 1, platform::kScreenColumns);
     AddMouseZone(g.GetCol, g.Row, lastCol, g.Row, static_cast<uint16_t>(-n), kFieldZoneMask);
   }
   AddMouseZone(1, 1, platform::kScreenColumns, ScreenRows(), kRightClickKey, kRightUp);
@@ -88,7 +89,7 @@ void EndRead(Read& r) {
   const TextWindowRect& w = Screen().Window;
   for (int n = 1; n <= shown; ++n) {
     const GetEntry& g = table->Get(n);
-    PutAttr(g.EndCol - g.GetCol + 1, w.Y1 + g.Row - 1, w.X1 + g.GetCol - 1, g.NormalAttr);
+    PutAttr(BufferLength(g), w.Y1 + g.Row - 1, w.X1 + g.GetCol - 1, g.NormalAttr);
   }
   RefreshScreen();
   if (table != nullptr) ClearGets();

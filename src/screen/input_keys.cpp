@@ -38,12 +38,23 @@ bool HelpKeyPressed(const platform::BiosKey& key) {
 bool PendingMouseEvent() {
   return In().MousePresent && In().PendingMouse.ZoneKey() != 0;
 }
+
+// A key with neither a character nor a scan code stands for no key at all; read as one it
+// would be an extended key whose scan code is 0 again, and so on without end.
+bool NoKeyAtAll(const platform::BiosKey& key) {
+  return key.Char == 0 && key.Scan == 0;
+}
 }  // namespace
 
 bool KeyWaiting() {
   if (In().ExtendedPending) return true;
   if (!Hw().KeyReady()) return false;
   platform::BiosKey head = Hw().PeekKey();
+  while (NoKeyAtAll(head)) {
+    Hw().ReadKey();
+    if (!Hw().KeyReady()) return false;
+    head = Hw().PeekKey();
+  }
   if (HelpKeyPressed(head)) {
     // The help text answers the key; what was typed ahead of it is thrown away with it.
     while (Hw().KeyReady()) Hw().ReadKey();
@@ -57,14 +68,13 @@ bool KeyWaiting() {
 uint8_t GetKey() {
   // Mouse reports that come meanwhile only reach the driver: a key read leaves them be.
   while (!KeyWaiting()) Hw().WaitForInput(std::nullopt);
-  uint8_t byte;
   if (In().ExtendedPending) {
-    byte = In().PendingScan;
-  } else {
-    platform::BiosKey key = Hw().ReadKey();
-    byte = KeyChar(key);
-    In().PendingScan = key.Scan;
+    In().ExtendedPending = false;
+    return In().PendingScan;
   }
+  platform::BiosKey key = Hw().ReadKey();
+  uint8_t byte = KeyChar(key);
+  In().PendingScan = key.Scan;
   In().ExtendedPending = byte == 0;
   return byte;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main menu in a real terminal (a tmux pane of 80x25): the menu on the backdrop, Esc asks
-# to exit, NO leads back to the menu with Quit highlighted, 3 asks again, Enter on YES ends
-# the program with 0, and the terminal's modes are the same afterwards.
+# The main menu in a real terminal (a tmux pane of 80x25): the menu on the backdrop, Alt keys
+# sent with an Esc prefix are not Esc, Esc asks to exit, NO leads back to the menu with Quit
+# highlighted, 3 asks again, Enter on YES ends the program with 0, and the terminal's modes
+# are the same afterwards.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
@@ -42,6 +43,17 @@ grep -qF "2. Global Settings" "$work/screen" || fail "no item 2"
 grep -qF "3. Quit" "$work/screen" || fail "no item 3"
 [ "$(sed -n 1p "$work/screen")" = "$(printf '\u2591%.0s' $(seq 1 80))" ] ||
   fail "row 1 is not the backdrop"
+
+# Esc before a key's sequence in one write is that key with Alt (as xterm with
+# metaSendsEscape and rxvt send it), which the menu does not answer: no exit box.
+before_alt=$(cat "$work/screen")
+for alt_key in $'\e\eOP' $'\e\e[11~' $'\e\e[B' $'\e\e[6~'; do
+  tmux -L "$socket" send-keys -l "$alt_key"
+  sleep 0.3
+  capture
+  grep -qF "Are you sure you want to exit?" "$work/screen" && fail "an Esc-prefixed Alt key was read as Esc"
+  [ "$(cat "$work/screen")" = "$before_alt" ] || fail "an Esc-prefixed Alt key changed the menu"
+done
 
 tmux -L "$socket" send-keys Escape
 wait_screen "Are you sure you want to exit?" 5 || fail "Esc did not ask to exit"

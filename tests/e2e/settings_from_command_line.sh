@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Values set from the command line are what the screens then show, in a real terminal (a
 # tmux pane of 80x25): `veldconf set` in an empty door directory makes the door, and the
-# Global Settings and Field Settings screens show the values it stored. A value saved on a
-# screen is what `veldconf get` then prints.
+# Global Settings and Field Settings screens show the values it stored. While the screens
+# run, a set is refused (the door lock) and a get still reads. A value saved on a screen is
+# what `veldconf get` then prints.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
@@ -40,6 +41,17 @@ keys Escape
 wait_screen "Save new information?" 3
 keys n
 wait_screen "1. Field Settings" 3
+
+# While the screens hold the door, a set is refused with 33 and told which process; a
+# command that only reads still reads.
+set +e
+"$program" set priv=1 </dev/null >out.txt 2>err.txt
+got=$?
+set -e
+[ "$got" = 33 ] || fail "set beside the screens: exit code $got ($(cat err.txt))"
+grep -qF "this door is being edited by process" err.txt || fail "set beside the screens: $(cat err.txt)"
+got=$("$program" get priv </dev/null) || fail "get beside the screens: exit code $?"
+[ "$got" = 20 ] || fail "get priv printed '$got' beside the screens"
 
 # And the other way: a privilege level saved on the screen, then read by a command.
 keys 2

@@ -8,6 +8,9 @@
 namespace platform {
 namespace {
 constexpr char kEsc = 0x1b;
+// Longer than any key sequence or report a terminal sends (xterm's longest, a modified
+// key in its CSI 27 form or an SGR mouse report at column and row 9999, stay under 24).
+constexpr size_t kLongestUnknown = 64;
 
 TerminalInput KeyInput(const KeyEntry& key) {
   TerminalInput input;
@@ -21,67 +24,49 @@ bool IsDigit(char c) {
 }
 }  // namespace
 
-KeyDecoder::KeyDecoder(KeyTable table, bool utf8) : table_(std::move(table)), utf8_(utf8) {}
+KeyDecoder::KeyDecoder(KeyTable table, bool utf8) : sequences_(table), utf8_(utf8) {}
 
 void KeyDecoder::Feed(std::string_view bytes) {
   buffer_.append(bytes);
 }
 
 void KeyDecoder::Decode(bool timed_out, std::deque<TerminalInput>& out) {
-  while (!buffer_.empty()) {
-    size_t used = buffer_[0] == kEsc ? DecodeEscape(timed_out, out) : DecodeText(timed_out, out);
-    if (used == 0) return;
-    buffer_.erase(0, used);
+  // The bytes used are dropped once at the end: dropping them key by key would copy the
+  // rest of a burst for every key in it.
+  size_t head = 0;
+  while (head < buffer_.size()) {
+    std::string_view rest(buffer_.data() + head, buffer_.size() - head);
+    size_t used =
+        rest[0] == kEsc ? DecodeEscape(rest, timed_out, out) : DecodeText(rest, timed_out, out);
+    if (used == 0) break;
+    head += used;
   }
+  buffer_.erase(0, head);
 }
 
-size_t KeyDecoder::DecodeEscape(bool timed_out, std::deque<TerminalInput>& out) {
-  const std::string& b = buffer_;
-  // A lone Esc is the key once nothing has followed it for a moment; a second Esc is
-  // the key pressed twice, never the start of a sequence.
-  if (b.size() == 1 || b[1] == kEsc) {
-    if (b.size() == 1 && !timed_out) return 0;
+size_t KeyDecoder::DecodeEscape(std::string_view b, bool timed_out,
+                                std::deque<TerminalInput>& out) {
+  // A lone Esc is the key once nothing has followed it for a moment.
+  if (b.size() == 1) {
+    if (!timed_out) return 0;
     out.push_back(KeyInput(CharacterKey(27)));
     return 1;
   }
-  if (b.compare(0, 3, "\x1b[<") == 0) return DecodeSgrMouse(timed_out, out);
-  if (b.compare(0, 3, "\x1b[M") == 0) {
-    if (b.size() >= 6) return DecodeX10Mouse(out);
+  if (b[1] == kEsc) return DecodeAltPrefix(b, timed_out, out);
+  if (b.starts_with("\x1b[<")) return DecodeSgrMouse(b, timed_out, out);
+  if (b.starts_with("\x1b[M")) {
+    if (b.size() >= 6) return DecodeX10Mouse(b, out);
     return timed_out ? b.size() : 0;
   }
-
   // The table: wait while the bytes may still grow into a longer entry, then take the
   // longest entry they begin with.
-  auto longer = table_.upper_bound(b);
-  if (!timed_out && longer != table_.end() && longer->first.compare(0, b.size(), b) == 0) {
-    return 0;
+  KeySequences::Match match = sequences_.Longest(b);
+  if (match.MayGrow && !timed_out) return 0;
+  if (match.Key != nullptr) {
+    out.push_back(KeyInput(*match.Key));
+    return match.Length;
   }
-  for (size_t len = b.size(); len >= 2; --len) {
-    auto it = table_.find(b.substr(0, len));
-    if (it != table_.end()) {
-      out.push_back(KeyInput(it->second));
-      return len;
-    }
-  }
-
-  // Sequences the table does not know (terminal replies, keys the system has no use for)
-  // are swallowed whole, so their bytes never arrive as typed text.
-  if (b[1] == '[' || b[1] == 'O') {
-    size_t i = 2;
-    if (b[1] == '[') {
-      while (i < b.size() && b[i] >= 0x20 && b[i] <= 0x3F) ++i;
-    } else {
-      while (i < b.size() && IsDigit(b[i])) ++i;
-    }
-    if (i == b.size()) {
-      if (!timed_out) return 0;
-      if (b.size() > 2) return b.size();  // a sequence broken off
-      out.push_back(KeyInput(AltKey(static_cast<uint8_t>(b[1]))));
-      return 2;
-    }
-    bool final = b[i] >= 0x40 && b[i] <= 0x7E;
-    return final ? i + 1 : i;
-  }
+  if (b[1] == '[' || b[1] == 'O') return DecodeUnknown(b, timed_out, out);
   auto c = static_cast<uint8_t>(b[1]);
   if (c < 0x80) {
     out.push_back(KeyInput(AltKey(c)));
@@ -91,11 +76,52 @@ size_t KeyDecoder::DecodeEscape(bool timed_out, std::deque<TerminalInput>& out) 
   return 1;
 }
 
-size_t KeyDecoder::DecodeSgrMouse(bool timed_out, std::deque<TerminalInput>& out) {
-  const std::string& b = buffer_;
+size_t KeyDecoder::DecodeAltPrefix(std::string_view b, bool timed_out,
+                                   std::deque<TerminalInput>& out) {
+  // xterm with metaSendsEscape, rxvt and most terminals in their default setting send a
+  // key held with Alt as Esc and then the key's own sequence: Alt-F1 is ESC ESC O P or
+  // ESC ESC [11~. Anything else after the first Esc (another Esc, a mouse report, a
+  // sequence the table does not know) leaves that Esc the Esc key, pressed on its own.
+  KeySequences::Match match = sequences_.Longest(b.substr(1));
+  if (match.MayGrow && !timed_out) return 0;
+  if (match.Key != nullptr) {
+    out.push_back(KeyInput(WithAlt(*match.Key)));
+    return 1 + match.Length;
+  }
+  out.push_back(KeyInput(CharacterKey(27)));
+  return 1;
+}
+
+size_t KeyDecoder::DecodeUnknown(std::string_view b, bool timed_out,
+                                 std::deque<TerminalInput>& out) {
+  // Sequences the table does not know (terminal replies, keys the system has no use for)
+  // are swallowed whole, so their bytes never arrive as typed text. One that runs on past
+  // any sequence a terminal sends is no sequence: what came of it is dropped, so that a
+  // flood of parameter bytes is never scanned again for every byte that follows.
+  size_t limit = std::min(b.size(), kLongestUnknown);
+  size_t i = 2;
+  if (b[1] == '[') {
+    while (i < limit && b[i] >= 0x20 && b[i] <= 0x3F) ++i;
+  } else {
+    while (i < limit && IsDigit(b[i])) ++i;
+  }
+  if (i == b.size()) {
+    if (!timed_out) return 0;
+    if (b.size() > 2) return b.size();  // a sequence broken off
+    out.push_back(KeyInput(AltKey(static_cast<uint8_t>(b[1]))));
+    return 2;
+  }
+  if (i == limit) return i;
+  bool final = b[i] >= 0x40 && b[i] <= 0x7E;
+  return final ? i + 1 : i;
+}
+
+size_t KeyDecoder::DecodeSgrMouse(std::string_view b, bool timed_out,
+                                  std::deque<TerminalInput>& out) {
   int value[3] = {0, 0, 0};
   int field = 0;
-  for (size_t i = 3; i < b.size(); ++i) {
+  size_t limit = std::min(b.size(), kLongestUnknown);
+  for (size_t i = 3; i < limit; ++i) {
     char c = b[i];
     if (IsDigit(c)) {
       value[field] = std::min(value[field] * 10 + (c - '0'), 100000);
@@ -108,11 +134,12 @@ size_t KeyDecoder::DecodeSgrMouse(bool timed_out, std::deque<TerminalInput>& out
       return c >= 0x20 ? i + 1 : i;  // not a report after all: drop what came
     }
   }
+  if (limit < b.size()) return limit;  // too long to be a report
   return timed_out ? b.size() : 0;
 }
 
-size_t KeyDecoder::DecodeX10Mouse(std::deque<TerminalInput>& out) {
-  auto byte = [this](size_t i) { return static_cast<uint8_t>(buffer_[i]) - 32; };
+size_t KeyDecoder::DecodeX10Mouse(std::string_view b, std::deque<TerminalInput>& out) {
+  auto byte = [b](size_t i) { return static_cast<uint8_t>(b[i]) - 32; };
   int code = byte(3);
   // This form tells a release (button code 3) but not of which button: all are up.
   bool release = (code & 3) == 3 && (code & 32) == 0;
@@ -143,8 +170,8 @@ void KeyDecoder::PushMouse(int code, int col, int row, bool release,
   out.push_back(input);
 }
 
-size_t KeyDecoder::DecodeText(bool timed_out, std::deque<TerminalInput>& out) {
-  auto lead = static_cast<uint8_t>(buffer_[0]);
+size_t KeyDecoder::DecodeText(std::string_view b, bool timed_out, std::deque<TerminalInput>& out) {
+  auto lead = static_cast<uint8_t>(b[0]);
   if (lead < 0x80 || !utf8_) {
     int code = lead < 0x80 ? lead : Cp437FromUnicode(lead);  // Latin-1 is Unicode's start
     if (code >= 0) out.push_back(KeyInput(CharacterKey(static_cast<uint8_t>(code))));
@@ -152,10 +179,10 @@ size_t KeyDecoder::DecodeText(bool timed_out, std::deque<TerminalInput>& out) {
   }
   size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (need == 0) return 1;  // a stray continuation byte
-  if (buffer_.size() < need) return timed_out ? 1 : 0;
+  if (b.size() < need) return timed_out ? 1 : 0;
   char32_t ch = lead & (0x7F >> need);
   for (size_t i = 1; i < need; ++i) {
-    auto next = static_cast<uint8_t>(buffer_[i]);
+    auto next = static_cast<uint8_t>(b[i]);
     if ((next & 0xC0) != 0x80) return i;  // broken: drop the bytes before this one
     ch = (ch << 6) | (next & 0x3F);
   }

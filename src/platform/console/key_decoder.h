@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "platform/console/key_sequences.h"
 #include "platform/console/terminal_keys.h"
 
 namespace platform {
@@ -24,22 +25,27 @@ class KeyDecoder {
   KeyDecoder(KeyTable table, bool utf8);
 
   void Feed(std::string_view bytes);
-  // Appends every complete key and mouse report to `out`. What is left is the start of a
-  // sequence that more bytes may finish; with `timed_out` it is taken as it stands (a lone
-  // Esc is the Esc key).
+  // Appends every complete key and mouse report to `out`, in time linear in the bytes fed.
+  // What is left is the start of a sequence that more bytes may finish; with `timed_out`
+  // it is taken as it stands (a lone Esc is the Esc key). An Esc followed at once by a
+  // whole key sequence is that key with Alt, as terminals that send Alt as an Esc prefix
+  // mean it.
   void Decode(bool timed_out, std::deque<TerminalInput>& out);
   // Bytes wait for the rest of a sequence.
   bool Waiting() const { return !buffer_.empty(); }
 
  private:
-  // Each returns the bytes it used at the head of the buffer, 0 when it needs more.
-  size_t DecodeEscape(bool timed_out, std::deque<TerminalInput>& out);
-  size_t DecodeSgrMouse(bool timed_out, std::deque<TerminalInput>& out);
-  size_t DecodeX10Mouse(std::deque<TerminalInput>& out);
-  size_t DecodeText(bool timed_out, std::deque<TerminalInput>& out);
+  // Each is given the bytes from the head of what is buffered and returns how many of them
+  // it used, 0 when it needs more.
+  size_t DecodeEscape(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
+  size_t DecodeAltPrefix(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
+  size_t DecodeUnknown(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
+  size_t DecodeSgrMouse(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
+  size_t DecodeX10Mouse(std::string_view b, std::deque<TerminalInput>& out);
+  size_t DecodeText(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
   void PushMouse(int code, int col, int row, bool release, std::deque<TerminalInput>& out);
 
-  KeyTable table_;
+  KeySequences sequences_;
   bool utf8_;
   std::string buffer_;
   uint8_t buttons_ = 0;  // buttons held, as the reports so far tell

@@ -1,7 +1,10 @@
 #include "platform/console/terminal_caps.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -16,16 +19,94 @@ namespace {
 // PC colour numbers in ANSI order: PC 1 is blue, ANSI 1 is red.
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Terminals whose entry is often missing on the host they log in to, and which take what
+// xterm-256color describes; a name of the family is the name or the name and a suffix
+// ("foot-direct").
+constexpr const char* kXtermFamilies[] = {"xterm-kitty", "kitty",   "alacritty",     "foot",
+                                          "wezterm",     "ghostty", "xterm-ghostty", "contour"};
+constexpr char kXtermFallback[] = "xterm-256color";
+
+// Terminals known to set the cursor's shape with DECSCUSR (CSI n SP q) whose entries do
+// not say so (no Ss), besides the xterm families above. tmux takes it too, whatever TERM
+// it sets.
+constexpr const char* kShapeFamilies[] = {"xterm",   "rxvt-unicode", "vte", "gnome",
+                                          "konsole", "st",           "tmux"};
+
+bool InFamily(const std::string& term, const char* family) {
+  size_t n = std::strlen(family);
+  return term.compare(0, n, family) == 0 && (term.size() == n || term[n] == '-');
+}
+
 std::string Cap(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
   return value;
 }
 
+// What tputs writes for a capability string goes here (it takes no argument to say where).
+std::string* padded_into = nullptr;
+
+int AppendPadded(int c) {
+  padded_into->push_back(static_cast<char>(c));
+  return c;
+}
+
+// The terminal paces the line itself (xon): it needs no padding but the mandatory kind.
+bool flow_control = false;
+
+// `value` without the delays ("$<5>") that a terminal with flow control does without; the
+// mandatory ones ("$<5/>") stay. curses drops them so only on a screen of its own: through
+// tputs alone, the cup of vt100 would carry 21 pad characters at 38400 baud.
+std::string NeededDelays(const std::string& value) {
+  if (!flow_control) return value;
+  std::string out;
+  size_t at = 0;
+  for (size_t open; (open = value.find("$<", at)) != std::string::npos;) {
+    size_t close = value.find_first_not_of("0123456789.*/", open + 2);
+    if (close == std::string::npos || value[close] != '>' || close == open + 2) {
+      out.append(value, at, open + 2 - at);  // not a delay: text, as curses sends it
+      at = open + 2;
+      continue;
+    }
+    bool mandatory = value.find('/', open) < close;
+    out.append(value, at, (mandatory ? close + 1 : open) - at);
+    at = close + 1;
+  }
+  return out.append(value, at);
+}
+
+// The bytes of an expanded capability string with its padding ("$<5>") handled by curses:
+// pad characters where the terminal needs them, nothing where it does not. vt100 and
+// vt220 have padding in nearly every string; sent as it stands, it shows as text.
+std::string Padded(const std::string& value) {
+  if (value.find("$<") == std::string::npos) return value;
+  std::string needed = NeededDelays(value);
+  std::string out;
+  padded_into = &out;
+  tputs(needed.c_str(), 1, AppendPadded);
+  padded_into = nullptr;
+  return out;
+}
+
+// A capability string without parameters, ready to send.
+std::string Str(const char* name) {
+  return Padded(Cap(name));
+}
+
 std::string Expand(const std::string& cap, long a = 0, long b = 0) {
   if (cap.empty()) return "";
   char* out = tparm(cap.c_str(), a, b, 0L, 0L, 0L, 0L, 0L, 0L, 0L);
-  return out != nullptr ? out : "";
+  return out != nullptr ? Padded(out) : "";
+}
+
+// The locale's bytes for a character, "" when its character set has none. The locale is
+// the one in force (set up by the caller).
+std::string LocaleBytes(char32_t ch) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
+  if (n == static_cast<size_t>(-1)) return "";
+  return std::string(bytes, n);
 }
 
 TerminfoKeys ReadKeys() {
@@ -49,17 +130,55 @@ void SetCursorMoves(TerminalProfile& p) {
   }
   p.Output.AnsiMoves =
       ansi && Expand(Cap("cuf"), 3) == "\x1b[3C" && Expand(Cap("cub"), 3) == "\x1b[3D";
-  p.Output.AnsiRepeat = Expand(Cap("rep"), 'x', 5) == "x\x1b[4b";
-  p.Output.RepeatWide =
-      p.Output.AnsiRepeat && std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
+  std::string ech = Cap("ech");
+  if (Expand(ech, 5) == "\x1b[5X") {
+    p.Output.Erase = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
+  } else if (!ech.empty()) {
+    p.Output.Erase = [ech](int count) { return Expand(ech, count); };
+  }
+}
+
+// The repeat control is listed in the entries of xterm and its kin, but many terminals
+// that run under those names ignore it (mosh, older VTE, konsole, iTerm2 and PuTTY
+// releases, the terminals of editors) or repeat only ASCII characters: a backdrop would
+// show one shade per row. So it is sent only when VELDCONF_REP asks for it: "1" for every
+// character, "ascii" for single-byte ones.
+void SetRepeat(TerminalProfile& p) {
+  const char* wanted = std::getenv("VELDCONF_REP");
+  std::string mode = wanted != nullptr ? wanted : "";
+  p.Output.AnsiRepeat = p.Output.AnsiMoves && (mode == "1" || mode == "ascii");
+  p.Output.RepeatWide = p.Output.AnsiRepeat && mode == "1" && std::getenv("TMUX") == nullptr &&
+                        std::getenv("STY") == nullptr;
+}
+
+// A block for the big cursor and an underline for the small one, both blinking as the
+// PC's did. Where the entry's Ss is DECSCUSR, or the terminal is known to take it, the
+// user's own shape comes back with DECSCUSR 0: the Se of xterm's entry would leave a
+// steady block instead.
+void SetCursorShapes(TerminalProfile& p, const std::string& term) {
+  OutputCaps& o = p.Output;
+  std::string ss = Cap("Ss");
+  bool known = std::getenv("TMUX") != nullptr;
+  for (const char* family : kShapeFamilies) known = known || InFamily(term, family);
+  for (const char* family : kXtermFamilies) known = known || InFamily(term, family);
+  p.RestoreCursor = o.CursorNormal;
+  if (Expand(ss, 1) == "\x1b[1 q" || (ss.empty() && known && o.AnsiMoves)) {
+    o.CursorBlock = "\x1b[1 q";
+    o.CursorUnderline = "\x1b[3 q";
+    p.RestoreCursor += "\x1b[0 q";
+  } else if (!ss.empty()) {
+    o.CursorBlock = Expand(ss, 1);
+    o.CursorUnderline = Expand(ss, 3);
+    p.RestoreCursor += Str("Se");
+  }
 }
 
 // Colour attributes: 16 foregrounds (bold for the bright ones where the terminal has only
 // eight colours), 8 backgrounds, blink.
 void SetColourAttributes(TerminalProfile& p, int colours) {
   OutputCaps& o = p.Output;
-  std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Cap("bold"), blink = Cap("blink"),
-              sgr0 = Cap("sgr0");
+  std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Str("bold"), blink = Str("blink"),
+              sgr0 = Str("sgr0");
   bool sixteen = colours >= 16;
   for (int fg = 0; fg < 16; ++fg) {
     o.Foreground[fg] = Expand(setaf, kAnsiOfPc[fg & 7] + (sixteen && fg >= 8 ? 8 : 0));
@@ -85,15 +204,20 @@ void SetColourAttributes(TerminalProfile& p, int colours) {
   o.SetAttrLeavesLineDrawing = !ansi;
 }
 
-// A monochrome display, as the PC's: background 7 with foreground 0 is reverse, colour 1
-// is underlined, bright is bold, 0 on 0 shows nothing.
+// A monochrome display, showing the colour attributes as a PC's monochrome attributes
+// would: a light background (one with green in it: green, cyan, brown, light grey) is
+// reverse video, blue on a dark background is underlined, bright is bold, and black on
+// black shows nothing. So the selected button of a message box (yellow on green) stands
+// out from the others (white on red), as the menu bar (black on light grey) does from its
+// items (white on blue).
 void SetMonoAttributes(TerminalProfile& p) {
   OutputCaps& o = p.Output;
-  std::string sgr0 = Cap("sgr0"), bold = Cap("bold"), blink = Cap("blink"), rev = Cap("rev"),
-              smul = Cap("smul");
+  std::string sgr0 = Str("sgr0"), bold = Str("bold"), blink = Str("blink"), rev = Str("rev"),
+              smul = Str("smul");
   for (int a = 0; a < 256; ++a) {
     int fg = a & 7, bg = (a >> 4) & 7;
-    o.SetAttr[a] = sgr0 + (bg == 7 && fg == 0 ? rev : "") + (fg == 1 ? smul : "") +
+    bool reverse = (bg & 2) != 0;
+    o.SetAttr[a] = sgr0 + (reverse ? rev : "") + (fg == 1 && !reverse ? smul : "") +
                    ((a & 0x08) ? bold : "") + ((a & 0x80) ? blink : "");
     o.Invisible[a] = fg == 0 && bg == 0;
     o.Modes[a] = static_cast<uint8_t>(a);  // every change goes through SetAttr
@@ -103,55 +227,79 @@ void SetMonoAttributes(TerminalProfile& p) {
   o.SetAttrLeavesLineDrawing = true;
 }
 
-void FillProfile(bool utf8, bool no_color, TerminalProfile& p) {
+void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProfile& p) {
   int colours = tigetnum("colors");
   p.Mono = no_color || colours < 8 || Cap("setaf").empty() || Cap("setab").empty();
   SetCursorMoves(p);
+  SetRepeat(p);
   if (p.Mono) {
     SetMonoAttributes(p);
   } else {
     SetColourAttributes(p, colours);
   }
   OutputCaps& o = p.Output;
-  o.Clear = Cap("clear");
+  o.Clear = Str("clear");
   if (o.Clear.empty()) o.Clear = "\x1b[H\x1b[2J";
   o.BackColorErase = tigetflag("bce") > 0 && !p.Mono;
-  o.EnterLineDrawing = Cap("smacs");
-  o.LeaveLineDrawing = Cap("rmacs");
-  o.CursorHidden = Cap("civis");
-  o.CursorNormal = Cap("cnorm");
-  o.CursorVeryVisible = Cap("cvvis");
+  o.EnterLineDrawing = Str("smacs");
+  o.LeaveLineDrawing = Str("rmacs");
+  o.CursorHidden = Str("civis");
+  o.CursorNormal = Str("cnorm");
+  o.CursorVeryVisible = Str("cvvis");
   if (o.CursorVeryVisible.empty()) o.CursorVeryVisible = o.CursorNormal;
+  SetCursorShapes(p, term);
   bool line_drawing = !o.EnterLineDrawing.empty() && !o.LeaveLineDrawing.empty();
-  p.Glyphs = MakeGlyphs(utf8, line_drawing ? Cap("acsc") : "");
+  p.Glyphs = MakeGlyphs(utf8, line_drawing ? Cap("acsc") : "", &LocaleBytes);
+  bool uses_line_drawing = false;
+  for (bool in_set : p.Glyphs.LineDrawing) uses_line_drawing |= in_set;
+  // screen, tmux, linux and the VT100 family select the line-drawing set with a shift
+  // that means nothing until enacs has said which set it shifts to: without it the
+  // backdrop shows rows of "a" and the frames "lqqk".
+  if (uses_line_drawing) p.SetUpLineDrawing = Str("enacs");
   p.Keys = ReadKeys();
-  const char* term = std::getenv("TERM");
-  p.Mouse = !Cap("kmous").empty() || (term != nullptr && std::strstr(term, "xterm") != nullptr);
-  p.EnterFullScreen = Cap("smcup");
-  p.LeaveFullScreen = Cap("rmcup");
+  p.Mouse = !Cap("kmous").empty() || term.find("xterm") != std::string::npos;
+  p.EnterFullScreen = Str("smcup");
+  p.LeaveFullScreen = Str("rmcup");
   p.FullScreen = !p.EnterFullScreen.empty();
-  p.ResetAttributes = Cap("sgr0");
+  p.ResetAttributes = Str("sgr0");
   if (line_drawing && p.ResetAttributes.find(o.LeaveLineDrawing) == std::string::npos) {
     p.ResetAttributes += o.LeaveLineDrawing;
   }
+}
+
+// Reads the entry of `term`, or of xterm-256color for a known xterm-compatible family.
+bool SetUpEntry(int fd, const std::string& term, std::string& why) {
+  int error = 0;
+  if (setupterm(term.c_str(), fd, &error) == OK) return true;
+  for (const char* family : kXtermFamilies) {
+    if (InFamily(term, family)) {
+      if (setupterm(kXtermFallback, fd, &error) == OK) return true;
+      break;
+    }
+  }
+  why = "veldconf: the terminal type '" + term +
+        "' has no terminfo entry here; set TERM to one that does (see infocmp)";
+  return false;
 }
 
 }  // namespace
 
 bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& profile,
                          std::string& why) {
-  int error = 0;
-  if (setupterm(nullptr, fd, &error) != OK) {
-    const char* term = std::getenv("TERM");
-    why = "veldconf: the terminal type '" + std::string(term != nullptr ? term : "") +
-          "' is not known here";
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    why =
+        "veldconf: TERM is not set; set it to the terminal's type, for example "
+        "TERM=xterm-256color";
     return false;
   }
+  if (!SetUpEntry(fd, term, why)) return false;
+  flow_control = tigetflag("xon") > 0;
   if (Cap("cup").empty()) {
     why = "veldconf: this terminal cannot address the cursor";
     return false;
   }
-  FillProfile(utf8, no_color, profile);
+  FillProfile(term, utf8, no_color, profile);
   return true;
 }
 

@@ -17,12 +17,18 @@ struct TerminalProfile {
   bool Mouse = false;       // the terminal reports mouse events
   bool FullScreen = false;  // it has a separate full-screen buffer
   std::string EnterFullScreen, LeaveFullScreen;
+  // Makes the line-drawing set the one that Output's EnterLineDrawing selects; empty when
+  // no glyph uses that set or the terminal needs no set-up.
+  std::string SetUpLineDrawing;
   std::string ResetAttributes;  // back to the terminal's own colours and character set
+  std::string RestoreCursor;    // the cursor shown again, in the user's own shape
 };
 
-// Reads the terminfo entry of $TERM for the terminal on `fd`. `utf8`: the locale's
-// characters are UTF-8; `no_color`: show colours as a monochrome display. False with a
-// one-line reason when there is no usable entry.
+// Reads the terminfo entry of $TERM for the terminal on `fd`, or xterm-256color's for a
+// terminal of a known xterm-compatible family whose entry is not installed. `utf8`: the
+// locale's characters are UTF-8 (otherwise the locale's character set, which must be in
+// force, shows what it has); `no_color`: show colours as a monochrome display. False with
+// a one-line reason when TERM is not set or names no usable entry.
 bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& profile,
                          std::string& why);
 

@@ -70,8 +70,7 @@ void TerminalConsole::Start() {
 }
 
 std::string TerminalConsole::RestoreBytes() const {
-  return profile_.ResetAttributes + kMouseOff + profile_.Output.CursorNormal +
-         profile_.LeaveFullScreen;
+  return profile_.ResetAttributes + kMouseOff + profile_.RestoreCursor + profile_.LeaveFullScreen;
 }
 
 void TerminalConsole::TakeTerminal() {
@@ -89,7 +88,7 @@ void TerminalConsole::TakeTerminal() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(kIn, TCSADRAIN, &raw);
   NoteTerminalTaken(true);
-  std::string out = profile_.EnterFullScreen;
+  std::string out = profile_.EnterFullScreen + profile_.SetUpLineDrawing;
   if (mouse_reporting_) out += kMouseOn;
   writer_.Forget();
   writer_.Clear(out);
@@ -101,7 +100,7 @@ void TerminalConsole::GiveTerminalBack(const std::string& then) {
   if (!taken_) return;
   std::string out = profile_.ResetAttributes;
   if (mouse_reporting_) out += kMouseOff;
-  out += profile_.Output.CursorNormal + profile_.LeaveFullScreen + then;
+  out += profile_.RestoreCursor + profile_.LeaveFullScreen + then;
   Write(out);
   tcsetattr(kIn, TCSADRAIN, &saved_modes_);
   NoteTerminalTaken(false);

@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr int kIn = STDIN_FILENO;
+constexpr size_t kMostBytesPerRead = 64 * 1024;
 
 constexpr long long kMillisPerDay = 24LL * 3600 * 1000;
 // A sleep towards a tick ends after this long at most and is taken again, so that a wall
@@ -101,11 +102,15 @@ void TerminalConsole::ReadInput(int timeout_ms) {
   int ready = poll(fds, static_cast<nfds_t>(count), timeout_ms);
   bool got = false;
   if (ready > 0 && fds[0].revents != 0) {
+    // At most a bounded amount per call: a terminal that keeps sending (a paste, a stuck
+    // key, a flood) must not hold off the keys already read, nor the signals that the
+    // caller acts on between keys.
     char bytes[4096];
-    for (;;) {
+    for (size_t taken = 0; taken < kMostBytesPerRead;) {
       ssize_t n = read(kIn, bytes, sizeof bytes);
       if (n > 0) {
         decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+        taken += static_cast<size_t>(n);
         got = true;
         continue;
       }

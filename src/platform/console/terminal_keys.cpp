@@ -221,6 +221,27 @@ KeyEntry AltKey(uint8_t ch) {
   return {BiosKey{0, plain.Key.Scan}, static_cast<uint8_t>(kAlt | shift)};
 }
 
+KeyEntry WithAlt(const KeyEntry& key) {
+  auto flags = static_cast<uint8_t>(key.Shift | kAlt);
+  if (key.Key.Char != 0) {
+    KeyEntry alt = AltKey(key.Key.Char);
+    return {alt.Key, static_cast<uint8_t>(alt.Shift | flags)};
+  }
+  uint8_t scan = key.Key.Scan;
+  if (scan == 15) return {BiosKey{0, 165}, flags};  // Shift-Tab: the BIOS has only Alt-Tab
+  auto alt_of = [&](const NamedScans& s) {
+    return scan == s.Plain || scan == s.Shifted || scan == s.Ctrl || scan == s.Alt;
+  };
+  for (const NamedScans& s : kNavScans) {
+    if (alt_of(s)) return {BiosKey{0, s.Alt}, flags};
+  }
+  for (int n = 1; n <= 12; ++n) {
+    NamedScans s = FunctionScans(n);
+    if (alt_of(s)) return {BiosKey{0, s.Alt}, flags};
+  }
+  return {key.Key, flags};
+}
+
 KeyTable BuildKeyTable(const TerminfoKeys& terminfo) {
   KeyTable table;
   AddNavForms(table);

@@ -36,4 +36,9 @@ KeyEntry CharacterKey(uint8_t ch);
 // A character typed with Alt (the terminal sent Esc before it).
 KeyEntry AltKey(uint8_t ch);
 
+// `key`, a key of the table, held with Alt: the function, cursor and editing keys take
+// their Alt scan codes (Alt-F1 104, Alt-Up 152, Alt-Del 163, ...), whatever Shift or Ctrl
+// came with them; a character of the table (keypad, Enter) is that character with Alt.
+KeyEntry WithAlt(const KeyEntry& key);
+
 }  // namespace platform

@@ -7,7 +7,23 @@
 
 namespace platform {
 
-GlyphSet MakeGlyphs(bool utf8, const std::string& acsc) {
+namespace {
+
+// The locale's character for a code when it has one that takes a single cell: one byte,
+// and not one that an 8-bit terminal takes for a control (0x80..0x9F). The multi-byte
+// sets of East Asia have the box and block characters, but two cells wide.
+std::string CharsetGlyph(uint8_t code, const CharsetEncoder& charset) {
+  if (!charset) return "";
+  std::string bytes = charset(Cp437ToUnicode(code));
+  if (bytes.size() != 1) return "";
+  auto byte = static_cast<uint8_t>(bytes[0]);
+  if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0)) return "";
+  return bytes;
+}
+
+}  // namespace
+
+GlyphSet MakeGlyphs(bool utf8, const std::string& acsc, const CharsetEncoder& charset) {
   GlyphSet set;
   for (int code = 0; code < 256; ++code) {
     auto c = static_cast<uint8_t>(code);
@@ -20,6 +36,8 @@ GlyphSet MakeGlyphs(bool utf8, const std::string& acsc) {
       set.Bytes[c] = Utf8Encode(Cp437ToUnicode(c));
       continue;
     }
+    set.Bytes[c] = CharsetGlyph(c, charset);
+    if (!set.Bytes[c].empty()) continue;
     set.Bytes[c] = std::string(1, Cp437ToAscii(c));
     char vt = Cp437ToLineDrawing(c);
     for (size_t i = 0; vt != 0 && i + 1 < acsc.size(); i += 2) {
@@ -145,17 +163,29 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
   at_col_ = col;
 }
 
-void ScreenWriter::WriteRun(const Cell& cell, int count, std::string& out) {
+int ScreenWriter::WriteRun(const Cell& cell, int col, int count, std::string& out) {
   const std::string& glyph =
       caps_.Invisible[cell.Attr] ? glyphs_.Bytes[' '] : glyphs_.Bytes[cell.Char];
+  if (glyph == " " && count > 1 && caps_.Erase && caps_.BackColorErase && caps_.AnsiMoves) {
+    // Blanks erased in the current background, then the cursor moved past them; a run to
+    // the end of the row leaves the cursor where it is.
+    bool to_end = col + count >= term_cols_;
+    std::string bytes = caps_.Erase(count);
+    if (!to_end) bytes += "\x1b[" + std::to_string(count) + "C";
+    if (bytes.size() < static_cast<size_t>(count)) {
+      out += bytes;
+      return to_end ? col : col + count;
+    }
+  }
   std::string repeat = "\x1b[" + std::to_string(count - 1) + "b";
   bool canRepeat = caps_.AnsiRepeat && (glyph.size() == 1 || caps_.RepeatWide);
   if (canRepeat && count > 1 && repeat.size() < glyph.size() * (count - 1)) {
     out += glyph;
     out += repeat;
-    return;
+    return col + count;
   }
   for (int i = 0; i < count; ++i) out += glyph;
+  return col + count;
 }
 
 void ScreenWriter::LookAs(CursorLook look, std::string& out) {
@@ -165,9 +195,13 @@ void ScreenWriter::LookAs(CursorLook look, std::string& out) {
       out += caps_.CursorHidden;
       break;
     case CursorLook::Normal:
-      out += caps_.CursorNormal;
+      out += caps_.CursorNormal + caps_.CursorUnderline;
       break;
     case CursorLook::VeryVisible:
+      if (!caps_.CursorBlock.empty()) {
+        out += caps_.CursorNormal + caps_.CursorBlock;
+        break;
+      }
       // Some terminals only make the cursor blink for this: make it shown first.
       if (look_ != static_cast<int>(CursorLook::Normal)) out += caps_.CursorNormal;
       out += caps_.CursorVeryVisible;
@@ -193,10 +227,9 @@ void ScreenWriter::Update(const Cell* cells, int col0, int row0, CursorLook look
       MoveTo(row, col, out);
       SetAttribute(line[col].Attr, out);
       SetCharset(glyphs_.LineDrawing[line[col].Char], out);
-      WriteRun(line[col], count, out);
+      at_col_ = WriteRun(line[col], col, count, out);
       for (int i = 0; i < count; ++i) shown[col + i] = Shown{line[col], true};
       col += count - 1;
-      at_col_ = col + 1;
       // A write into the last column leaves the cursor waiting to wrap, somewhere that
       // differs between terminals.
       if (at_col_ >= term_cols_) at_row_ = at_col_ = -1;

@@ -24,7 +24,10 @@ struct OutputCaps {
   // even when TERM claims an xterm, so the backdrop would show one shade per row.
   bool RepeatWide = false;
   std::string Clear;            // clears the screen and homes the cursor
-  bool BackColorErase = false;  // Clear fills with the current background colour
+  bool BackColorErase = false;  // Clear and Erase fill with the current background colour
+  // Blanks `count` cells from the cursor on without moving it; null when the terminal
+  // cannot. Used only together with BackColorErase and AnsiMoves.
+  std::function<std::string(int count)> Erase;
   // From any state, the sequence that sets an attribute byte.
   std::array<std::string, 256> SetAttr;
   bool SetAttrLeavesLineDrawing = false;  // SetAttr also switches back to the normal set
@@ -36,6 +39,9 @@ struct OutputCaps {
   std::array<bool, 256> Invisible{};  // the attribute shows no character (monochrome 0x00)
   std::string EnterLineDrawing, LeaveLineDrawing;
   std::string CursorHidden, CursorNormal, CursorVeryVisible;
+  // The cursor's shape, sent after CursorNormal; both empty when the terminal cannot set
+  // it, and then CursorVeryVisible alone tells the two looks apart.
+  std::string CursorBlock, CursorUnderline;
 };
 
 // How each code page 437 code goes out: its bytes, and whether they belong to the
@@ -45,9 +51,14 @@ struct GlyphSet {
   std::array<bool, 256> LineDrawing{};
 };
 
-// UTF-8 glyphs, or (utf8 false) the line-drawing set where `acsc` (the terminal's
-// table of VT100 character pairs) has the character and ASCII for the rest.
-GlyphSet MakeGlyphs(bool utf8, const std::string& acsc);
+// How the locale's character set writes a Unicode character: its bytes, or "" when the set
+// has no such character.
+using CharsetEncoder = std::function<std::string(char32_t ch)>;
+
+// UTF-8 glyphs, or (utf8 false) the locale's own character where `charset` has it, the
+// line-drawing set where `acsc` (the terminal's table of VT100 character pairs) has the
+// character, and ASCII for the rest.
+GlyphSet MakeGlyphs(bool utf8, const std::string& acsc, const CharsetEncoder& charset = nullptr);
 
 // The look of the cursor for a BIOS cursor shape.
 enum class CursorLook { Hidden, Normal, VeryVisible };
@@ -77,7 +88,8 @@ class ScreenWriter {
   std::string RightBy(int row, int count) const;  // rewrites cells: "" when it cannot
   void SetAttribute(uint8_t attr, std::string& out);
   void SetCharset(bool line_drawing, std::string& out);
-  void WriteRun(const Cell& cell, int count, std::string& out);
+  // Writes `count` cells of `cell` from column `col`; the cursor's column afterwards.
+  int WriteRun(const Cell& cell, int col, int count, std::string& out);
   void LookAs(CursorLook look, std::string& out);
 
   OutputCaps caps_;

@@ -1,11 +1,16 @@
 #include "platform/help/help_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <unordered_set>
 
+#include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
 
 namespace platform {
@@ -83,29 +88,64 @@ HelpFile ParseHelpText(const std::string& text) {
 
 std::string HelpFileText(const HelpFile& file) {
   std::string text;
-  for (const auto& line : file.Preamble) text += line + "\n";
+  // A line beginning with "@@" would read back as a header, or lose an '@'; a line ending
+  // in a carriage return would lose it as the end of a DOS line. Both are written so that
+  // the reader gives them back as they are.
+  auto put_line = [&text](const std::string& line) {
+    if (line.starts_with("@@")) text += '@';
+    text += line;
+    text += line.ends_with('\r') ? "\r\n" : "\n";
+  };
+  for (const auto& line : file.Preamble) put_line(line);
   for (const auto& entry : file.Entries) {
     text += "@@ " + entry.Subject + " | " + std::to_string(entry.Page) + " | " +
             std::to_string(entry.Item) + "\n";
-    for (const auto& line : entry.Lines) {
-      text += (line.rfind("@@", 0) == 0 ? "@" : "") + line + "\n";
-    }
+    for (const auto& line : entry.Lines) put_line(line);
     text += "\n";
   }
   return text;
 }
 
-bool LoadHelpFile(const std::string& hostPath, HelpFile& file) {
-  file = HelpFile{};
+namespace {
+
+HelpReadError ReadHelpText(const std::string& hostPath, std::string& text) {
   // Plain reads, not streams: the program then needs none of the stream library's locales.
-  int fd = ::open(hostPath.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  std::string text;
-  char block[4096];
-  ssize_t n;
-  while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<size_t>(n));
+  // O_NONBLOCK: opening a FIFO waits for a writer otherwise.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? HelpReadError::Missing : HelpReadError::Unreadable;
+  struct stat info {};
+  HelpReadError result = HelpReadError::None;
+  if (::fstat(fd, &info) != 0) {
+    result = HelpReadError::Unreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    result = HelpReadError::NotRegular;
+  } else if (static_cast<unsigned long long>(info.st_size) > kMaxHelpFileBytes) {
+    result = HelpReadError::TooLarge;
+  }
+  char block[65536];
+  while (result == HelpReadError::None) {
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno != EINTR) result = HelpReadError::Unreadable;
+      continue;
+    }
+    text.append(block, static_cast<size_t>(n));
+    if (text.size() > kMaxHelpFileBytes) result = HelpReadError::TooLarge;  // it grew
+  }
   ::close(fd);
-  if (n < 0) return false;
+  if (result != HelpReadError::None) text.clear();
+  return result;
+}
+
+}  // namespace
+
+bool LoadHelpFile(const std::string& hostPath, HelpFile& file, HelpReadError* why) {
+  file = HelpFile{};
+  std::string text;
+  HelpReadError error = ReadHelpText(hostPath, text);
+  if (why != nullptr) *why = error;
+  if (error != HelpReadError::None) return false;
   file = ParseHelpText(text);
   return true;
 }
@@ -113,7 +153,14 @@ bool LoadHelpFile(const std::string& hostPath, HelpFile& file) {
 bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error) {
   std::string text = HelpFileText(file);
   StagedFile staged;
+  // The new file takes the old one's permissions, as a file rewritten in place would keep
+  // them; a new help file gets the usual ones.
+  struct stat old;
+  bool replacing = Files().Stat(hostPath, &old) == 0;
   int err = staged.Begin(hostPath, 0666);
+  if (err == 0 && replacing && Files().ChangeMode(staged.Descriptor(), old.st_mode & 07777) != 0) {
+    err = errno;
+  }
   if (err == 0) err = staged.Write(text.data(), text.size());
   if (err == 0) err = staged.Commit();
   if (error != nullptr) *error = err;
@@ -146,10 +193,9 @@ void PutHelpEntry(HelpFile& file, const std::string& subject, uint16_t page, int
 
 std::vector<std::string> HelpSubjects(const HelpFile& file) {
   std::vector<std::string> subjects;
+  std::unordered_set<std::string> seen;
   for (const auto& entry : file.Entries) {
-    bool seen = false;
-    for (const auto& s : subjects) seen = seen || SameSubject(s, entry.Subject);
-    if (!seen) subjects.push_back(entry.Subject);
+    if (seen.insert(Upper(Trim(entry.Subject))).second) subjects.push_back(entry.Subject);
   }
   return subjects;
 }

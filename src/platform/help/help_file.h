@@ -9,8 +9,9 @@
 // (SUBJECT the help subject, at most 18 characters, compared without regard to case;
 // PAGE the help page number; ITEM the form field number, or 0 for the screen or a box)
 // and its text is every following line up to the next header or the end of the file.
-// Trailing empty lines of a text are not part of it. A line of text that itself begins
-// with "@@" is written with one more '@' in front, and read back without it.
+// Trailing empty lines of a text are not part of it. A line of text or of the comments
+// that itself begins with "@@" is written with one more '@' in front, and read back
+// without it, so that a save reads back as what was loaded.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,22 @@ struct HelpFile {
 HelpFile ParseHelpText(const std::string& text);
 std::string HelpFileText(const HelpFile& file);
 
-// Reads a help file; false when it cannot be read (file stays empty).
-bool LoadHelpFile(const std::string& hostPath, HelpFile& file);
+// Why a help file was not read.
+enum class HelpReadError {
+  None,
+  Missing,     // there is no such file
+  NotRegular,  // a FIFO, a device, a directory: reading it could block or never end
+  TooLarge,    // more than kMaxHelpFileBytes
+  Unreadable,  // opening or reading failed otherwise
+};
+// No help file of the system comes near this; a larger one is refused, not read.
+inline constexpr size_t kMaxHelpFileBytes = size_t{16} << 20;
+
+// Reads a help file: a regular file (through a link too) of at most kMaxHelpFileBytes,
+// opened without waiting for a writer, so that no file put in its place can block the
+// program or fill its memory. False when it is not read (`file` stays empty); `why`, when
+// given, receives the reason.
+bool LoadHelpFile(const std::string& hostPath, HelpFile& file, HelpReadError* why = nullptr);
 // Writes a new file beside the old one, flushes it and renames it over the old one, so a
 // crash or a full disk leaves either the old file or the new one, never a part of one.
 // False when any step fails; `error` then receives the host errno (or kShortWrite).
@@ -48,7 +63,7 @@ const HelpEntry* FindHelpEntry(const HelpFile& file, const std::string& subject,
 // Replaces the text of that context, adding the entry at the end when it is new.
 void PutHelpEntry(HelpFile& file, const std::string& subject, uint16_t page, int item,
                   const std::vector<std::string>& lines);
-// The subjects of the file, each once, in file order.
+// The subjects of the file, each once, in file order; in time linear in the entries.
 std::vector<std::string> HelpSubjects(const HelpFile& file);
 
 }  // namespace platform

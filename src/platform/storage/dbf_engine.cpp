@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <ctime>
 
@@ -11,6 +10,7 @@
 #include "platform/process/program_exit.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
+#include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
 #include "platform/storage/table_columns.h"
 
@@ -40,7 +40,7 @@ DbfDate Today() {
 ssize_t ReadAt(int fd, char* data, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    ssize_t n = Files().ReadAt(fd, data + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -errno;
     if (n == 0) break;
@@ -50,27 +50,39 @@ ssize_t ReadAt(int fd, char* data, size_t size, off_t offset) {
 }
 
 // Forgets the work area; returns the descriptor it held (or -1) for the caller to close.
-// A table build in progress outlives the tables opened during it.
+// A table build in progress outlives the tables opened during it; a save in progress ends
+// with its table, and its copy is removed.
 int DetachWorkArea() {
   int fd = state.Fd;
   TableState kept;
   kept.FixedDate = state.FixedDate;
   kept.BuildName = std::move(state.BuildName);
-  kept.BuildHostPath = std::move(state.BuildHostPath);
+  kept.Build = std::move(state.Build);
+  kept.BuildFailed = state.BuildFailed;
   state = std::move(kept);
   return fd;
 }
 
+bool Building(const std::string& name) {
+  return !state.BuildName.empty() && name == state.BuildName;
+}
+
 // Where the table `name` lives on the host: its scratch file while it is being built.
 std::string TablePath(const std::string& name) {
-  if (!state.BuildName.empty() && name == state.BuildName) return state.BuildHostPath;
+  if (Building(name) && state.Build) return state.Build->TemporaryPath();
   return HostPath(name);
 }
 
-std::string DirectoryOf(const std::string& hostPath) {
-  size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return hostPath.substr(0, slash + 1);
+// The descriptor that reads and writes go to: the save's copy once there is one.
+int ActiveFd() {
+  return state.Save ? state.Save->Descriptor() : state.Fd;
+}
+
+int WriteDate(int fd) {
+  DbfDate d = Today();
+  const char date[3] = {static_cast<char>(d.YearSince1900), static_cast<char>(d.Month),
+                        static_cast<char>(d.Day)};
+  return WriteAt(fd, date, sizeof date, kDateOffset);
 }
 
 // Closes the open table. A changed table gets today's date in its header and is flushed
@@ -82,14 +94,12 @@ void CloseTable(const char* operation) {
   int fd = DetachWorkArea();
   int err = 0;
   if (changed) {
-    DbfDate d = Today();
-    const char date[3] = {static_cast<char>(d.YearSince1900), static_cast<char>(d.Month),
-                          static_cast<char>(d.Day)};
-    err = WriteAt(fd, date, sizeof date, kDateOffset);
-    if (err == 0 && fsync(fd) != 0) err = errno;
+    err = WriteDate(fd);
+    if (err == 0 && Files().Sync(fd) != 0) err = errno;
   }
-  if (close(fd) != 0 && err == 0) err = errno;
+  if (Files().Close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
+    if (Building(name)) state.BuildFailed = true;
     RaiseFault(DosErrorFor(err, 101), "Error writing " + name + " [" + operation + "]");
   }
 }
@@ -112,7 +122,7 @@ bool NeedOpenTable(const char* operation) {
 // Reads record `number` into the buffer. On failure raises and leaves the buffer as it was.
 bool LoadRecord(uint32_t number, const char* operation) {
   std::string record(state.Header.RecordLength, '\0');
-  ssize_t n = ReadAt(state.Fd, record.data(), record.size(),
+  ssize_t n = ReadAt(ActiveFd(), record.data(), record.size(),
                      static_cast<off_t>(RecordOffset(state.Header, number)));
   if (n < 0) {
     RaiseFault(DosErrorFor(static_cast<int>(-n), 100),
@@ -132,14 +142,50 @@ void MoveToEof() {
   ClearBuffer(state.Buffer);
 }
 
+// Copies the whole open table into a new staged file beside it (beside the file it names
+// when it is a link), with the table's own permissions. Returns 0 or errno.
+int MakeSaveCopy(const char* operation) {
+  struct stat st;
+  if (Files().FileStat(state.Fd, &st) != 0) return errno;
+  auto copy = std::make_unique<StagedFile>();
+  int err = copy->Begin(state.HostPath, st.st_mode & 07777);
+  if (err == 0 && Files().ChangeMode(copy->Descriptor(), st.st_mode & 07777) != 0) err = errno;
+  std::string chunk(64 * 1024, '\0');
+  for (off_t offset = 0; err == 0;) {
+    ssize_t n = ReadAt(state.Fd, chunk.data(), chunk.size(), offset);
+    if (n < 0) err = static_cast<int>(-n);
+    if (n <= 0) break;
+    err = copy->Write(chunk.data(), static_cast<size_t>(n));
+    offset += n;
+  }
+  if (err != 0) return err;
+  state.Save = std::move(copy);
+  state.SaveOperation = operation;
+  return 0;
+}
+
 bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operation) {
-  int err = state.ReadOnly
-                ? EACCES
-                : WriteAt(state.Fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  int err = 0;
+  if (state.ReadOnly) {
+    err = EACCES;
+  } else if (state.Saving && !state.Save && !state.SaveFailed) {
+    err = MakeSaveCopy(operation);
+  } else if (state.SaveFailed) {
+    // With errors not fatal a caller may go on writing after a failure: the save is lost
+    // already, and writing to the table in place now would break it up.
+    err = EIO;
+  }
+  if (err == 0) err = WriteAt(ActiveFd(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
   if (err == 0) {
-    state.Changed = true;
+    // A save's copy is dated when it takes the table's place; the table itself is not.
+    if (!state.Saving) state.Changed = true;
     return true;
   }
+  if (state.Saving) {
+    state.SaveFailed = true;
+    state.Save.reset();
+  }
+  if (Building(state.Name)) state.BuildFailed = true;
   RaiseFault(DosErrorFor(err, 101), "Error writing " + state.Name + " [" + operation + "]");
   return false;
 }
@@ -165,10 +211,10 @@ void RaiseTableFault(TableFault fault, const std::string& name) {
 // errno set when it cannot be opened at all.
 int OpenTableFile(const std::string& path, bool& readOnly) {
   readOnly = false;
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = Files().Open(path, O_RDWR | O_CLOEXEC);
   if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
   int refused = errno;
-  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd = Files().Open(path, O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     readOnly = true;
   } else if (errno == EACCES) {
@@ -187,15 +233,15 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
     return false;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  if (Files().FileStat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Files().Close(fd);
     RaiseFault(5, "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   std::string start(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxHeaderLength), '\0');
   ssize_t n = ReadAt(fd, start.data(), start.size(), 0);
   if (n < 0) {
-    close(fd);
+    Files().Close(fd);
     RaiseFault(DosErrorFor(static_cast<int>(-n), 100), "Error reading " + name + " [USE]");
     return false;
   }
@@ -203,21 +249,21 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
   TableHeader header;
   TableFault fault = ParseHeader(start, static_cast<uint64_t>(st.st_size), header);
   if (fault != TableFault::None) {
-    close(fd);
+    Files().Close(fd);
     RaiseTableFault(fault, name);
     return false;
   }
   // The columns first: a table of another shape is best told by the column at fault.
   std::string misfit = buffer.Deleted == nullptr ? "" : MatchColumns(buffer, header.Fields, name);
   if (!misfit.empty()) {
-    close(fd);
+    Files().Close(fd);
     RaiseFault(kInvalidSize, misfit);
     return false;
   }
   int recordSize = RuleSize(header.Fields);
   if (recordSize != size || buffer.Deleted == nullptr ||
       buffer.Fields.size() != header.Fields.size()) {
-    close(fd);
+    Files().Close(fd);
     RaiseFault(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
                                  "Record Size=" + std::to_string(recordSize) +
                                  ", Buffer Size=" + std::to_string(size));
@@ -226,6 +272,7 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
   state.Fd = fd;
   state.ReadOnly = readOnly;
   state.Name = name;
+  state.HostPath = path;
   state.Header = std::move(header);
   state.Buffer = std::move(buffer);
   return true;
@@ -239,7 +286,7 @@ TableState& Tables() {
 
 void ResetTables() {
   int fd = DetachWorkArea();
-  if (fd >= 0) close(fd);
+  if (fd >= 0) Files().Close(fd);
   state.FixedDate.reset();
 }
 
@@ -265,12 +312,26 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   std::string bytes = EncodeHeader(defs, 0, Today());
   bytes += static_cast<char>(kEndOfFileMark);
 
-  std::string path = TablePath(name);
-  StagedFile file;
-  int err = file.Begin(path, 0666);
-  if (err == 0) err = file.Write(bytes.data(), bytes.size());
-  if (err == 0) err = file.Commit();
+  std::string path = HostPath(name);
+  int err = 0;
+  if (Building(name)) {
+    // The build's scratch file is written afresh; it takes the name only at Finish.
+    if (!state.Build) {
+      auto scratch = std::make_unique<StagedFile>();
+      err = scratch->Begin(path, 0666);
+      if (err == 0) state.Build = std::move(scratch);
+    } else if (Files().Truncate(state.Build->Descriptor(), 0) != 0) {
+      err = errno;
+    }
+    if (err == 0) err = WriteAt(state.Build->Descriptor(), bytes.data(), bytes.size(), 0);
+  } else {
+    StagedFile file;
+    err = file.Begin(path, 0666);
+    if (err == 0) err = file.Write(bytes.data(), bytes.size());
+    if (err == 0) err = file.Commit();
+  }
   if (err != 0) {
+    if (Building(name)) state.BuildFailed = true;
     RaiseFault(DosOpenErrorFor(err, path, 101), "Error writing " + name + ". [CreateDbf]");
   }
 }
@@ -284,7 +345,7 @@ void USE(const std::string& name, RecordBuffer buffer, int size) {
     return;
   }
   state.RecNo = 1;
-  if (!LoadRecord(1, "USE")) close(DetachWorkArea());
+  if (!LoadRecord(1, "USE")) Files().Close(DetachWorkArea());
 }
 
 void APPEND() {
@@ -358,32 +419,68 @@ uint32_t CurrentRecord() {
 }
 
 TableBuild::TableBuild(const std::string& name) {
-  std::string path = HostPath(name);
-  std::string dir = DirectoryOf(path);
   state.BuildName = name;
-  // A leading dot keeps the scratch file out of every DOS directory search; its fixed name
-  // means a scratch file left by a kill is simply replaced by the next build.
-  state.BuildHostPath = dir + "." + path.substr(dir.size()) + ".new";
+  state.Build.reset();
+  state.BuildFailed = false;
 }
 
 TableBuild::~TableBuild() {
-  if (state.BuildHostPath.empty()) return;
-  unlink(state.BuildHostPath.c_str());
   state.BuildName.clear();
-  state.BuildHostPath.clear();
+  state.Build.reset();  // removes a scratch file that did not take the name
+  state.BuildFailed = false;
 }
 
-void TableBuild::Finish() {
+bool TableBuild::Finish() {
   std::string name = state.BuildName;
-  std::string scratch = state.BuildHostPath;
-  std::string path = HostPath(name);
-  if (rename(scratch.c_str(), path.c_str()) != 0) {
-    RaiseFault(DosOpenErrorFor(errno, path, 5), "Error writing " + name + ". [CreateDbf]");
-    return;
-  }
-  SyncDirectoryOf(path);
+  std::unique_ptr<StagedFile> scratch = std::move(state.Build);
+  bool failed = state.BuildFailed;
   state.BuildName.clear();
-  state.BuildHostPath.clear();
+  state.BuildFailed = false;
+  if (!scratch || failed) return false;  // a write of the build failed, and has raised
+  const std::string message = "Error writing " + name + ". [CreateDbf]";
+  if (int err = scratch->Flush(); err != 0) {
+    RaiseFault(DosErrorFor(err, 101), message);
+    return false;
+  }
+  int err = scratch->Rename(false);
+  if (err == EEXIST) return false;
+  if (err != 0) {
+    RaiseFault(DosOpenErrorFor(err, scratch->FinalPath(), 5), message);
+    return false;
+  }
+  return true;
+}
+
+TableSave::TableSave() {
+  state.Saving = true;
+  state.SaveFailed = false;
+  state.Save.reset();
+}
+
+TableSave::~TableSave() {
+  state.Saving = false;
+  state.SaveFailed = false;
+  state.Save.reset();  // removes a copy that did not take the table's place
+}
+
+bool TableSave::Finish() {
+  std::unique_ptr<StagedFile> copy = std::move(state.Save);
+  bool saving = state.Saving && !state.SaveFailed;
+  state.Saving = false;
+  state.SaveFailed = false;
+  if (!saving || !copy || state.Fd < 0) return false;
+  std::string name = state.Name;
+  std::string operation = state.SaveOperation;
+  int err = WriteDate(copy->Descriptor());
+  if (err == 0) err = copy->Commit();
+  if (err != 0) {
+    RaiseFault(DosErrorFor(err, 101), "Error writing " + name + " [" + operation + "]");
+    return false;
+  }
+  // The table now is the new file; the old one, still open, is closed unchanged.
+  state.Changed = false;
+  Files().Close(DetachWorkArea());
+  return true;
 }
 
 }  // namespace platform

@@ -8,28 +8,41 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "platform/storage/dbf_format.h"
 #include "platform/storage/record_buffer.h"
+#include "platform/storage/staged_file.h"
 
 namespace platform {
 
 // The work area.
 struct TableState {
-  int Fd = -1;       // the open table; -1 when none
-  std::string Name;  // as the program wrote it, for messages
+  int Fd = -1;           // the open table; -1 when none
+  std::string Name;      // as the program wrote it, for messages
+  std::string HostPath;  // where it was opened
   TableHeader Header;
   RecordBuffer Buffer;
   uint32_t RecNo = 0;     // current record from 1; RecordCount + 1 at end-of-file
   bool Changed = false;   // a record was written: the date is renewed and flushed on close
   bool ReadOnly = false;  // the host refused write access: the table is read, never written
   std::optional<DbfDate> FixedDate;  // tests pin the date stamped into headers
-  // The table being built (see TableBuild) and the scratch file that stands for it.
+  // The table being built (see TableBuild) and the scratch file that stands for it, made
+  // by its CreateDbf.
   std::string BuildName;
-  std::string BuildHostPath;
+  std::unique_ptr<StagedFile> Build;
+  // A write to the build's scratch file failed (and raised): with errors not fatal the
+  // caller may go on, but Finish never puts that table in place.
+  bool BuildFailed = false;
+  // A save in progress (see TableSave): the copy of the open table that its writes go to,
+  // made at the first write, and whether a write to it failed.
+  bool Saving = false;
+  std::unique_ptr<StagedFile> Save;
+  bool SaveFailed = false;
+  const char* SaveOperation = "";  // the operation that made the copy, for messages
 };
 
 TableState& Tables();
@@ -65,19 +78,42 @@ void SKIP(int count);
 void REPLACE();
 
 // A table that is created and filled before it takes its name. From construction until
-// Finish, CreateDbf and USE of `name` work on a scratch file beside it, and Finish renames
-// that file into place. A run cut short (a full disk, a kill) so leaves either no table,
-// which the next start creates again, or the whole one; a build that does not finish
-// removes its scratch file. Messages name the table itself. One build at a time.
+// Finish, CreateDbf and USE of `name` work on a scratch file of this process beside it (a
+// staged file, see staged_file.h), and Finish renames that file into place. A run cut
+// short (a full disk, a kill) so leaves either no table, which the next start creates
+// again, or the whole one; a build that does not finish removes its scratch file. Messages
+// name the table itself. One build at a time.
 class TableBuild {
  public:
   explicit TableBuild(const std::string& name);
   TableBuild(const TableBuild&) = delete;  // owns the scratch file
   TableBuild& operator=(const TableBuild&) = delete;
   ~TableBuild();
-  // Renames the scratch file to the table's name; the table must be closed. Raises the DOS
-  // error number with "Error writing " + name + ". [CreateDbf]" when it cannot.
-  void Finish();
+  // Renames the scratch file to the table's name; the table must be closed. True when the
+  // new table took the name; false when a table of that name appeared meanwhile (another
+  // process made it): that one is kept and the new one removed; false as well when a write
+  // of the build failed (with errors not fatal), and nothing is renamed. Raises the DOS error
+  // number with "Error writing " + name + ". [CreateDbf]" when it cannot rename.
+  bool Finish();
+};
+
+// A save of the open table that takes effect whole or not at all. From construction until
+// Finish, APPEND and REPLACE write to a copy of the table beside it (made at the first
+// write; reads see the copy too), and Finish stamps today's date into the copy and renames
+// it over the table, then closes the table. A save cut short (a failing write, a kill, a
+// table closed before Finish) leaves the table exactly as it was and removes the copy.
+// Write failures raise as APPEND and REPLACE do ("Error writing " + name + " [REPLACE]"),
+// and so does a Finish that cannot flush or rename. The table must stay open until Finish;
+// one save at a time.
+class TableSave {
+ public:
+  TableSave();
+  TableSave(const TableSave&) = delete;  // owns the copy
+  TableSave& operator=(const TableSave&) = delete;
+  ~TableSave();
+  // True when the new table took the old one's place; false when nothing was written or a
+  // failure was raised (with errors not fatal).
+  bool Finish();
 };
 
 bool TableOpen();

@@ -3,12 +3,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
 
-#include "platform/storage/dos_names.h"
 #include "platform/process/fault.h"
+#include "platform/storage/dos_names.h"
+#include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
 
 namespace platform {
@@ -34,7 +34,7 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) Files().Close(fd_);
   }
   int Get() const { return fd_; }
 
@@ -53,7 +53,7 @@ std::string ParentOf(const std::string& hostPath) {
 int CopyContents(int from, StagedFile& to, bool& reading) {
   std::vector<char> chunk(64 * 1024);
   for (;;) {
-    ssize_t n = read(from, chunk.data(), chunk.size());
+    ssize_t n = Files().Read(from, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reading = true;
@@ -80,7 +80,7 @@ uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fa
   if (hostErrno == ENOENT) {
     struct stat st;
     std::string parent = ParentOf(hostPath);
-    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 3;
+    if (Files().Stat(parent, &st) != 0 || !S_ISDIR(st.st_mode)) return 3;
   }
   return DosErrorFor(hostErrno, fallback);
 }
@@ -88,16 +88,16 @@ uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fa
 bool FileExists(const std::string& name) {
   if (name.find_first_of("*?") != std::string::npos) return !FindFiles(name).empty();
   struct stat st;
-  return stat(HostPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return Files().Stat(HostPath(name), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool PathExists(const std::string& name) {
   struct stat st;
-  return stat(HostPath(name).c_str(), &st) == 0;
+  return Files().Stat(HostPath(name), &st) == 0;
 }
 
 bool CreateDirectory(const std::string& name) {
-  return mkdir(HostPath(name).c_str(), 0777) == 0;
+  return Files().MakeDirectory(HostPath(name), 0777) == 0;
 }
 
 namespace {
@@ -105,16 +105,16 @@ namespace {
 // `reading` tells which side failed.
 int CopyHostFile(const std::string& from, const std::string& to, bool& reading) {
   reading = true;
-  Descriptor in(open(from.c_str(), O_RDONLY));
+  Descriptor in(Files().Open(from, O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (in.Get() < 0 || fstat(in.Get(), &st) != 0) return errno;
+  if (in.Get() < 0 || Files().FileStat(in.Get(), &st) != 0) return errno;
   reading = false;
   StagedFile copy;
   int err = copy.Begin(to, st.st_mode & 07777);
   if (err == 0) err = CopyContents(in.Get(), copy, reading);
   if (err == 0) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (futimens(copy.Descriptor(), times) != 0) err = errno;
+    if (Files().SetTimes(copy.Descriptor(), times) != 0) err = errno;
   }
   if (err == 0) err = copy.Commit();
   return err;
@@ -144,11 +144,11 @@ void EraseFile(const std::string& name) {
   std::string path = HostPath(name);
   struct stat st;
   // DOS erases files only; a directory of that name is refused as access denied.
-  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (Files().LinkStat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
     RaiseFault(5, "Error erasing " + name);
     return;
   }
-  if (unlink(path.c_str()) != 0)
+  if (Files().Unlink(path) != 0)
     RaiseFault(DosOpenErrorFor(errno, path, 5), "Error erasing " + name);
 }
 

@@ -1,9 +1,10 @@
 #include "platform/storage/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+
+#include "platform/storage/file_system.h"
 
 namespace platform {
 namespace {
@@ -23,13 +24,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // The entries of a host directory, sorted; empty when it cannot be read.
 std::vector<std::string> DirectoryEntries(const std::string& hostDir) {
   std::vector<std::string> names;
-  DIR* dir = opendir(hostDir.empty() ? "." : hostDir.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
+  if (!Files().ListDirectory(hostDir.empty() ? "." : hostDir, names)) names.clear();
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -42,7 +37,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 bool Exists(const std::string& hostPath) {
   struct stat st;
-  return lstat(hostPath.c_str(), &st) == 0;
+  return Files().LinkStat(hostPath, &st) == 0;
 }
 
 // The spelling of `part` inside `hostDir`: the exact name when it exists, else the first
@@ -139,7 +134,7 @@ std::vector<std::string> FindFiles(const std::string& pattern) {
   for (const std::string& entry : DirectoryEntries(hostDir)) {
     if (!MatchesDosPattern(filePattern, entry)) continue;
     struct stat st;
-    if (stat(Join(hostDir, entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (Files().Stat(Join(hostDir, entry), &st) == 0 && S_ISREG(st.st_mode)) {
       found.push_back(entry);
     }
   }

@@ -3,12 +3,20 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <vector>
+
+#include "platform/storage/file_system.h"
 
 namespace platform {
 namespace {
+
+constexpr char kStagedPrefix[] = ".veldconf-";
+constexpr size_t kStagedPrefixLength = sizeof kStagedPrefix - 1;
+constexpr size_t kUniqueLength = 6;  // the "XXXXXX" that mkstemp fills in
+// As the kernel: a chain of more links than this is a loop.
+constexpr int kMaxLinks = 40;
+
 std::string DirectoryOf(const std::string& hostPath) {
   size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -21,27 +29,31 @@ mode_t UmaskNow() {
   umask(mask);
   return mask;
 }
+
+bool IsUniqueChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
 
 StagedFile::~StagedFile() {
-  if (fd_ >= 0) close(fd_);
-  if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  if (fd_ >= 0) Files().Close(fd_);
+  if (!temp_path_.empty()) Files().Unlink(temp_path_);
 }
 
 int StagedFile::Begin(const std::string& finalHostPath, mode_t mode) {
-  final_path_ = finalHostPath;
-  // A leading dot keeps the temporary file out of every DOS directory search.
-  std::string pattern = DirectoryOf(finalHostPath) + "/.veldconf-XXXXXX";
-  fd_ = mkstemp(pattern.data());
+  final_path_ = FollowLinks(finalHostPath);
+  std::string pattern = DirectoryOf(final_path_) + "/" + kStagedPrefix + "XXXXXX";
+  fd_ = Files().MakeTemporary(pattern);
   if (fd_ < 0) return errno;
   temp_path_ = pattern;
-  if (fchmod(fd_, mode & ~UmaskNow()) != 0) return errno;
+  if (Files().ChangeMode(fd_, mode & ~UmaskNow()) != 0) return errno;
   return 0;
 }
 
 int StagedFile::Write(const char* data, size_t size) {
   while (size > 0) {
-    ssize_t n = write(fd_, data, size);
+    ssize_t n = Files().Write(fd_, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return kShortWrite;
@@ -51,31 +63,67 @@ int StagedFile::Write(const char* data, size_t size) {
   return 0;
 }
 
-int StagedFile::Commit() {
-  if (fsync(fd_) != 0) return errno;
+int StagedFile::Flush() {
+  if (Files().Sync(fd_) != 0) return errno;
   int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0) return errno;
-  if (rename(temp_path_.c_str(), final_path_.c_str()) != 0) return errno;
+  return Files().Close(fd) != 0 ? errno : 0;
+}
+
+int StagedFile::Rename(bool replace) {
+  int renamed = replace ? Files().Rename(temp_path_, final_path_)
+                        : Files().RenameNoReplace(temp_path_, final_path_);
+  if (renamed != 0) return errno;  // the destructor removes the temporary file
   temp_path_.clear();
   SyncDirectoryOf(final_path_);
   return 0;
 }
 
+std::string FollowLinks(const std::string& hostPath) {
+  std::string path = hostPath;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    std::string target;
+    if (!Files().ReadLink(path, target) || target.empty()) return path;
+    path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  // A loop: the host refuses the name itself (ELOOP) when it is used.
+  return hostPath;
+}
+
 int WriteAt(int fd, const void* data, size_t size, off_t offset) {
   ssize_t n;
   do {
-    n = pwrite(fd, data, size, offset);
+    n = Files().WriteAt(fd, data, size, offset);
   } while (n < 0 && errno == EINTR);
   if (n < 0) return errno;
   return static_cast<size_t>(n) == size ? 0 : kShortWrite;
 }
 
 void SyncDirectoryOf(const std::string& hostPath) {
-  int fd = open(DirectoryOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = Files().Open(DirectoryOf(hostPath), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  Files().Sync(fd);
+  Files().Close(fd);
+}
+
+bool IsStagedName(const std::string& name) {
+  if (name.size() != kStagedPrefixLength + kUniqueLength) return false;
+  if (name.compare(0, kStagedPrefixLength, kStagedPrefix) != 0) return false;
+  for (size_t i = kStagedPrefixLength; i < name.size(); ++i) {
+    if (!IsUniqueChar(name[i])) return false;
+  }
+  return true;
+}
+
+void RemoveStagedLeftovers(const std::string& hostDir) {
+  std::vector<std::string> names;
+  if (!Files().ListDirectory(hostDir, names)) return;
+  for (const std::string& name : names) {
+    if (!IsStagedName(name)) continue;
+    std::string path = (hostDir.empty() ? "." : hostDir) + "/" + name;
+    struct stat st;
+    if (Files().LinkStat(path, &st) == 0 && S_ISREG(st.st_mode)) Files().Unlink(path);
+  }
 }
 
 }  // namespace platform

@@ -38,6 +38,13 @@ class Terminal(pyte.Screen):
         self.scrolled = []  # the lines scrolled off the top, oldest first
         super().__init__(cols, rows)
 
+    def reset(self):
+        super().reset()
+        # The second character set starts as ASCII, as on the VT100, xterm, tmux and screen
+        # (pyte starts it as the line-drawing set): a line-drawing set shifted to without
+        # being set up first (enacs) shows as letters.
+        self.g1_charset = pyte.charsets.LAT1_MAP
+
     def index(self):
         # A line feed on the bottom margin scrolls the top line out: into `scrolled`, as a
         # terminal keeps it in its scroll-back.
@@ -107,7 +114,8 @@ class Stream(pyte.ByteStream):
 
 class Session:
     """`argv` started on the slave side of a new pseudo-terminal of `cols` x `rows`, as a
-    shell would start it: a session of its own with that terminal as its controlling one."""
+    shell would start it: a session of its own with that terminal as its controlling one.
+    `env` adds to the test's environment; a name given None is taken out of it."""
 
     def __init__(self, argv, cols=80, rows=25, env=None, cwd=None, before=b"", repeat=True):
         self.master, self.slave = os.openpty()
@@ -125,7 +133,11 @@ class Session:
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
         full_env = dict(os.environ)
-        full_env.update(env or {})
+        for key, value in (env or {}).items():  # None: not in the program's environment
+            if value is None:
+                full_env.pop(key, None)
+            else:
+                full_env[key] = value
         self.proc = subprocess.Popen(
             argv, stdin=self.slave, stdout=self.slave, stderr=self.slave, cwd=cwd,
             env=full_env, preexec_fn=as_a_shell_starts_it, close_fds=True)

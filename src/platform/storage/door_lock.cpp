@@ -1,0 +1,124 @@
+#include "platform/storage/door_lock.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// The descriptor that holds the lock; -1 when this process holds none. Plain POSIX calls,
+// not the storage seam: the lock is a matter of processes, not of the disk's faults.
+int lockFd = -1;
+
+bool RefusesWrites(int error) {
+  return error == EACCES || error == EROFS || error == EPERM;
+}
+
+bool HasNoLocks(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
+bool Running(long pid) {
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The process id that the holder wrote; 0 when the file holds none (yet), or only that of
+// an earlier holder that has ended (a holder that may not write the file leaves it as it
+// was).
+long HolderOf(int fd) {
+  char text[32] = {};
+  ssize_t n = pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  char* end = nullptr;
+  long pid = std::strtol(text, &end, 10);
+  return (end != text && pid > 0 && Running(pid)) ? pid : 0;
+}
+
+// The holder writes its id just after it took the lock: a copy refused in between waits
+// for it a little (a holder that cannot write its id costs the refused copy that wait).
+long WaitForHolder(int fd) {
+  constexpr int kTries = 20;
+  constexpr useconds_t kPauseMicros = 5000;
+  for (int i = 0;; ++i) {
+    long holder = HolderOf(fd);
+    if (holder > 0 || i == kTries) return holder;
+    usleep(kPauseMicros);
+  }
+}
+
+// The descriptor to lock: the lock file, made when it is missing, or opened for reading
+// only when the door refuses writes (flock needs no write access). A door that may not be
+// written and has no lock file yet is locked as the directory itself, which every copy in
+// it then finds the same way. -1 with errno set when neither can be opened.
+int OpenLockFile() {
+  // No link is followed: the lock file is the door's own, never a file elsewhere.
+  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0 || !RefusesWrites(errno)) return fd;
+  fd = open(kDoorLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void WriteHolder(int fd) {
+  std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
+  // Best effort: a lock file the holder may not write still locks.
+  if (ftruncate(fd, 0) == 0) {
+    ssize_t ignored = pwrite(fd, text.data(), text.size(), 0);
+    (void)ignored;
+  }
+}
+
+}  // namespace
+
+DoorLockOutcome LockDoor() {
+  if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
+  int fd = OpenLockFile();
+  if (fd < 0) return {DoorLockResult::Failed, 0, errno};
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    int error = errno;
+    DoorLockOutcome outcome{DoorLockResult::Failed, 0, error};
+    if (error == EWOULDBLOCK) outcome = {DoorLockResult::Busy, WaitForHolder(fd), 0};
+    if (HasNoLocks(error)) outcome.Result = DoorLockResult::NotLockable;
+    close(fd);
+    return outcome;
+  }
+  WriteHolder(fd);
+  lockFd = fd;
+  return {DoorLockResult::Taken, 0, 0};
+}
+
+bool DoorLockHeld() {
+  return lockFd >= 0;
+}
+
+std::string DoorLockMessage(const DoorLockOutcome& outcome) {
+  if (outcome.Result == DoorLockResult::Busy) {
+    std::string who =
+        outcome.Holder > 0 ? "process " + std::to_string(outcome.Holder) : "another process";
+    return "veldconf: this door is being edited by " + who + ".\n" +
+           "Only one copy at a time may edit a door; try again when that one has ended.\n";
+  }
+  if (outcome.Result == DoorLockResult::Failed) {
+    return std::string("veldconf: cannot lock this door (") + kDoorLockFile +
+           "): " + std::strerror(outcome.Errno) + ".\n";
+  }
+  return "";
+}
+
+void UnlockDoor() {
+  if (lockFd < 0) return;
+  close(lockFd);
+  lockFd = -1;
+}
+
+}  // namespace platform

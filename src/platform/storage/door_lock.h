@@ -1,0 +1,51 @@
+// One writer per door. A copy of the program that may change the door's files (the
+// settings screens, a command that sets a value) first takes the door lock: an exclusive
+// flock on the file ".veldconf.lock" in the door directory, the current directory. The
+// lock is the process's until it ends, however it ends: the kernel lets it go with the
+// last descriptor, so a killed copy never leaves the door locked. The holder writes its
+// process id into the file, so that a copy finding the door locked can say by whom. In a
+// door that may not be written the file is locked as it is (or, when there is none, the
+// directory itself), without a process id. The
+// file stays when the holder ends; it is only ever locked and rewritten, never removed,
+// since removing it would let two copies lock two different files.
+//
+// Take the lock before the first file of the door is read or created (the first run's
+// creation of the tables happens under it), and end at once when it is Busy: a copy that
+// waited or went on would save over the other copy's saves.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+inline constexpr const char* kDoorLockFile = ".veldconf.lock";
+// The exit code of a copy that ends because another copy holds the door: the DOS error
+// 33, "File lock violation", which no other failure of the program raises.
+inline constexpr int kDoorBusyExitCode = 33;
+
+enum class DoorLockResult {
+  Taken,        // this process holds the lock (now, or already)
+  Busy,         // another process holds it; Holder tells which, 0 when it is not known
+  NotLockable,  // the door's file system has no locks: nothing to lock against, the run
+                // goes on unlocked
+  Failed,       // the lock file cannot be made or locked for another reason: Errno
+};
+
+struct DoorLockOutcome {
+  DoorLockResult Result = DoorLockResult::Failed;
+  long Holder = 0;  // the process id the holder wrote, for Busy
+  int Errno = 0;    // the host's reason, for NotLockable and Failed
+};
+
+// Takes the door lock without waiting. Never raises: the caller decides what to do, as
+// nothing of the screen may exist yet (it writes to stderr then).
+DoorLockOutcome LockDoor();
+// True while this process holds the door lock.
+bool DoorLockHeld();
+// What to tell the sysop when the lock is not Taken (Busy or Failed): the lines, each
+// ending in a line feed, for stderr.
+std::string DoorLockMessage(const DoorLockOutcome& outcome);
+// Lets the lock go (tests; the program holds it to its end).
+void UnlockDoor();
+
+}  // namespace platform

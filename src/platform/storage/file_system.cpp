@@ -1,0 +1,96 @@
+#include "platform/storage/file_system.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    return ::open(path.c_str(), flags, mode);
+  }
+  int MakeTemporary(std::string& pattern) override { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+  ssize_t Read(int fd, void* data, size_t size) override { return ::read(fd, data, size); }
+  ssize_t ReadAt(int fd, void* data, size_t size, off_t offset) override {
+    return ::pread(fd, data, size, offset);
+  }
+  ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+  ssize_t WriteAt(int fd, const void* data, size_t size, off_t offset) override {
+    return ::pwrite(fd, data, size, offset);
+  }
+  int Truncate(int fd, off_t size) override { return ::ftruncate(fd, size); }
+  int Sync(int fd) override { return ::fsync(fd); }
+  int Close(int fd) override { return ::close(fd); }
+  int FileStat(int fd, struct stat* st) override { return ::fstat(fd, st); }
+  int ChangeMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int SetTimes(int fd, const timespec times[2]) override { return ::futimens(fd, times); }
+
+  int Stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }
+  int LinkStat(const std::string& path, struct stat* st) override {
+    return ::lstat(path.c_str(), st);
+  }
+  bool ReadLink(const std::string& path, std::string& target) override {
+    std::string buffer(256, '\0');
+    for (;;) {
+      ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+      if (n < 0) return false;
+      if (static_cast<size_t>(n) < buffer.size()) {
+        target = buffer.substr(0, static_cast<size_t>(n));
+        return true;
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str());
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a hard link takes the name only when it is free.
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
+  }
+  int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
+  int MakeDirectory(const std::string& path, mode_t mode) override {
+    return ::mkdir(path.c_str(), mode);
+  }
+  bool ListDirectory(const std::string& dir, std::vector<std::string>& names) override {
+    names.clear();
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return false;
+    while (dirent* entry = ::readdir(d)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(d);
+    return true;
+  }
+};
+
+PosixFileSystem posix;
+std::unique_ptr<FileSystem> installed;
+
+}  // namespace
+
+FileSystem& Files() {
+  return installed ? *installed : posix;
+}
+
+void InstallFileSystem(std::unique_ptr<FileSystem> files) {
+  installed = std::move(files);
+}
+
+FileSystem& PosixFiles() {
+  return posix;
+}
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+// Two processes in one door. The door lock: a second copy is refused and told which
+// process holds the door, a holder that is killed leaves the door free, and a door that may
+// not be written is locked all the same. Without the lock (a file system that has none),
+// two first runs that build the tables at the same moment still make one set of them.
+#include "platform/storage/door_lock.h"
+
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "app/control_tables.h"
+#include "own_mounts.h"
+#include "table_test_support.h"
+
+namespace fs = std::filesystem;
+using platform::DoorLockOutcome;
+using platform::DoorLockResult;
+
+namespace {
+
+// What LockDoor answers in another process, started now in the same directory. The child
+// lets go of what it inherited first: only its own open of the lock file counts.
+DoorLockOutcome LockInAnotherProcess() {
+  int answer[2];
+  if (pipe(answer) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    close(answer[0]);
+    platform::UnlockDoor();
+    DoorLockOutcome outcome = platform::LockDoor();
+    ssize_t ignored = write(answer[1], &outcome, sizeof outcome);
+    (void)ignored;
+    _exit(0);
+  }
+  close(answer[1]);
+  DoorLockOutcome outcome;
+  if (read(answer[0], &outcome, sizeof outcome) != sizeof outcome) outcome = {};
+  close(answer[0]);
+  waitpid(child, nullptr, 0);
+  return outcome;
+}
+
+// A process that holds the door until it is killed: through LockDoor, or with a bare flock
+// of the lock file that writes no process id.
+pid_t StartHolder(bool bareFlock) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    platform::UnlockDoor();
+    bool taken;
+    if (bareFlock) {
+      int fd = open(platform::kDoorLockFile, O_RDONLY);
+      taken = fd >= 0 && flock(fd, LOCK_EX) == 0;
+    } else {
+      taken = platform::LockDoor().Result == DoorLockResult::Taken;
+    }
+    char c = taken ? 'y' : 'n';
+    ssize_t ignored = write(ready[1], &c, 1);
+    (void)ignored;
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char c = 'n';
+  if (read(ready[0], &c, 1) != 1 || c != 'y') {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    child = -1;
+  }
+  close(ready[0]);
+  return child;
+}
+
+void Kill(pid_t child) {
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+// A process id that no process has now: one that has just ended.
+pid_t EndedProcess() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+class DoorLockTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::UnlockDoor(); }
+  ScratchDirectory scratch_;
+};
+
+TEST_F(DoorLockTest, ASecondProcessIsRefusedAndToldWhichProcessHoldsTheDoor) {
+  ASSERT_EQ(platform::LockDoor().Result, DoorLockResult::Taken);
+  EXPECT_TRUE(platform::DoorLockHeld());
+  EXPECT_EQ(ReadBytes(platform::kDoorLockFile), std::to_string(getpid()) + "\n");
+  EXPECT_EQ(platform::LockDoor().Result, DoorLockResult::Taken) << "a holder locks again";
+
+  DoorLockOutcome other = LockInAnotherProcess();
+  EXPECT_EQ(other.Result, DoorLockResult::Busy);
+  EXPECT_EQ(other.Holder, getpid());
+  EXPECT_EQ(platform::DoorLockMessage(other),
+            "veldconf: this door is being edited by process " + std::to_string(getpid()) +
+                ".\nOnly one copy at a time may edit a door; try again when that one has "
+                "ended.\n");
+
+  platform::UnlockDoor();
+  EXPECT_FALSE(platform::DoorLockHeld());
+  EXPECT_EQ(LockInAnotherProcess().Result, DoorLockResult::Taken);
+  EXPECT_TRUE(fs::exists(platform::kDoorLockFile)) << "the lock file is never removed";
+}
+
+TEST_F(DoorLockTest, AHolderThatIsKilledLeavesTheDoorFree) {
+  pid_t holder = StartHolder(false);
+  ASSERT_GT(holder, 0);
+  DoorLockOutcome refused = platform::LockDoor();
+  EXPECT_EQ(refused.Result, DoorLockResult::Busy);
+  EXPECT_EQ(refused.Holder, holder);
+  EXPECT_FALSE(platform::DoorLockHeld());
+  Kill(holder);
+  EXPECT_EQ(platform::LockDoor().Result, DoorLockResult::Taken);
+  EXPECT_EQ(ReadBytes(platform::kDoorLockFile), std::to_string(getpid()) + "\n");
+}
+
+TEST_F(DoorLockTest, AProcessIdOfAnEarlierHolderIsNotNamed) {
+  // The holder may not write its own id (a lock file it may only read): the file still
+  // names a copy that has ended.
+  WriteBytes(platform::kDoorLockFile, std::to_string(EndedProcess()) + "\n");
+  pid_t holder = StartHolder(true);
+  ASSERT_GT(holder, 0);
+  DoorLockOutcome refused = platform::LockDoor();
+  EXPECT_EQ(refused.Result, DoorLockResult::Busy);
+  EXPECT_EQ(refused.Holder, 0);
+  EXPECT_EQ(platform::DoorLockMessage(refused).substr(0, 54),
+            "veldconf: this door is being edited by another process");
+  Kill(holder);
+}
+
+TEST_F(DoorLockTest, ALockFileThatIsALinkIsRefusedAndItsTargetLeftAlone) {
+  WriteBytes("elsewhere", "keep");
+  fs::create_symlink("elsewhere", platform::kDoorLockFile);
+  DoorLockOutcome outcome = platform::LockDoor();
+  EXPECT_EQ(outcome.Result, DoorLockResult::Failed);
+  EXPECT_EQ(outcome.Errno, ELOOP);
+  EXPECT_EQ(platform::DoorLockMessage(outcome),
+            "veldconf: cannot lock this door (.veldconf.lock): Too many levels of symbolic "
+            "links.\n");
+  EXPECT_EQ(ReadBytes("elsewhere"), "keep");
+}
+
+TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
+  // With a lock file, locked as it is (read only); without, locked as the directory.
+  for (bool withFile : {true, false}) {
+    RUN_WITH_OWN_MOUNTS([&] {
+      fs::create_directory("door");
+      if (withFile) WriteBytes("door/.veldconf.lock", std::to_string(EndedProcess()) + "\n");
+      MakeReadOnly("door");
+      fs::current_path("door");
+      EXPECT_EQ(platform::LockDoor().Result, DoorLockResult::Taken) << withFile;
+      DoorLockOutcome other = LockInAnotherProcess();
+      EXPECT_EQ(other.Result, DoorLockResult::Busy) << withFile;
+      EXPECT_EQ(other.Holder, 0) << withFile;
+      platform::UnlockDoor();
+      EXPECT_EQ(LockInAnotherProcess().Result, DoorLockResult::Taken) << withFile;
+      EXPECT_EQ(fs::exists(platform::kDoorLockFile), withFile);
+    });
+    fs::remove_all("door");
+  }
+}
+
+class ConcurrentBuildTest : public TableTest {};
+
+TEST_F(ConcurrentBuildTest, TwoProcessesBuildingTheTablesAtOnceMakeOneSetOfThem) {
+  constexpr int kTrials = 20;
+  const fs::path door = fs::current_path();
+  fs::create_directories("alone/CTL");
+  fs::current_path("alone");
+  CreateControlTables();
+  std::vector<std::string> tables = Listing("CTL");
+  ASSERT_EQ(tables.size(), 3u);
+  std::map<std::string, std::string> whole;
+  for (const std::string& t : tables) whole[t] = ReadBytes("CTL/" + t);
+
+  for (int trial = 1; trial <= kTrials; ++trial) {
+    fs::current_path(door);
+    const std::string dir = "trial" + std::to_string(trial);
+    fs::create_directories(dir + "/CTL");
+    fs::current_path(dir);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        char c;
+        ssize_t ignored = read(go[0], &c, 1);  // both start when the pipe closes
+        (void)ignored;
+        int code = ExitCodeOf([] { CreateControlTables(); });
+        std::fprintf(stderr, "%s", code == -1 ? "" : hw->Farewell().at(3).c_str());
+        _exit(code == -1 ? 0 : 1);
+      }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "trial " << trial << ": a copy halted";
+    }
+    EXPECT_EQ(Listing("CTL"), tables) << "trial " << trial << ": scratch files were left";
+    for (const std::string& t : tables) {
+      EXPECT_EQ(ReadBytes("CTL/" + t), whole[t]) << "trial " << trial << ": " << t;
+    }
+  }
+}
+
+}  // namespace
