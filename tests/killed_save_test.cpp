@@ -14,10 +14,10 @@
 #include "app/startup.h"
 #include "door_support.h"
 #include "menu/field_defs.h"
+#include "platform/process/program_exit.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
-#include "platform/process/program_exit.h"
 #include "table_test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "errors/errors.h"
-#include "platform/storage/dbf_engine.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/dbf_engine.h"
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "veldconf-XXXXXX").string();
