@@ -2,79 +2,11 @@
 
 #include "app/app_state.h"
 #include "app/control_tables.h"
+#include "damaged_tables.h"
 #include "platform/storage/dbf_engine.h"
 #include "table_test_support.h"
 
 namespace {
-
-using Damage = std::function<void(std::string&)>;
-
-struct DamagedCase {
-  const char* What;
-  Damage Change;
-  uint16_t Code;  // 0: the table opens and all eleven records read
-  const char* Message;
-};
-
-void Set16(std::string& b, size_t at, unsigned v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-
-// In the questionnaire table: descriptors at 32, 64 and 96, records from 129, 15 bytes each.
-const DamagedCase kCases[] = {
-    {"empty file", [](std::string& b) { b.clear(); }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"shorter than a header prefix", [](std::string& b) { b.resize(20); }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"text file", [](std::string& b) { b = std::string(300, 'x'); }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"dBase with memo version byte", [](std::string& b) { b[0] = '\x83'; }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"header length off the field grid", [](std::string& b) { Set16(b, 8, 130); }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"header length below one field", [](std::string& b) { Set16(b, 8, 1); }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"header end mark missing", [](std::string& b) { b[128] = ' '; }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"record length disagrees with fields", [](std::string& b) { Set16(b, 10, 16); }, 210,
-     "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-    {"header longer than the file", [](std::string& b) { Set16(b, 8, 32 * 20 + 1); }, 213,
-     "Unexpected end of file in CTL\\_FSET.DBF [USE]"},
-    {"file cut inside the header", [](std::string& b) { b.resize(100); }, 213,
-     "Unexpected end of file in CTL\\_FSET.DBF [USE]"},
-    {"file cut inside the records", [](std::string& b) { b.resize(129 + 15 * 5 + 3); }, 213,
-     "Unexpected end of file in CTL\\_FSET.DBF [USE]"},
-    {"record count beyond the file", [](std::string& b) { b[4] = '\xFF', b[7] = '\x7F'; }, 213,
-     "Unexpected end of file in CTL\\_FSET.DBF [USE]"},
-    {"date field", [](std::string& b) { b[64 + 11] = 'D'; }, 211,
-     "Invalid field definition in CTL\\_FSET.DBF [USE]"},
-    {"memo field", [](std::string& b) { b[32 + 11] = 'M'; }, 211,
-     "Invalid field definition in CTL\\_FSET.DBF [USE]"},
-    {"no type letter", [](std::string& b) { b[96 + 11] = '\0'; }, 211,
-     "Invalid field definition in CTL\\_FSET.DBF [USE]"},
-    {"width 0", [](std::string& b) { b[32 + 16] = 0, b[32 + 17] = 0, Set16(b, 10, 4); }, 211,
-     "Invalid field definition in CTL\\_FSET.DBF [USE]"},
-    {"logical of width 2", [](std::string& b) { b[64 + 16] = 2, Set16(b, 10, 16); }, 211,
-     "Invalid field definition in CTL\\_FSET.DBF [USE]"},
-    {"as many decimals as width", [](std::string& b) { b[96 + 17] = 2; }, 211,
-     "Invalid field definition in CTL\\_FSET.DBF [USE]"},
-    {"number stored as text", [](std::string& b) { b[96 + 11] = 'C'; }, 216,
-     "Field REQUIRED of CTL\\_FSET.DBF does not fit [USE]\n\rFound C width 2 decimals 0, "
-     "expected N width 2 decimals 0"},
-    {"a fourth field",
-     [](std::string& b) {
-       b.insert(128, std::string("EXTRA\0\0\0\0\0\0L\0\0\0\0\x01", 17) + std::string(15, '\0'));
-       Set16(b, 8, 161);
-       Set16(b, 10, 16);
-       for (int r = 11; r >= 1; --r) b.insert(161 + 15 * r, "T");
-     },
-     216,
-     "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=19, Buffer "
-     "Size=18"},
-    {"end-of-file mark missing", [](std::string& b) { b.pop_back(); }, 0, ""},
-    {"bytes after the last record", [](std::string& b) { b += "trailing junk"; }, 0, ""},
-};
 
 class DamagedTableTest : public TableTest {};
 
@@ -85,7 +17,7 @@ TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
   const std::string sound = ReadBytes("CTL/_FSET.DBF");
   ASSERT_EQ(sound.size(), 295u);
   FieldRec& record = App().FieldRecord;
-  for (const DamagedCase& c : kCases) {
+  for (const DamagedCase& c : DamagedFieldTables()) {
     std::string damaged = sound;
     c.Change(damaged);
     WriteBytes("CTL/_FSET.DBF", damaged);

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/settings_commands.h"
+
 namespace {
 
 const char* const kShortUsage =
     "Usage: veldconf [--no-mouse]\n"
+    "       veldconf show [--json] | get KEY | set KEY=VALUE... | set --from FILE | check\n"
     "       veldconf --help | --version\n";
 
 const char* const kUsageBody =
@@ -47,12 +50,12 @@ const char* const kUsageTail =
     "  ESCDELAY   milliseconds to wait after Esc for the rest of a key sequence\n"
     "  LANG, LC_ALL, LC_CTYPE  the character set of the terminal (UTF-8 or another)\n"
     "\n"
-    "One copy edits a door at a time: another one started there says which process\n"
-    "holds the door (.veldconf.lock) and ends with 33.\n"
+    "One copy edits a door at a time: another one started there (or a set) says which\n"
+    "process holds the door (.veldconf.lock) and ends with 33.\n"
     "\n"
-    "Exit code: 0 after a confirmed exit, 2 for an argument it does not know, 33 when\n"
-    "another copy edits the door, else the number of the error that stopped it.\n"
-    "See veldconf(1).\n";
+    "Exit code: 0 after a confirmed exit or a finished command, 2 for an argument it does\n"
+    "not know or a refused value, 33 when another copy edits the door, else the number of\n"
+    "the error that stopped it. See veldconf(1).\n";
 
 const char* const kVersion = "veldconf " VELDCONF_VERSION
                              "\n"
@@ -65,8 +68,8 @@ bool Is(const char* argument, std::string_view option) {
   return argument != nullptr && option == argument;
 }
 
-// 0 when everything written to standard output reached it; else says why on standard
-// error and returns 1, as the GNU tools do for `--version > /dev/full`.
+}  // namespace
+
 int FinishOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   int err = errno;
@@ -74,10 +77,13 @@ int FinishOutput() {
   return 1;
 }
 
-}  // namespace
-
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
+  if (argc >= 2 && argv[1] != nullptr && IsSettingsCommand(argv[1])) {
+    line.What = CommandLine::Action::Settings;
+    line.Words.assign(argv + 1, argv + argc);
+    return line;
+  }
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     if (Is(argument, "--help") || Is(argument, "-h") || Is(argument, "/?")) {
@@ -94,9 +100,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (line.What != CommandLine::Action::Refused) {
       line.What = CommandLine::Action::Refused;
-      line.Refusal = argument != nullptr && argument[0] == '-'
-                         ? std::string("unrecognized option '") + argument + "'"
-                         : std::string("unrecognized argument '") + argument + "'";
+      if (argument == nullptr) argument = "";
+      if (argument[0] == '-')
+        line.Refusal = std::string("unrecognized option '") + argument + "'";
+      else if (IsSettingsCommand(argument))
+        line.Refusal = std::string("the command '") + argument + "' must come first";
+      else
+        line.Refusal = std::string("unrecognized argument '") + argument + "'";
     }
   }
   return line;
@@ -105,6 +115,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp) {
   switch (line.What) {
     case CommandLine::Action::Start:
+    case CommandLine::Action::Settings:
       return 0;
     case CommandLine::Action::Refused:
       std::fprintf(stderr, "veldconf: %s\n%sTry 'veldconf --help' for more information.\n",
@@ -118,6 +129,7 @@ int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp) {
       std::fputs(kUsageBody, stdout);
       std::printf("  %s\n", shippedHelp.empty() ? "(none was found beside this program)"
                                                 : shippedHelp.c_str());
+      std::fputs(kSettingsCommandsUsage, stdout);
       std::fputs(kUsageTail, stdout);
       return FinishOutput();
   }

@@ -90,6 +90,13 @@ void CheckLogPath() {
   *f.CurrentBuffer = path;
 }
 
+void SaveGlobalRecord() {
+  // The record is written into a new copy of the table that then takes its place.
+  platform::TableSave save;
+  platform::REPLACE();
+  save.Finish();
+}
+
 void GlobalSettingsScreen() {
   SavedScreen screen;
   ShowHelpKey();
@@ -108,12 +115,7 @@ void GlobalSettingsScreen() {
     SetHintProc(nullptr);
     end = AskSave(4, rules);
   } while (end == FormEnd::Resume);
-  if (end == FormEnd::Save) {
-    // The record is written into a new copy of the table that then takes its place.
-    platform::TableSave save;
-    platform::REPLACE();
-    save.Finish();
-  }
+  if (end == FormEnd::Save) SaveGlobalRecord();
   platform::USE("");
   ClearHelpKey();
   screen.Restore();

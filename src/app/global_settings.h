@@ -8,6 +8,8 @@
 // The Global Settings screen: the user log path, the privilege level and the
 // authorisation flag of CTL\_GSET.DBF, edited in its record buffer and saved on YES.
 void GlobalSettingsScreen();
+// Writes the record buffer over the record of the open CTL\_GSET.DBF, as YES saves it.
+void SaveGlobalRecord();
 // The hint line of the form: the text of the field under the cursor on row 14.
 void GlobalHint();
 // The valid procedure of the path field: trims the path, adds the final backslash where

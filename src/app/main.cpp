@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/services.h"
+#include "app/settings_commands.h"
 #include "app/shipped_help.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_console.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   // Answered before the terminal is taken over or anything in the directory is touched.
   CommandLine line = ParseCommandLine(argc, argv);
   std::string shippedHelp = LocateShippedHelp();
+  // The settings commands need no terminal either.
+  if (line.What == CommandLine::Action::Settings)
+    return RunSettingsCommand(line.Words, shippedHelp);
   if (line.What != CommandLine::Action::Start) return AnswerCommandLine(line, shippedHelp);
 
   std::string why;

@@ -42,6 +42,10 @@ void StartUp() {
   SetButtonColors(15, 4, 14, 2);
   SetMessageColors(15, 4, 15, 4);
 
+  PrepareDoor();
+}
+
+void PrepareDoor() {
   PrepareDirectories();
   RemoveLeftovers();
 

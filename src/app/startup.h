@@ -3,3 +3,7 @@
 // The start-up sequence: version, title line, loading notice, service settings, first-run
 // creation of directories and tables, help.
 void StartUp();
+// What every start does in the door's directory: HELP\ and CTL\ made and the help files
+// moved into HELP\, the help file opened, and every missing control table created with its
+// default contents. StartUp runs it; so does a settings command that writes.
+void PrepareDoor();

@@ -37,6 +37,8 @@ done <<'CASES'
 -x|2|unrecognized option '-x'
 frobnicate|2|unrecognized argument 'frobnicate'
 --no-mouse --frobnicate|2|unrecognized option '--frobnicate'
+--no-mouse show|2|the command 'show' must come first
+SHOW|2|unrecognized argument 'SHOW'
 --no-mouse|1|must be a terminal
 CASES
 

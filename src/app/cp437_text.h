@@ -1,0 +1,13 @@
+// Texts of the tables, which are in code page 437, as the UTF-8 of a command line or a
+// settings file, and back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The UTF-8 of a code page 437 text, each code as the glyph the PC shows for it.
+std::string Utf8FromCp437(std::string_view text);
+// The code page 437 text of UTF-8 `text`, taking only characters that could be typed into a
+// form field. False when `text` is not UTF-8 or holds another character; `bad` then holds
+// that character (or the bytes that are not UTF-8).
+bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad);

@@ -1,0 +1,35 @@
+// The door's settings read from and saved into its tables without a screen, through the
+// record code of the two settings screens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/setting_keys.h"
+
+// One accepted setting of a settings command, to be saved.
+struct SettingChange {
+  const SettingKey* Key;
+  std::string Typed;  // what AcceptValue took, to be typed into the field
+};
+
+// The first control table of `tables` that the directory lacks; nullptr when it has all.
+const char* MissingTable(const std::vector<const char*>& tables);
+// Reads both settings tables as their screens open them: the global record into its buffer,
+// the questionnaire rows into FieldRows and RequiredYes. Nothing is written. A table that
+// cannot be read ends the program through the error reporter, as it would end a screen.
+void ReadDoorSettings();
+// Saves `changes` as the screens save on YES: the global record replaced in CTL\_GSET.DBF,
+// all eleven rows written back into CTL\_FSET.DBF, each table only when a change is for it,
+// after every field of that table passed its checks. Both tables are read whole first, so
+// a table that cannot be read stops the save before anything is written. Returns the
+// refusals of values the tables hold that the checks refuse; then nothing is written.
+std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& changes);
+// The refusals of the values App() holds for the settings of one table, as YES on its
+// screen would find them: "CTL/_GSET.DBF: afield: 9 is outside 0-4". The checks
+// store what they make of the values they take.
+std::vector<std::string> HeldRefusals(bool global);
+// Opens the three tables as the start-up and the screens open them, and the settings
+// tables as a save needs them (a global record to replace); changes nothing. A table that
+// fails ends the program through the error reporter with its error number.
+void CheckDoorTables();

@@ -1,0 +1,191 @@
+#include "app/setting_keys.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/cp437_text.h"
+#include "app/field_settings.h"
+#include "app/global_settings.h"
+#include "forms/country.h"
+
+namespace {
+
+std::vector<FieldRule> RulesOf(bool global, AppState& state) {
+  return global ? GlobalRules(state.GlobalRecord) : FieldSettingsRules(state);
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+std::vector<SettingKey> BuildKeys() {
+  std::vector<SettingKey> keys;
+  AppState unbound;  // the rules' names do not depend on the variables they are bound to
+  for (bool global : {true, false}) {
+    std::vector<FieldRule> rules = RulesOf(global, unbound);
+    for (size_t i = 0; i < rules.size(); ++i)
+      keys.push_back({LowerAscii(rules[i].Name), global, static_cast<int>(i)});
+  }
+  return keys;
+}
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+std::string WithoutBlanksAround(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Bounds(const FieldRule& rule) {
+  return rule.RangeLow + "-" + rule.RangeHigh;
+}
+
+// What the checks of `rule` say of the value its variable holds, as leaving the field
+// would; "" when they take it.
+std::string CheckedRule(const FieldRule& rule) {
+  RuleRefusal refusal = CheckRules(std::span<const FieldRule>(&rule, 1));
+  switch (refusal.Verdict) {
+    case FieldVerdict::Passed:
+      return "";
+    case FieldVerdict::OutOfRange:
+      return "is outside " + refusal.RangeLow + "-" + refusal.RangeHigh;
+    case FieldVerdict::Required:
+      return "is required";
+    case FieldVerdict::Invalid:
+    case FieldVerdict::Refused:
+      return "is refused (" + RefusalText(rule, refusal) + ")";
+  }
+  return "";
+}
+
+// A number as the field would be typed: blanks around dropped, a plus sign and leading
+// zeros too. Only whole decimal numbers are taken: the screen's number field would read
+// "12abc" as 12, which in a script is a typing error to refuse rather than a value.
+bool TypedNumber(const std::string& value, std::string& typed) {
+  std::string text = WithoutBlanksAround(value);
+  bool negative = !text.empty() && text[0] == '-';
+  size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (at == text.size()) return false;
+  for (size_t i = at; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  size_t first = text.find_first_not_of('0', at);
+  std::string digits = first == std::string::npos ? "0" : text.substr(first);
+  typed = (negative && digits != "0" ? "-" : "") + digits;
+  return true;
+}
+
+// The words a switch takes: what the screen's Y/N field takes (Y, N, T, F) and their
+// spellings in scripts. The field is then typed with the letter it shows for the value.
+bool TypedSwitch(const std::string& value, std::string& typed) {
+  static constexpr const char* kTrue[] = {"y", "yes", "t", "true", "1"};
+  static constexpr const char* kFalse[] = {"n", "no", "f", "false", "0"};
+  std::string word = LowerAscii(WithoutBlanksAround(value));
+  for (bool on : {true, false}) {
+    for (const char* w : on ? kTrue : kFalse) {
+      if (word == w) {
+        typed = std::string(1, Country().LogicalChars[on ? 1 : 0]);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    uint8_t u = static_cast<uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+const std::vector<SettingKey>& SettingKeys() {
+  static const std::vector<SettingKey> keys = BuildKeys();
+  return keys;
+}
+
+const SettingKey* FindSettingKey(std::string_view name) {
+  std::string lower = LowerAscii(name);
+  for (const SettingKey& key : SettingKeys())
+    if (key.Name == lower) return &key;
+  return nullptr;
+}
+
+FieldRule RuleOf(const SettingKey& key, AppState& state) {
+  return RulesOf(key.Global, state)[static_cast<size_t>(key.Index)];
+}
+
+std::string AcceptValue(const SettingKey& key, const std::string& value, std::string& typed) {
+  std::string text, bad;
+  if (!Cp437FromUtf8(value, text, bad)) return "has a character no field takes (" + bad + ")";
+  // Typed into variables of their own: a refused value leaves no trace.
+  auto scratch = std::make_unique<AppState>();
+  FieldRule rule = RuleOf(key, *scratch);
+  typed = text;
+  if (rule.Type == FieldType::Logical) {
+    if (!TypedSwitch(text, typed)) return "is not a switch (Y/N, T/F, yes/no, true/false, 1/0)";
+  } else if (IsNumericType(rule.Type)) {
+    if (!TypedNumber(text, typed)) return "is not a whole number " + Bounds(rule);
+    // More digits than the field has room for: beyond its range.
+    if (typed.size() > static_cast<size_t>(rule.Width)) return "is outside " + Bounds(rule);
+  }
+  if (typed.size() > static_cast<size_t>(rule.Width))
+    return "is longer than " + std::to_string(rule.Width) + " characters";
+  if (!TypeIntoRule(rule, typed)) return "has a character the field does not take";
+  return CheckedRule(rule);
+}
+
+void ApplyValue(const SettingKey& key, const std::string& typed) {
+  FieldRule rule = RuleOf(key, App());
+  TypeIntoRule(rule, typed);
+  CheckedRule(rule);  // accepted before: this stores what the checks make of it
+}
+
+std::string ShownValue(const SettingKey& key) {
+  FieldRule rule = RuleOf(key, App());
+  switch (rule.Type) {
+    case FieldType::String:
+      return Utf8FromCp437(WithoutTrailingBlanks(*std::get<std::string*>(rule.Value)));
+    case FieldType::LongInt:
+      return std::to_string(*std::get<int32_t*>(rule.Value));
+    case FieldType::Logical:
+      return *std::get<bool*>(rule.Value) ? "Y" : "N";
+    default:
+      return "";
+  }
+}
+
+std::string JsonValue(const SettingKey& key) {
+  FieldRule rule = RuleOf(key, App());
+  switch (rule.Type) {
+    case FieldType::String:
+      return JsonString(ShownValue(key));
+    case FieldType::Logical:
+      return *std::get<bool*>(rule.Value) ? "true" : "false";
+    default:
+      return ShownValue(key);
+  }
+}
+
+std::string HeldValueRefusal(const SettingKey& key) {
+  return CheckedRule(RuleOf(key, App()));
+}

@@ -1,0 +1,45 @@
+// The settings by name, for the commands that read and change them without a screen. Each
+// key is one field of the two settings screens, found in the screens' own tables of field
+// rules (GlobalRules, FieldSettingsRules): a value given as text is typed into that field
+// and checked as leaving it would check it, through the same form code, so a command and
+// a screen can never disagree about a value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "forms/field_rules.h"
+
+struct SettingKey {
+  std::string Name;  // the rule's name in lower case: "priv", "a.text"
+  bool Global;       // kept in CTL\_GSET.DBF; else in CTL\_FSET.DBF
+  int Index;         // its place in GlobalRules or FieldSettingsRules, from 0
+};
+
+// Every setting, in screen order: the Global Settings fields, then rows A to K with their
+// label, active switch and requirement.
+const std::vector<SettingKey>& SettingKeys();
+// The setting `name` names, whatever its case; nullptr when there is none.
+const SettingKey* FindSettingKey(std::string_view name);
+// The rule of `key`, bound to the variables of `state`.
+FieldRule RuleOf(const SettingKey& key, AppState& state);
+
+// Checks `value` (UTF-8) as typing it into the setting's cleared field and leaving the
+// field would, on variables of its own. Returns "" with `typed` set to what to type (code
+// page 437), else the rule it breaks, to follow the value in a message ("is outside 0-255").
+std::string AcceptValue(const SettingKey& key, const std::string& value, std::string& typed);
+// Types an accepted `typed` into the setting's field in App() and leaves it: the variable
+// then holds what the screen would store (the path upper-cased, with its backslash).
+void ApplyValue(const SettingKey& key, const std::string& typed);
+
+// The value App() holds for the setting, as text (UTF-8): a path or label without its
+// trailing blanks, a number in decimal, a switch as Y or N.
+std::string ShownValue(const SettingKey& key);
+// The same value in JSON: a string, a number, or true or false.
+std::string JsonValue(const SettingKey& key);
+// The rule that the value App() holds breaks, "" when the field's checks take it: a table
+// written by something else may hold what no screen would store. The checks convert what
+// they take (the path gets its backslash), as a save's would.
+std::string HeldValueRefusal(const SettingKey& key);

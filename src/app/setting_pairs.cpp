@@ -1,0 +1,87 @@
+#include "app/setting_pairs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string WithoutBlanksAround(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsPassedOver(const std::string& line) {
+  size_t first = line.find_first_not_of(" \t");
+  return first == std::string::npos || line[first] == '#';
+}
+
+// The whole of what `fd` holds; false, with errno set, when it cannot be read.
+bool ReadAll(int fd, std::string& text) {
+  char block[4096];
+  for (;;) {
+    ssize_t n = read(fd, block, sizeof block);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.append(block, static_cast<size_t>(n));
+  }
+}
+
+void CheckLines(const std::string& text, const std::string& name, CheckedPairs& checked) {
+  size_t at = 0;
+  for (int number = 1; at < text.size(); ++number) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on DOS
+    if (IsPassedOver(line)) continue;
+    CheckPair(line, name + ":" + std::to_string(number) + ": ", checked);
+  }
+}
+
+}  // namespace
+
+void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& checked) {
+  size_t equals = pair.find('=');
+  if (equals == std::string::npos) {
+    checked.Refusals.push_back(where + pair + ": not a KEY=VALUE pair");
+    return;
+  }
+  std::string name = WithoutBlanksAround(pair.substr(0, equals));
+  std::string value = pair.substr(equals + 1);
+  const SettingKey* key = FindSettingKey(name);
+  if (key == nullptr) {
+    checked.Refusals.push_back(
+        where + name + ": " + value +
+        " is not taken: there is no such setting (veldconf show lists them)");
+    return;
+  }
+  std::string accepted;
+  std::string rule = AcceptValue(*key, value, accepted);
+  if (!rule.empty()) {
+    checked.Refusals.push_back(where + key->Name + ": " + value + " " + rule);
+    return;
+  }
+  checked.Changes.push_back({key, accepted});
+}
+
+void CheckPairsFile(const std::string& name, CheckedPairs& checked) {
+  bool standardInput = name == "-";
+  int fd = standardInput ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string text;
+  bool read = fd >= 0 && ReadAll(fd, text);
+  int error = errno;
+  if (fd >= 0 && !standardInput) close(fd);
+  if (!read) {
+    checked.Refusals.push_back(name + ": cannot be read: " + std::strerror(error));
+    return;
+  }
+  CheckLines(text, standardInput ? "standard input" : name, checked);
+}

@@ -1,0 +1,406 @@
+// veldconf show, get, set and check, run as real processes without a terminal in a door
+// directory of their own: what they take, what they refuse, what they write and report.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/remedy.h"
+#include "app/services.h"
+#include "app/startup.h"
+#include "damaged_tables.h"
+#include "errors/errors.h"
+#include "platform/console/headless_console.h"
+#include "platform/process/program_exit.h"
+#include "platform/storage/door_lock.h"
+#include "program_runs.h"
+#include "table_test_support.h"
+
+namespace {
+
+// Record bytes of a table, from its header's lengths (number from 1).
+std::string Record(const std::string& path, int number) {
+  std::string b = ReadBytes(path);
+  int header = static_cast<uint8_t>(b[8]) | (static_cast<uint8_t>(b[9]) << 8);
+  int length = static_cast<uint8_t>(b[10]) | (static_cast<uint8_t>(b[11]) << 8);
+  return b.substr(static_cast<size_t>(header + (number - 1) * length), static_cast<size_t>(length));
+}
+
+// A table's bytes without its date of last change, which a run stamps with today.
+std::string Undated(std::string bytes) {
+  if (bytes.size() >= 4) bytes.replace(1, 3, "...");
+  return bytes;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class SettingsCommands : public ::testing::Test {
+ protected:
+  // A door whose tables a first `set` made, holding the defaults.
+  void MakeDoor() {
+    ProgramRun run = RunVeldconf({"set", "priv=0"});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+  }
+  std::string BothTables() { return ReadBytes("CTL/_GSET.DBF") + "|" + ReadBytes("CTL/_FSET.DBF"); }
+  std::string Get(const std::string& key) {
+    ProgramRun run = RunVeldconf({"get", key});
+    EXPECT_EQ(run.Code, 0) << key << ": " << run.Err;
+    return run.Out;
+  }
+
+  void TearDown() override { platform::UnlockDoor(); }  // a test that held the door
+
+  ScratchDirectory scratch_;
+};
+
+TEST_F(SettingsCommands, AcceptedValuesAreStoredAsTheScreensStoreThem) {
+  MakeDoor();
+  struct Case {
+    std::string Pair, Key, Shown;
+  } cases[] = {
+      {"priv=20", "priv", "20"},
+      {"PRIV=255", "priv", "255"},
+      {"priv= 7 ", "priv", "7"},
+      {"priv=+5", "priv", "5"},
+      {"priv=007", "priv", "7"},
+      {"afield=4", "afield", "4"},
+      {"aflag=8", "aflag", "8"},
+      {"aflag=0", "AFLAG", "0"},
+      {"ulogpath=d:\\bbs\\logs", "ulogpath", "D:\\BBS\\LOGS\\"},
+      {"ulogpath=  e:\\door\\  ", "ulogpath", "E:\\DOOR\\"},
+      {"ulogpath=c:\\café", "ulogpath", "C:\\CAFÉ\\"},
+      {"ulogpath=" + std::string(44, 'p'), "ulogpath", std::string(44, 'P') + "\\"},
+      {"ulogpath=" + std::string(44, 'q') + "\\", "ulogpath", std::string(44, 'Q') + "\\"},
+      {"ulogpath=", "ulogpath", ""},
+      {"a.text=  Gender:", "a.text", "  Gender:"},
+      {"A.Text=Sex=M/F", "a.text", "Sex=M/F"},
+      {"b.text=Né le:", "b.text", "Né le:"},
+      {"b.text=", "b.text", ""},
+      {"k.text=12345678901", "k.text", "12345678901"},
+      {"c.active=no", "c.active", "N"},
+      {"c.active=TRUE", "c.active", "Y"},
+      {"c.active=0", "c.active", "N"},
+      {"c.active=t", "c.active", "Y"},
+      {"d.required=yes", "d.required", "Y"},
+      {"d.required=F", "d.required", "N"},
+      {"k.required=1", "k.required", "Y"},
+      {"f.required=24", "f.required", "24"},
+      {"i.required=0", "i.required", "0"},
+      {"j.required=25", "j.required", "25"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = RunVeldconf({"set", c.Pair});
+    EXPECT_EQ(run.Code, 0) << c.Pair << ": " << run.Err;
+    EXPECT_EQ(run.Out + run.Err, "") << c.Pair;
+    EXPECT_EQ(Get(c.Key), c.Shown + "\n") << c.Pair;
+  }
+  // The records as the door reads them: padded to their widths, numbers right-aligned.
+  EXPECT_EQ(Record("CTL/_GSET.DBF", 1), " " + std::string(45, ' ') +
+                                            "  7"
+                                            "4"
+                                            "0");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 1), " Sex=M/F    T 0");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 2), " " + std::string(11, ' ') + "T 0");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 4), " Work Phone:T 0");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 10), "   Your BBS:T25");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 11), " 12345678901T 1");
+}
+
+TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
+  MakeDoor();
+  const std::string path45(45, 'x');
+  struct Case {
+    std::string Pair, Refusal;
+  } cases[] = {
+      {"priv=256", "priv: 256 is outside 0-255"},
+      {"priv=-1", "priv: -1 is outside 0-255"},
+      {"priv=99999999999", "priv: 99999999999 is outside 0-255"},
+      {"priv=12abc", "priv: 12abc is not a whole number 0-255"},
+      {"priv=1.5", "priv: 1.5 is not a whole number 0-255"},
+      {"priv=", "priv:  is not a whole number 0-255"},
+      {"afield=5", "afield: 5 is outside 0-4"},
+      {"aflag=9", "aflag: 9 is outside 0-8"},
+      {"a.active=maybe", "a.active: maybe is not a switch (Y/N, T/F, yes/no, true/false, 1/0)"},
+      {"a.active=", "a.active:  is not a switch (Y/N, T/F, yes/no, true/false, 1/0)"},
+      {"a.required=5", "a.required: 5 is not a switch (Y/N, T/F, yes/no, true/false, 1/0)"},
+      {"k.required=2", "k.required: 2 is not a switch (Y/N, T/F, yes/no, true/false, 1/0)"},
+      {"f.required=Y", "f.required: Y is not a whole number 0-24"},
+      {"f.required=25", "f.required: 25 is outside 0-24"},
+      {"i.required=-1", "i.required: -1 is outside 0-24"},
+      {"j.required=26", "j.required: 26 is outside 0-25"},
+      {"a.text=123456789012", "a.text: 123456789012 is longer than 11 characters"},
+      {"a.text=tab\there", "a.text: tab\there has a character no field takes (\t)"},
+      {"a.text=5 €", "a.text: 5 € has a character no field takes (€)"},
+      {"a.text=\xff", "a.text: \xff has a character no field takes (\xff)"},
+      {"ulogpath=" + path45,
+       "ulogpath: " + path45 + " is refused (A path of 45 characters must end with a backslash)"},
+      {"ulogpath=" + path45 + "\\", "ulogpath: " + path45 + "\\ is longer than 45 characters"},
+      {"frob=1", "frob: 1 is not taken: there is no such setting (veldconf show lists them)"},
+      {"l.text=x", "l.text: x is not taken: there is no such setting (veldconf show lists them)"},
+      {"a.txt=x", "a.txt: x is not taken: there is no such setting (veldconf show lists them)"},
+      {"priv", "priv: not a KEY=VALUE pair"},
+  };
+  const std::string before = BothTables();
+  for (const Case& c : cases) {
+    // Beside a pair that would be taken: one refusal, and neither is saved.
+    ProgramRun run = RunVeldconf({"set", "aflag=7", c.Pair});
+    EXPECT_EQ(run.Code, 2) << c.Pair;
+    EXPECT_EQ(run.Err, c.Refusal + "\n") << c.Pair;
+    EXPECT_EQ(run.Out, "") << c.Pair;
+    EXPECT_EQ(BothTables(), before) << c.Pair << ": a table was written";
+  }
+}
+
+TEST_F(SettingsCommands, EveryRefusalIsListedAndARefusedSetMakesNoTables) {
+  ProgramRun run = RunVeldconf({"set", "priv=300", "a.text=ok", "aflag=x", "zzz=1"});
+  EXPECT_EQ(run.Code, 2);
+  EXPECT_EQ(run.Err,
+            "priv: 300 is outside 0-255\n"
+            "aflag: x is not a whole number 0-8\n"
+            "zzz: 1 is not taken: there is no such setting (veldconf show lists them)\n");
+  EXPECT_TRUE(Listing().empty()) << "a refused set made " << Listing().front();
+}
+
+TEST_F(SettingsCommands, AnInactiveRowStoresNoRequirement) {
+  MakeDoor();
+  ProgramRun run = RunVeldconf({"set", "c.active=N", "f.active=no", "f.required=9"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 3), " Home Phone:F 0");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 6), "       Name:F 0");
+  EXPECT_EQ(Get("c.required"), "N\n");
+  EXPECT_EQ(Get("f.required"), "0\n");
+}
+
+TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
+  // The first run of the screen program, in process, for the tables it leaves.
+  std::filesystem::create_directory("screen");
+  std::filesystem::current_path("screen");
+  WriteBytes("_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 1\nThe path.\n");
+  platform::InstallHeadless();
+  StartServices();
+  StartUp();
+  platform::RunExitProcs();
+  std::filesystem::current_path("..");
+  std::filesystem::create_directory("cli");
+  std::filesystem::current_path("cli");
+  WriteBytes("_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 1\nThe path.\n");
+  ProgramRun run = RunVeldconf({"set", "priv=0"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Out + run.Err, "");
+  // The lock file stays, as after a run of the screens.
+  std::vector<std::string> expected = {".veldconf.lock", "CTL", "HELP"};
+  EXPECT_EQ(Listing(), expected);
+  for (const char* file : {"CTL/_VER.DBF", "CTL/_GSET.DBF", "CTL/_FSET.DBF", "HELP/_VELDCON.HLP"})
+    EXPECT_EQ(Undated(ReadBytes(file)), Undated(ReadBytes(std::string("../screen/") + file)))
+        << file;
+}
+
+TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
+  std::filesystem::create_directory("a");
+  std::filesystem::create_directory("b");
+  std::filesystem::current_path("a");
+  MakeDoor();
+  ProgramRun changed =
+      RunVeldconf({"set", "ulogpath=f:\\tbbs\\log", "priv=200", "afield=2", "aflag=6",
+                   "a.text=  Gender:", "b.active=N", "d.required=Y", "g.required=12", "h.active=N",
+                   "j.required=25", "k.text=Say \"hi\"\\", "e.text=Fax #:"});
+  ASSERT_EQ(changed.Code, 0) << changed.Err;
+  ProgramRun shown = RunVeldconf({"show"});
+  ASSERT_EQ(shown.Code, 0) << shown.Err;
+  const std::string tablesA =
+      Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF"));
+
+  // A settings file as a sysop keeps it: comments, blank lines, written on DOS.
+  std::string file = "# door settings\r\n\r\n";
+  size_t at = 0;
+  while (at < shown.Out.size()) {
+    size_t end = shown.Out.find('\n', at);
+    file += shown.Out.substr(at, end - at) + "\r\n";
+    if (shown.Out.compare(at, 6, "aflag=") == 0) file += "   # the flag\r\n   \r\n";
+    at = end + 1;
+  }
+  std::filesystem::current_path("../b");
+  WriteBytes("door.cfg", file);
+  ProgramRun set = RunVeldconf({"set", "--from", "door.cfg"});
+  ASSERT_EQ(set.Code, 0) << set.Err;
+  EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA);
+  EXPECT_EQ(RunVeldconf({"show"}).Out, shown.Out);
+
+  // And from standard input, into a third door.
+  std::filesystem::create_directory("../c");
+  std::filesystem::current_path("../c");
+  ProgramRun piped = RunVeldconf({"set", "--from", "-"}, shown.Out);
+  ASSERT_EQ(piped.Code, 0) << piped.Err;
+  EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA);
+}
+
+TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
+  MakeDoor();
+  const std::string before = BothTables();
+  WriteBytes("door.cfg", "priv=10\n# fine\nnonsense line\n\naflag=30\nk.text=Phone:\n");
+  ProgramRun run = RunVeldconf({"set", "--from", "door.cfg"});
+  EXPECT_EQ(run.Code, 2);
+  EXPECT_EQ(run.Err,
+            "door.cfg:3: nonsense line: not a KEY=VALUE pair\n"
+            "door.cfg:5: aflag: 30 is outside 0-8\n");
+  EXPECT_EQ(BothTables(), before);
+
+  run = RunVeldconf({"set", "--from", "missing.cfg"});
+  EXPECT_EQ(run.Code, 2);
+  EXPECT_EQ(run.Err, "missing.cfg: cannot be read: No such file or directory\n");
+  EXPECT_EQ(BothTables(), before);
+}
+
+TEST_F(SettingsCommands, ShowGetAndCheckMakeNothingWhereThereAreNoTables) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"show"}, {"show", "--json"}, {"get", "priv"}, {"check"}}) {
+    ProgramRun run = RunVeldconf(args);
+    EXPECT_NE(run.Code, 0) << args[0];
+    EXPECT_EQ(run.Out, "") << args[0];
+    EXPECT_NE(run.Err.find("there is no CTL/_"), std::string::npos) << args[0] << ": " << run.Err;
+    EXPECT_TRUE(Listing().empty()) << args[0] << " made " << Listing().front();
+  }
+  // CTL\ there but a table missing: the report of the table that could not be opened.
+  std::filesystem::create_directory("CTL");
+  ProgramRun run = RunVeldconf({"show"});
+  EXPECT_EQ(run.Code, 2);
+  EXPECT_NE(run.Err.find("Error #   2 (File not found)\nFailure to open CTL\\_GSET.DBF [OpenDbf]"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Listing("CTL"), std::vector<std::string>{});
+}
+
+TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
+  MakeDoor();
+  ProgramRun sound = RunVeldconf({"check"});
+  EXPECT_EQ(sound.Code, 0);
+  EXPECT_EQ(sound.Out + sound.Err, "");
+
+  const std::string fset = ReadBytes("CTL/_FSET.DBF");
+  for (const DamagedCase& c : DamagedFieldTables()) {
+    std::string damaged = fset;
+    c.Change(damaged);
+    WriteBytes("CTL/_FSET.DBF", damaged);
+    ProgramRun run = RunVeldconf({"check"});
+    if (c.Code == 0) {
+      EXPECT_EQ(run.Code, 0) << c.What << ": " << run.Err;
+      EXPECT_EQ(run.Err, "") << c.What;
+    } else {
+      // The screen program's report, without the empty line above and the dashes below.
+      std::vector<std::string> lines = FatalReportLines(c.Code, c.Message);
+      lines.erase(lines.begin());
+      lines.pop_back();
+      // And under it, what to do about it.
+      std::string remedy = ControlRemedy(c.Code, c.Message);
+      if (!remedy.empty()) lines.push_back(remedy);
+      EXPECT_EQ(run.Code, ExitCodeFor(c.Code)) << c.What;
+      EXPECT_EQ(run.Err, Joined(lines)) << c.What;
+    }
+    EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), damaged) << c.What << ": the table was written";
+  }
+  WriteBytes("CTL/_FSET.DBF", fset);
+}
+
+TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
+  MakeDoor();
+  const std::string gset = ReadBytes("CTL/_GSET.DBF");
+  const std::string fset = ReadBytes("CTL/_FSET.DBF");
+  std::string noRecord = gset.substr(0, 161) + "\x1a";
+  noRecord[4] = 0;
+  std::string tenRows = fset.substr(0, 129 + 10 * 15) + "\x1a";
+  tenRows[4] = 10;
+  struct Case {
+    const char* What;
+    std::string Gset, Fset;
+    int Code;
+    std::string Err;
+  } cases[] = {
+      {"no global record", noRecord, fset, 212,
+       "Program halted.\nError # 212 (Request beyond range)\n"
+       "Database CTL\\_GSET.DBF is empty [REPLACE]\n"
+       "Deleting CTL\\_GSET.DBF makes a new one with the default values.\n"},
+      {"ten questionnaire rows", gset, tenRows, 212,
+       "Program halted.\nError # 212 (Request beyond range)\n"
+       "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"
+       "Deleting CTL\\_FSET.DBF makes a new one with the default values.\n"},
+      {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset, 2,
+       "CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
+      {"minimum length 30", gset,
+       fset.substr(0, 129 + 6 * 15 + 13) + "30" + fset.substr(129 + 6 * 15 + 15), 2,
+       "CTL/_FSET.DBF: g.required: 30 is outside 0-24\n"},
+      {"full path without backslash",
+       gset.substr(0, 162) + std::string(45, 'Z') + gset.substr(162 + 45), fset, 2,
+       "CTL/_GSET.DBF: ulogpath: " + std::string(45, 'Z') +
+           " is refused (A path of 45 characters must end with a backslash)\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("CTL/_GSET.DBF", c.Gset);
+    WriteBytes("CTL/_FSET.DBF", c.Fset);
+    ProgramRun run = RunVeldconf({"check"});
+    EXPECT_EQ(run.Code, c.Code) << c.What;
+    EXPECT_EQ(run.Err, c.Err) << c.What;
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF") + ReadBytes("CTL/_FSET.DBF"), c.Gset + c.Fset) << c.What;
+    // A set of another field of that table is refused as YES on its screen would be: the
+    // values no change touches are checked too, and nothing is written.
+    run = RunVeldconf({"set", c.Gset == gset ? "k.text=Phone:" : "aflag=1"});
+    EXPECT_EQ(run.Code, c.Code) << c.What << ": set";
+    EXPECT_EQ(run.Err, c.Err) << c.What << ": set";
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF") + ReadBytes("CTL/_FSET.DBF"), c.Gset + c.Fset)
+        << c.What << ": set wrote";
+  }
+  // A set of the other table only writes that one, as its screen would.
+  WriteBytes("CTL/_GSET.DBF", gset);
+  WriteBytes("CTL/_FSET.DBF", cases[3].Fset);
+  ProgramRun run = RunVeldconf({"set", "aflag=1"});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), cases[3].Fset);
+  EXPECT_EQ(Get("aflag"), "1\n");
+}
+
+TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
+  MakeDoor();
+  const std::string before = BothTables();
+  // This process stands for a copy of the screens that holds the door.
+  ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
+  ProgramRun run = RunVeldconf({"set", "priv=5"});
+  EXPECT_EQ(run.Code, platform::kDoorBusyExitCode);
+  EXPECT_EQ(run.Err, "veldconf: this door is being edited by process " + std::to_string(getpid()) +
+                         ".\nOnly one copy at a time may edit a door; try again when that one "
+                         "has ended.\n");
+  EXPECT_EQ(BothTables(), before);
+  // A refused value is told as such before the lock is asked for.
+  EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, 2);
+  EXPECT_EQ(Get("priv"), "0\n");
+  EXPECT_EQ(RunVeldconf({"check"}).Code, 0);
+  platform::UnlockDoor();
+  run = RunVeldconf({"set", "priv=5"});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(Get("priv"), "5\n");
+}
+
+TEST_F(SettingsCommands, UsageErrorsEndWithTwo) {
+  MakeDoor();
+  const std::string before = BothTables();
+  for (std::vector<std::string> args : {std::vector<std::string>{"show", "extra"},
+                                        {"get"},
+                                        {"get", "priv", "aflag"},
+                                        {"get", "nosuch"},
+                                        {"set"},
+                                        {"set", "--from"},
+                                        {"set", "--force", "priv=1"},
+                                        {"check", "now"}}) {
+    ProgramRun run = RunVeldconf(args);
+    EXPECT_EQ(run.Code, 2) << args.back();
+    EXPECT_EQ(run.Out, "") << args.back();
+    EXPECT_NE(run.Err, "") << args.back();
+  }
+  EXPECT_EQ(BothTables(), before);
+}
+
+}  // namespace
