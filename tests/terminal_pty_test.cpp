@@ -72,6 +72,11 @@ class PtyChild {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   void Signal(int sig) { kill(pid_, sig); }
+  // Closes the master side, as a terminal window that is closed or a dropped connection.
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
 
   // Reads what the program wrote until `needle` has come (true) or 5 s have passed.
   bool ReadUntil(const std::string& needle) {
@@ -159,6 +164,23 @@ TEST(TerminalPty, EndSignalsUnwindWithTheirExitCodeAndGiveTheTerminalBack) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
     EXPECT_TRUE(child.ReadUntil(kFullScreenOff)) << "signal " << sig;
     EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore())) << "signal " << sig;
+  }
+}
+
+TEST(TerminalPty, AHungUpTerminalEndsTheProgramEvenWithHangUpsIgnored) {
+  // Started with hang-ups ignored (nohup, trap '' HUP), a program whose terminal has gone
+  // has nothing left to read or show: it must end, not poll a dead terminal for ever
+  // while it holds the door.
+  for (bool ignored : {false, true}) {
+    PtyChild child(80, 25, [ignored] {
+      if (ignored) signal(SIGHUP, SIG_IGN);
+      return WaitForever();
+    });
+    ASSERT_TRUE(child.ReadUntil("X")) << "ignored " << ignored;
+    child.HangUp();
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "ignored " << ignored << ": status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP) << "ignored " << ignored;
   }
 }
 

@@ -93,6 +93,7 @@ class TerminalConsole final : public Console {
   bool mouse_used_ = false;  // reporting was on at some time: late reports may be on the way
   TerminalView view_;
   bool taken_ = false;
+  bool hung_up_ = false;  // the terminal has gone: nothing more can be read from it
   bool started_ = false;
   bool shut_down_ = false;
   std::vector<std::string> farewell_;

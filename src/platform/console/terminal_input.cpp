@@ -94,6 +94,10 @@ void TerminalConsole::HandleSignals() {
     Repaint();
   }
   if (pending.End != 0) throw ProgramExit{128 + pending.End, pending.End};
+  // A hang-up that the program's starter ignores (nohup, trap '' HUP) ends it all the same,
+  // with the hang-up's exit code: with no terminal left, every wait would return at once
+  // for ever, holding the door.
+  if (hung_up_) throw ProgramExit{128 + SIGHUP};
 }
 
 void TerminalConsole::ReadInput(int timeout_ms) {
@@ -116,7 +120,10 @@ void TerminalConsole::ReadInput(int timeout_ms) {
       }
       if (n < 0 && errno == EINTR) continue;
       // Readable but nothing to read: the terminal has hung up.
-      if (!got) raise(SIGHUP);
+      if (!got) {
+        raise(SIGHUP);
+        hung_up_ = true;
+      }
       break;
     }
   }
