@@ -1,8 +1,9 @@
 // Saves through symbolic links: a table, a chain of links to it, a CTL\ that is a link, a
 // help file that is a link, a help file moved in over a link, all follow one rule. The link
 // stays as it is; the file it names is replaced whole, in its own directory, keeping its
-// permissions; nothing is left beside it and nothing else is written.
+// owner and permissions; nothing is left beside it and nothing else is written.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -119,6 +120,42 @@ TEST_F(LinkSaveTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
     std::vector<std::string> expected = before;
     if (c.Save == 'M') std::erase(expected, "_VELDCON.HLP");
     EXPECT_EQ(after, expected) << c.What << ": other files were made or left";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinkSaveTest, ASaveKeepsTheOwnerOfTheFileItReplaces) {
+  // A sysop who runs the program as root in the door of the BBS's own user must leave the
+  // tables and help that user's: a table of mode 0600 that became root's could no longer
+  // be read by the door. Only root may give a file away, so only root can check this.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to own files as another user";
+  const LinkCase kOwnCases[] = {
+      {"the global table", [] {}, '2', "D:\\DOOR", "", "CTL/_GSET.DBF", " D:\\DOOR\\ "},
+      {"the field table", [] {}, '1', "Gender", "", "CTL/_FSET.DBF", " Gender     T"},
+      {"the help file", [] {}, 'H', "", "", "HELP/_VELDCON.HLP", "Saved through a link."},
+  };
+  constexpr uid_t kUser = 4242;
+  constexpr gid_t kGroup = 4343;
+  const fs::path door = fs::current_path();
+  for (const LinkCase& c : kOwnCases) {
+    fs::current_path(door);
+    fs::create_directory(c.What);
+    fs::current_path(c.What);
+    StartUp();
+    platform::RunExitProcs();
+    ASSERT_EQ(chown(c.Target, kUser, kGroup), 0) << c.What;
+    fs::permissions(c.Target, fs::perms(0600));
+
+    Save(c);
+    EXPECT_NE(ReadBytes(c.Target).find(c.Holds), std::string::npos) << c.What;
+    struct stat st;
+    ASSERT_EQ(stat(c.Target, &st), 0) << c.What;
+    EXPECT_EQ(st.st_uid, kUser) << c.What;
+    EXPECT_EQ(st.st_gid, kGroup) << c.What;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << c.What;
   }
 }
 

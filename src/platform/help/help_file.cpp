@@ -153,14 +153,12 @@ bool LoadHelpFile(const std::string& hostPath, HelpFile& file, HelpReadError* wh
 bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error) {
   std::string text = HelpFileText(file);
   StagedFile staged;
-  // The new file takes the old one's permissions, as a file rewritten in place would keep
-  // them; a new help file gets the usual ones.
+  // The new file takes the old one's owner and permissions, as a file rewritten in place
+  // would keep them; a new help file gets the usual ones.
   struct stat old;
   bool replacing = Files().Stat(hostPath, &old) == 0;
   int err = staged.Begin(hostPath, 0666);
-  if (err == 0 && replacing && Files().ChangeMode(staged.Descriptor(), old.st_mode & 07777) != 0) {
-    err = errno;
-  }
+  if (err == 0 && replacing) err = staged.TakeAttributesOf(old);
   if (err == 0) err = staged.Write(text.data(), text.size());
   if (err == 0) err = staged.Commit();
   if (error != nullptr) *error = err;

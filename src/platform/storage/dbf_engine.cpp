@@ -143,13 +143,13 @@ void MoveToEof() {
 }
 
 // Copies the whole open table into a new staged file beside it (beside the file it names
-// when it is a link), with the table's own permissions. Returns 0 or errno.
+// when it is a link), with the table's own owner and permissions. Returns 0 or errno.
 int MakeSaveCopy(const char* operation) {
   struct stat st;
   if (Files().FileStat(state.Fd, &st) != 0) return errno;
   auto copy = std::make_unique<StagedFile>();
   int err = copy->Begin(state.HostPath, st.st_mode & 07777);
-  if (err == 0 && Files().ChangeMode(copy->Descriptor(), st.st_mode & 07777) != 0) err = errno;
+  if (err == 0) err = copy->TakeAttributesOf(st);
   std::string chunk(64 * 1024, '\0');
   for (off_t offset = 0; err == 0;) {
     ssize_t n = ReadAt(state.Fd, chunk.data(), chunk.size(), offset);

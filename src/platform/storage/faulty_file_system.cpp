@@ -187,6 +187,10 @@ int FaultyFileSystem::ChangeMode(int fd, mode_t mode) {
   return PosixFiles().ChangeMode(fd, mode);
 }
 
+int FaultyFileSystem::ChangeOwner(int fd, uid_t owner, gid_t group) {
+  return PosixFiles().ChangeOwner(fd, owner, group);
+}
+
 int FaultyFileSystem::SetTimes(int fd, const timespec times[2]) {
   if (const FileFault* f = Count(FileCall::ChangeAttributes, PathOf(fd))) {
     errno = f->Errno;

@@ -73,6 +73,8 @@ class FaultyFileSystem final : public FileSystem {
   int Close(int fd) override;
   int FileStat(int fd, struct stat* st) override;
   int ChangeMode(int fd, mode_t mode) override;
+  // Passed on, never struck: a save goes on when the owner cannot be kept.
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int SetTimes(int fd, const timespec times[2]) override;
   int Stat(const std::string& path, struct stat* st) override;
   int LinkStat(const std::string& path, struct stat* st) override;

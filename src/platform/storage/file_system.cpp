@@ -30,6 +30,7 @@ class PosixFileSystem final : public FileSystem {
   int Close(int fd) override { return ::close(fd); }
   int FileStat(int fd, struct stat* st) override { return ::fstat(fd, st); }
   int ChangeMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+  int ChangeOwner(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
   int SetTimes(int fd, const timespec times[2]) override { return ::futimens(fd, times); }
 
   int Stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }

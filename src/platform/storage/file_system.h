@@ -32,6 +32,7 @@ class FileSystem {
   virtual int Close(int fd) = 0;
   virtual int FileStat(int fd, struct stat* st) = 0;
   virtual int ChangeMode(int fd, mode_t mode) = 0;
+  virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
   virtual int SetTimes(int fd, const timespec times[2]) = 0;
 
   virtual int Stat(const std::string& path, struct stat* st) = 0;

@@ -51,6 +51,14 @@ int StagedFile::Begin(const std::string& finalHostPath, mode_t mode) {
   return 0;
 }
 
+int StagedFile::TakeAttributesOf(const struct stat& old) {
+  // Best effort, and before the mode: a change of owner clears the set-id bits.
+  if (Files().ChangeOwner(fd_, old.st_uid, old.st_gid) != 0) {
+    Files().ChangeOwner(fd_, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return Files().ChangeMode(fd_, old.st_mode & 07777) != 0 ? errno : 0;
+}
+
 int StagedFile::Write(const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = Files().Write(fd_, data, size);

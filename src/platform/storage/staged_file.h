@@ -11,6 +11,7 @@
 // never share one, and the leading dot keeps them out of every DOS directory search.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -31,6 +32,11 @@ class StagedFile {
   // Creates the temporary file beside `finalHostPath`, or beside the file it names when
   // it is a link, with `mode` less the process's umask. Returns 0 or errno.
   int Begin(const std::string& finalHostPath, mode_t mode);
+  // Gives the new file the owner, group and permissions of `old`, the file it replaces, as
+  // a file rewritten in place keeps them. Only root may hand a file to another owner: for
+  // anyone else the new file stays theirs (with the old group where they may set it).
+  // Returns 0 or errno.
+  int TakeAttributesOf(const struct stat& old);
   // Appends bytes. Returns 0, errno, or kShortWrite.
   int Write(const char* data, size_t size);
   int Descriptor() const { return fd_; }
