@@ -2,6 +2,7 @@
 #include <array>
 
 #include "forms/field_checks.h"
+#include "platform/console/console.h"
 #include "screen/console_ops.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
@@ -22,9 +23,12 @@ void ShowRangeMessage(const std::string& low, const std::string& high) {
   PutText(message, kMessageRow, kMessageCol, attr);
   RefreshScreen();
   GotoXY(kMessageCol + static_cast<int>(message.size()), kMessageRow);
+  // Row 1 is the one a window of 24 rows leaves out: it comes into view while it waits.
+  platform::TheConsole().KeepTopRowInView(true);
   GetKey();
   // Keys typed ahead of the message answer it too, so none of them lands in the field.
   while (KeyWaiting()) GetKey();
   WriteCells(saved.data(), offset, platform::kScreenColumns);
+  platform::TheConsole().KeepTopRowInView(false);
   RefreshScreen();
 }

@@ -2,7 +2,8 @@
 # Windows of 24 rows, the first size of most terminal programs, in a real terminal (tmux).
 # At 80x24 the pane shows rows 2-25 of the program's 25: the menu one row higher than at
 # 80x25, the title line on the last row, and a click on the pane's row 9 lands on program
-# row 10, "3. Quit". A program started at 132x50 keeps working when its window shrinks to
+# row 10, "3. Quit". The range message on program row 1 comes into view while it waits.
+# A program started at 132x50 keeps working when its window shrinks to
 # 80x25 and to 80x24, shows the one-line notice at 80x23, and comes back at 80x24.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
@@ -47,6 +48,26 @@ row_is 1 "$shade"
 row_is 6 "$(printf '\u2591%.0s' $(seq 1 16))╔═"
 row_is 7 "$(printf '\u2591%.0s' $(seq 1 16))║ 1. Field Settings"
 row_is 9 "$(printf '\u2591%.0s' $(seq 1 16))║ 3. Quit"
+row_is 24 "VELDCONF VER:"
+# The range message of a value that YES refuses is written on program row 1, which a
+# 24-row window leaves out: while it waits for its key the view moves up to show it.
+keys() { tmux -L "$socket" send-keys -t "$target" "$@"; sleep 0.3; }
+keys 2
+wait_screen "Upgrade Priv Level:" 3
+keys Down
+keys 3 0 0
+keys Escape
+wait_screen "Save new information?" 3
+keys y
+wait_screen "Range = 0 to 255   Press any key..." 3
+row_is 1 "                  Range = 0 to 255   Press any key..."
+keys Space
+row_is 1 "$shade"
+row_is 24 "VELDCONF VER:"
+keys Escape
+wait_screen "Save new information?" 3
+keys n
+wait_screen "1. Field Settings" 3
 row_is 24 "VELDCONF VER:"
 click 22 9
 wait_screen "Are you sure you want to exit?" 3

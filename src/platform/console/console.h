@@ -107,6 +107,9 @@ class Console {
   // lines, then one cleared row). Those rows are kept in view, and after the program ends
   // they stay on the terminal's normal screen as Video() holds them, with the cursor below.
   virtual void SetFarewell(const std::vector<std::string>& lines) = 0;
+  // Row 1 of Video() holds something to be read (the range message) while `keep` is true:
+  // a window too short for every row keeps that row in view meanwhile.
+  virtual void KeepTopRowInView(bool keep) = 0;
   // Gives the terminal back (the backend's own shutdown); called once on every way out.
   virtual void Shutdown() = 0;
 };

@@ -81,6 +81,7 @@ class HeadlessConsole : public Console {
   uint32_t Ticks() override;
   void Delay(unsigned ms) override { millis_ += ms; }
   void SetFarewell(const std::vector<std::string>& lines) override { farewell_ = lines; }
+  void KeepTopRowInView(bool) override {}  // every row is always in view here
   void Shutdown() override { shut_down_ = true; }
 
  private:

@@ -145,7 +145,7 @@ void TerminalConsole::Flush() {
 void TerminalConsole::FitView() {
   // The program's screen keeps the rows it started with; the window shows those of them
   // that fit, and while it cannot show the rows in use, a notice asks for more room.
-  view_ = ViewOf(rows_, size_.Rows, size_.Cols, !farewell_.empty());
+  view_ = ViewOf(rows_, size_.Rows, size_.Cols, !farewell_.empty() || top_row_kept_);
   writer_.Resize(view_.Rows, size_.Rows, size_.Cols);
 }
 
@@ -179,6 +179,13 @@ void TerminalConsole::SetMouseReporting(bool on) {
 void TerminalConsole::SetFarewell(const std::vector<std::string>& lines) {
   farewell_ = lines;
   // The report is written on the top rows: a 24-row window moves its view up to show it.
+  TerminalView before = view_;
+  FitView();
+  if (taken_ && view_.Top != before.Top) Repaint();
+}
+
+void TerminalConsole::KeepTopRowInView(bool keep) {
+  top_row_kept_ = keep;
   TerminalView before = view_;
   FitView();
   if (taken_ && view_.Top != before.Top) Repaint();

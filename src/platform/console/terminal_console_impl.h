@@ -52,6 +52,7 @@ class TerminalConsole final : public Console {
   uint32_t Ticks() override;
   void Delay(unsigned ms) override;
   void SetFarewell(const std::vector<std::string>& lines) override;
+  void KeepTopRowInView(bool keep) override;
   void Shutdown() override;
 
  private:
@@ -97,6 +98,7 @@ class TerminalConsole final : public Console {
   bool started_ = false;
   bool shut_down_ = false;
   std::vector<std::string> farewell_;
+  bool top_row_kept_ = false;
 };
 
 // Milliseconds of a monotonic clock.
