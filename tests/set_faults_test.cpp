@@ -230,14 +230,24 @@ TEST_F(SetFaults, ASetIntoACtlThatMayNotBeWrittenIsRefusedWithTheRemedy) {
   }
 }
 
-// The same against the kernel: CTL\ mounted read-only in a mount namespace of its own.
-TEST_F(SetFaults, ASetIntoARealReadOnlyCtlIsRefusedWithTheRemedy) {
+// The same against the kernel, in a mount namespace of its own: CTL\ mounted read-only, and
+// CTL\ on a disk that the three tables fill, so that no new copy of one fits beside them.
+TEST_F(SetFaults, ASetIntoARealReadOnlyOrFullCtlStopsAndChangesNothing) {
   RUN_WITH_OWN_MOUNTS([&] {
     MakeReadOnly("CTL");
     ProgramRun run = RunVeldconf(kSet);
     EXPECT_EQ(run.Code, 5);
     EXPECT_EQ(run.Err, ReportText(5, kGsetFailed));
-    EXPECT_EQ(DoorFiles(), old_) << "the door changed";
+    EXPECT_EQ(DoorFiles(), old_) << "read-only: the door changed";
+  });
+  RUN_WITH_OWN_MOUNTS([&] {
+    MountSmallDisk("CTL", 3 * 4096);  // a page for each table
+    for (const auto& [name, bytes] : old_)
+      if (name.starts_with("CTL/")) WriteBytes(name, bytes);
+    ProgramRun run = RunVeldconf(kSet);
+    EXPECT_EQ(run.Code, 101);
+    EXPECT_EQ(run.Err, ReportText(101, kGsetFailed));
+    EXPECT_EQ(DoorFiles(), old_) << "full: the door changed";
   });
 }
 
