@@ -190,6 +190,23 @@ struct Waiting {
   std::string farewell;
 };
 
+// A door directory of its own for the `index`-th program waiting at once, holding a copy of
+// what the prepared run left in `settings.directory`: VELDCONF lets one copy edit a door at
+// a time, so copies waiting side by side in one door would be refused.
+Settings OwnDirectory(const Settings& settings, size_t index) {
+  namespace fs = std::filesystem;
+  Settings own = settings;
+  own.directory = settings.directory + "/idle-" + std::to_string(index);
+  std::error_code error;
+  fs::create_directories(own.directory, error);
+  for (const char* kept : {"CTL", "HELP"}) {
+    fs::path from = fs::path(settings.directory) / kept;
+    if (fs::exists(from, error))
+      fs::copy(from, fs::path(own.directory) / kept, fs::copy_options::recursive, error);
+  }
+  return own;
+}
+
 }  // namespace
 
 void PrepareDirectory(const Tool& tool, const Settings& settings) {
@@ -221,7 +238,8 @@ void MeasureIdleFigures(const std::vector<Tool>& tools, const Settings& settings
     if (!tools[t].available) continue;
     for (const IdleJob& idle : kIdleJobs) {
       const Job& job = tools[t].*idle.job;
-      auto session = StartAndSettle(job, tools[t].name, settings, nullptr);
+      const Settings own = OwnDirectory(settings, waiting.size());
+      auto session = StartAndSettle(job, tools[t].name, own, nullptr);
       if (session && FollowSteps(*session, job, tools[t].name))
         waiting.push_back({std::move(session), t, idle.cpu, idle.wakeups, -1, -1, job.farewell});
     }
