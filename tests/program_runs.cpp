@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -21,7 +22,7 @@ struct Pipe {
 // Feeds `input` and drains both outputs at once, so that neither side waits on a full pipe.
 void Exchange(int in, int out, int err, const std::string& input, ProgramRun& run) {
   size_t written = 0;
-  if (input.empty()) close(in), in = -1;
+  if (input.empty() && in >= 0) close(in), in = -1;
   while (out >= 0 || err >= 0) {
     pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
     if (poll(fds, 3, 10000) <= 0) throw std::runtime_error("veldconf hangs");
@@ -64,6 +65,27 @@ ProgramRun RunVeldconf(const std::vector<std::string>& args, const std::string& 
   close(in.Read), close(out.Write), close(err.Write);
   ProgramRun run;
   Exchange(in.Write, out.Read, err.Read, input, run);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.Code = WEXITSTATUS(status);
+  return run;
+}
+
+ProgramRun RunInChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  Pipe out, err;
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("no fork");
+  if (pid == 0) {
+    dup2(out.Write, 1), dup2(err.Write, 2);
+    for (int fd : {out.Read, out.Write, err.Read, err.Write}) close(fd);
+    int code = body();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  close(out.Write), close(err.Write);
+  ProgramRun run;
+  Exchange(-1, out.Read, err.Read, "", run);
   int status = 0;
   waitpid(pid, &status, 0);
   if (WIFEXITED(status)) run.Code = WEXITSTATUS(status);

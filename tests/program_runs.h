@@ -1,6 +1,7 @@
 // The built program run as a real process, without a terminal, in the current directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,3 +13,6 @@ struct ProgramRun {
 
 // Runs veldconf with `args`, `input` on its standard input, and waits for its end.
 ProgramRun RunVeldconf(const std::vector<std::string>& args, const std::string& input = "");
+// Runs `body` in a forked child, as a process of its own with its outputs taken as a
+// program's are, and waits for its end: the exit status is what `body` returns.
+ProgramRun RunInChild(const std::function<int()>& body);
