@@ -53,9 +53,10 @@ const char* const kUsageTail =
     "One copy edits a door at a time: another one started there (or a set) says which\n"
     "process holds the door (.veldconf.lock) and ends with 33.\n"
     "\n"
-    "Exit code: 0 after a confirmed exit or a finished command, 2 for an argument it does\n"
-    "not know or a refused value, 33 when another copy edits the door, else the number of\n"
-    "the error that stopped it. See veldconf(1).\n";
+    "Exit code: 0 after a confirmed exit or a finished command, 1 when the screens cannot\n"
+    "start (no terminal, too small, unknown type) or output cannot be written, 2 for an\n"
+    "argument it does not know or a refused value, 33 when another copy edits the door,\n"
+    "else the number of the error that stopped it. See veldconf(1).\n";
 
 const char* const kVersion = "veldconf " VELDCONF_VERSION
                              "\n"
