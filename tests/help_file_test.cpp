@@ -2,8 +2,11 @@
 #include "platform/help/help_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +159,38 @@ TEST(HelpFileFormat, SaveReplacesTheFileWhole) {
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
   EXPECT_FALSE(platform::SaveHelpFile((dir / "missing" / "x.HLP").string(), file));
   EXPECT_FALSE(platform::LoadHelpFile((dir / "missing.HLP").string(), loaded));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HelpFileFormat, AHelpFileThatMayNotBeWrittenIsNotReplaced) {
+  // A save renames a new file over the old one, which the directory's write permission
+  // alone allows: a help file made read-only must refuse the save, as a read-only table
+  // does, not be replaced. Root may write any file, so a root run checks it as nobody.
+  auto dir = std::filesystem::temp_directory_path() / ("help_file_ro_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "_VELDCON.HLP").string();
+  { std::ofstream(path) << "old\n"; }
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+    int error = 0;
+    bool saved = platform::SaveHelpFile(path, platform::ParseHelpText(kSample), &error);
+    _exit(saved ? 1 : (error == EACCES ? 0 : 2));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved over the read-only file; 2: another error";
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "old\n");
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
   std::filesystem::remove_all(dir);
 }
 

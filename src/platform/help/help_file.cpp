@@ -157,7 +157,15 @@ bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error)
   // would keep them; a new help file gets the usual ones.
   struct stat old;
   bool replacing = Files().Stat(hostPath, &old) == 0;
-  int err = staged.Begin(hostPath, 0666);
+  int err = 0;
+  if (replacing) {
+    // A rename needs only the directory's write permission: a help file that may not be
+    // written is refused here, as a table that may not be written refuses its save.
+    int probe = Files().Open(hostPath, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) err = errno;
+    if (probe >= 0) Files().Close(probe);
+  }
+  if (err == 0) err = staged.Begin(hostPath, 0666);
   if (err == 0 && replacing) err = staged.TakeAttributesOf(old);
   if (err == 0) err = staged.Write(text.data(), text.size());
   if (err == 0) err = staged.Commit();
