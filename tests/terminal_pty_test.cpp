@@ -338,6 +338,38 @@ TEST(TerminalPty, TooSmallWindowShowsANoticeUntilLargeEnough) {
   EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
 
+TEST(TerminalPty, KeysTypedWhileTheNoticeShowsGoUnread) {
+  // Shows the last key read in the first cell, 'X' before any.
+  PtyChild child(80, 25, [] {
+    std::string why;
+    std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    console->Video()[0] = platform::Cell{'X', 0x1E};
+    try {
+      for (;;) {
+        while (!console->KeyReady()) console->WaitForInput(std::nullopt);
+        console->Video()[0] = platform::Cell{console->ReadKey().Char, 0x1E};
+      }
+    } catch (const platform::ProgramExit&) {
+    }
+    console->Shutdown();
+    return 0;
+  });
+  ASSERT_TRUE(child.ReadUntil("X"));
+  child.Resize(70, 20);
+  child.Signal(SIGWINCH);
+  ASSERT_TRUE(child.ReadUntil("(it is 70x20)"));
+  child.Type("a\x1b[<0;10;10M\x1b[<0;10;10m");
+  child.ReadFor(300);
+  child.Resize(80, 25);
+  child.Signal(SIGWINCH);
+  EXPECT_TRUE(child.ReadUntil("X")) << "the key typed unseen changed nothing";
+  child.Type("b");
+  EXPECT_TRUE(child.ReadUntil("b")) << "keys are read again once the screen shows";
+  child.Signal(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+
 TEST(TerminalPty, TooSmallAtStartLeavesTheTerminalAlone) {
   PtyChild child(70, 20, [] {
     std::string why;

@@ -4,7 +4,8 @@
 # 80x25, the title line on the last row, and a click on the pane's row 9 lands on program
 # row 10, "3. Quit". The range message on program row 1 comes into view while it waits.
 # A program started at 132x50 keeps working when its window shrinks to
-# 80x25 and to 80x24, shows the one-line notice at 80x23, and comes back at 80x24.
+# 80x25 and to 80x24, shows the one-line notice at 80x23 (reading no key meanwhile), and
+# comes back at 80x24.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
@@ -93,8 +94,12 @@ row_is 24 "VELDCONF VER:"
 row_is 7 "$(printf '\u2591%.0s' $(seq 1 16))║ 1. Field Settings"
 resize 80 23
 wait_screen "veldconf: please make the window at least 80x24 (it is 80x23)" 3
+# A key typed while only the notice shows is not read: 3 would open the exit box unseen.
+tmux -L "$socket" send-keys -t "$target" 3
+sleep 0.3
 resize 80 24
 wait_screen "1. Field Settings" 3
+screen | grep -qF "Are you sure you want to exit?" && fail "a key typed under the notice was read"
 click 22 9
 wait_screen "Are you sure you want to exit?" 3
 tmux -L "$socket" send-keys -t "$target" y

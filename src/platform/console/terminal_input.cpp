@@ -135,6 +135,9 @@ void TerminalConsole::ReadInput(int timeout_ms) {
     decoder_.Decode(true, input_);
     waiting_since_ = decoder_.Waiting() ? now : -1;
   }
+  // While the notice asks for a larger window the screens cannot be seen: what is typed
+  // or clicked then would act on a field nobody sees, so it goes unread.
+  if (view_.TooSmall) input_.clear();
 }
 
 bool TerminalConsole::TakeHead() {
