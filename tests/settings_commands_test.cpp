@@ -1,6 +1,7 @@
 // veldconf show, get, set and check, run as real processes without a terminal in a door
 // directory of their own: what they take, what they refuse, what they write and report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -305,6 +306,31 @@ TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
     EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), damaged) << c.What << ": the table was written";
   }
   WriteBytes("CTL/_FSET.DBF", fset);
+}
+
+// A table name taken by something that is no table (a FIFO, a directory) is there, not
+// missing: the commands give the report of the table that could not be opened, alone.
+TEST_F(SettingsCommands, ATableThatIsNoFileIsReportedAsSuch) {
+  MakeDoor();
+  std::filesystem::remove("CTL/_GSET.DBF");
+  const std::string report =
+      "Program halted.\nError #   5 (File access denied)\nFailure to open CTL\\_GSET.DBF "
+      "[OpenDbf]\n";
+  for (bool fifo : {true, false}) {
+    if (fifo) {
+      ASSERT_EQ(mkfifo("CTL/_GSET.DBF", 0644), 0);
+    } else {
+      std::filesystem::create_directory("CTL/_GSET.DBF");
+    }
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"show"}, {"get", "priv"}, {"check"}}) {
+      ProgramRun run = RunVeldconf(args);
+      EXPECT_EQ(run.Code, 5) << args[0];
+      EXPECT_EQ(run.Out, "") << args[0];
+      EXPECT_EQ(run.Err, report) << args[0] << (fifo ? " on a FIFO" : " on a directory");
+    }
+    std::filesystem::remove("CTL/_GSET.DBF");
+  }
 }
 
 TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {

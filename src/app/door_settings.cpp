@@ -34,7 +34,8 @@ void OpenFieldTable() {
 
 const char* MissingTable(const std::vector<const char*>& tables) {
   for (const char* table : tables)
-    if (!platform::FileExists(table)) return table;
+    // Only a name nothing has: whatever else stands there is reported when it is opened.
+    if (!platform::PathExists(table)) return table;
   return nullptr;
 }
 

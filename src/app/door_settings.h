@@ -13,7 +13,8 @@ struct SettingChange {
   std::string Typed;  // what AcceptValue took, to be typed into the field
 };
 
-// The first control table of `tables` that the directory lacks; nullptr when it has all.
+// The first control table of `tables` whose name nothing in the directory has; nullptr
+// when each is there (as a file or as anything else, which opening it then refuses).
 const char* MissingTable(const std::vector<const char*>& tables);
 // Reads both settings tables as their screens open them: the global record into its buffer,
 // the questionnaire rows into FieldRows and RequiredYes. Nothing is written. A table that
