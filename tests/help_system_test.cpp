@@ -126,6 +126,26 @@ TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
   EXPECT_EQ(ReadBytes(HelpFilePath()), "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n");
 }
 
+// Esc on a text that is as it was opened (untouched, or typed into and put back) has
+// nothing to ask: the form comes back at once and the file stays as it was.
+TEST_F(HelpKeys, AltF1LeftUnchangedAsksNothing) {
+  const std::string help = "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n";
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed and put back" : "untouched");
+    WriteHelp(help);
+    std::string editing;
+    PushHelpKey(104, editing);
+    if (typed) {
+      hw->PushText("x");
+      hw->PushKey(8);  // Backspace
+    }
+    PushCloseAndCheck();
+    PushLeaveForm();
+    GlobalSettingsScreen();
+    EXPECT_EQ(ReadBytes(HelpFilePath()), help);
+  }
+}
+
 TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {
   WriteHelp(
       "@@ FIELD SETTINGS | 1 | 4\nA field.\n@@ FIELD SETTINGS | 1 | 0\nFields.\n"

@@ -147,11 +147,14 @@ bool EditHelpText(const std::string& title, std::vector<std::string>& lines) {
   HelpEdit e{lines.empty() ? std::vector<std::string>{""} : lines};
   for (auto& line : e.Lines)
     line.resize(std::min(line.size(), static_cast<size_t>(Area::TextWidth)));
+  const std::vector<std::string> opened = e.Lines;
   DrawHelpWindow(title, " Esc Finish   Enter New line   \x18\x19\x1B\x1A PgUp PgDn Move ");
   ShowCursor();
   for (;;) {
     Draw(e);
     if (EditKey(e, ReadHelpKey())) continue;
+    // A text left as it was opened has nothing to save: Esc just leaves.
+    if (e.Lines == opened) return false;
     SetMessageBox(10, kSystemFrameStyle, FramedTitle("HELP"));
     uint8_t answer = MessageBox(";Save the new help text?CENTERTEXT", "BUTTONS=YES NO CANCEL");
     if (answer == 'Y') {

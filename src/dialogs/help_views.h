@@ -13,7 +13,8 @@ HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string
                          int editKeyCode);
 
 // Edits the lines in the help window. Esc asks whether to save: true when the answer is
-// YES (lines then hold the new text), false for NO; CANCEL goes on editing.
+// YES (lines then hold the new text), false for NO; CANCEL goes on editing. Esc on a text
+// that is as it was opened leaves at once, with false.
 bool EditHelpText(const std::string& title, std::vector<std::string>& lines);
 
 // Lets the user pick one of the subjects; its index, or -1 for Esc.

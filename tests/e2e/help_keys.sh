@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Help in a real terminal (a tmux pane of 80x25), inside Global Settings: F1 shows the
 # shipped text of the field under the cursor, Alt-F1 edits it and saves it, F1 then shows
-# the new text, Esc before F1's sequence is Alt-F1 too, Shift-F1 lists the subjects; each
-# time Esc gives the screen back as it was.
+# the new text, Esc before F1's sequence is Alt-F1 too (and Esc leaves an untouched text
+# without asking), Shift-F1 lists the subjects; each time Esc gives the screen back as it was.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
@@ -42,9 +42,8 @@ for alt_f1 in $'\e\eOP' $'\e\e[11~'; do
   tmux -L "$socket" send-keys -l "$alt_f1"
   wait_screen "Edit help: GLOBAL SETTINGS, field 1" 3
   screen | grep -qF "Save new information?" && fail "Esc-prefixed Alt-F1 was read as Esc"
+  # Nothing typed: Esc leaves without asking.
   keys Escape
-  wait_screen "Save the new help text?" 3
-  keys n
   sleep 0.3
   [ "$(screen)" = "$form" ] || fail "Esc-prefixed Alt-F1: the screen did not come back as it was"
 done
