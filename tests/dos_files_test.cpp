@@ -101,6 +101,7 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
   WriteBytes("A.TXT", "a");
   WriteBytes("FILE", "a plain file");
   fs::create_directory("DIR");
+  ASSERT_EQ(mkfifo("FIFO", 0644), 0);
   struct Case {
     std::function<void()> Body;
     uint16_t Code;
@@ -114,6 +115,8 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
       {[] { platform::CopyFile("A.TXT", "FILE\\B.TXT"); }, 3,
        "Error writing FILE\\B.TXT [CopyFile(A.TXT,FILE\\B.TXT)]"},
       {[] { platform::CopyFile("A.TXT", "DIR"); }, 5, "Error writing DIR [CopyFile(A.TXT,DIR)]"},
+      // A copy never takes the place of something that is no file.
+      {[] { platform::CopyFile("A.TXT", "FIFO"); }, 5, "Error writing FIFO [CopyFile(A.TXT,FIFO)]"},
       {[] { platform::EraseFile("NONE.TXT"); }, 2, "Error erasing NONE.TXT"},
       {[] { platform::EraseFile("NODIR\\A.TXT"); }, 3, "Error erasing NODIR\\A.TXT"},
       {[] { platform::EraseFile("DIR"); }, 5, "Error erasing DIR"},
@@ -123,7 +126,8 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
     EXPECT_EQ(raised.Code, c.Code) << c.Message;
     EXPECT_EQ(raised.Message, c.Message);
   }
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"A.TXT", "DIR", "FILE"}));  // no leftovers
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"A.TXT", "DIR", "FIFO", "FILE"}));  // no leftovers
+  EXPECT_EQ(fs::status("FIFO").type(), fs::file_type::fifo);
   EXPECT_EQ(Listing("DIR"), std::vector<std::string>{});
 }
 

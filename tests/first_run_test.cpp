@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/control_tables.h"
@@ -206,6 +207,48 @@ TEST_F(FirstRunTest, APlainFileNamedHelpStopsTheMoveBeforeAnythingIsErased) {
   EXPECT_EQ(hw->At(10, 17).Char, 176) << "HELP counts as a directory: nothing to create";
   EXPECT_EQ(Listing(), (std::vector<std::string>{"HELP", "_VELDCON.HLP"}));
   EXPECT_EQ(ReadBytes("_VELDCON.HLP"), "help text");
+}
+
+// The shipped help goes into a door that has no help file; whatever else has that name
+// stays as it is: the door's own help, a FIFO, or a link to a FIFO elsewhere, which a
+// copy renamed into place would have replaced (for root, a device node just the same).
+TEST_F(FirstRunTest, TheShippedHelpIsCopiedOnlyWhereNothingHasItsName) {
+  const fs::path top = fs::current_path();
+  WriteBytes("shipped.hlp", "shipped help");
+  fs::create_directory("elsewhere");
+  ASSERT_EQ(mkfifo("elsewhere/fifo", 0644), 0);
+  struct Case {
+    const char* What;
+    std::function<void()> Prepare;
+    fs::file_type Kept;  // what HELP/_VELDCON.HLP is afterwards
+    std::string Bytes;   // and what it holds, when a regular file
+  } cases[] = {
+      {"no help file", [] {}, fs::file_type::regular, "shipped help"},
+      {"the door's own help", [] { WriteBytes("HELP/_VELDCON.HLP", "own help"); },
+       fs::file_type::regular, "own help"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("HELP/_VELDCON.HLP", 0644), 0); }, fs::file_type::fifo, ""},
+      {"a link to a FIFO elsewhere",
+       [&] { fs::create_symlink(top / "elsewhere/fifo", "HELP/_VELDCON.HLP"); },
+       fs::file_type::fifo, ""},
+  };
+  int door = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path dir = top / ("door-" + std::to_string(door++));
+    fs::create_directories(dir / "HELP");
+    fs::current_path(dir);
+    c.Prepare();
+    Restart();
+    App().ShippedHelp = (top / "shipped.hlp").string();
+    StartUp();
+    EXPECT_EQ(fs::status("HELP/_VELDCON.HLP").type(), c.Kept);
+    if (c.Kept == fs::file_type::regular) {
+      EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), c.Bytes);
+    }
+    EXPECT_EQ(Listing("HELP"), std::vector<std::string>{"_VELDCON.HLP"}) << "a scratch file left";
+    fs::current_path(top);
+  }
+  EXPECT_EQ(fs::status("elsewhere/fifo").type(), fs::file_type::fifo);
 }
 
 TEST_F(FirstRunTest, TheProgramShowsTheNewVersionAndEndsWithZero) {

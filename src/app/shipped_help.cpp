@@ -32,6 +32,8 @@ std::string LocateShippedHelp() {
 }
 
 void InstallShippedHelp(const std::string& shippedHelp) {
-  if (shippedHelp.empty() || platform::FileExists(kHelpFile)) return;
+  // Whatever has the help file's name stays: a help file of the door's own, or something
+  // that is no file (help then says why it cannot be read).
+  if (shippedHelp.empty() || platform::PathExists(kHelpFile)) return;
   platform::CopyInFromHost(shippedHelp, kHelpFile);
 }

@@ -9,7 +9,7 @@
 // the build tree the program was built in. "" when there is none.
 std::string LocateShippedHelp();
 
-// Copies `shippedHelp` into HELP\ when the door has no help file there yet. A door's own
-// help is never replaced; a copy that cannot be made leaves the door without help, as before,
-// rather than stopping the program.
+// Copies `shippedHelp` into HELP\ when nothing there has the help file's name yet. A door's
+// own help, or whatever else stands in its place, is never replaced; a copy that cannot be
+// made leaves the door without help, as before, rather than stopping the program.
 void InstallShippedHelp(const std::string& shippedHelp);

@@ -43,6 +43,10 @@ StagedFile::~StagedFile() {
 
 int StagedFile::Begin(const std::string& finalHostPath, mode_t mode) {
   final_path_ = FollowLinks(finalHostPath);
+  // Only a file is replaced: a rename would put the new file in the place of a FIFO, a
+  // device or a socket standing there (a device node in /dev, for root), not write into it.
+  struct stat there;
+  if (Files().Stat(final_path_, &there) == 0 && !S_ISREG(there.st_mode)) return EACCES;
   std::string pattern = DirectoryOf(final_path_) + "/" + kStagedPrefix + "XXXXXX";
   fd_ = Files().MakeTemporary(pattern);
   if (fd_ < 0) return errno;

@@ -30,7 +30,8 @@ class StagedFile {
   ~StagedFile();
 
   // Creates the temporary file beside `finalHostPath`, or beside the file it names when
-  // it is a link, with `mode` less the process's umask. Returns 0 or errno.
+  // it is a link, with `mode` less the process's umask. Returns 0 or errno: EACCES, with
+  // nothing made, when what stands at the final name is not a regular file.
   int Begin(const std::string& finalHostPath, mode_t mode);
   // Gives the new file the owner, group and permissions of `old`, the file it replaces, as
   // a file rewritten in place keeps them. Only root may hand a file to another owner: for
