@@ -146,6 +146,8 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
       {"l.text=x", "l.text: x is not taken: there is no such setting (veldconf show lists them)"},
       {"a.txt=x", "a.txt: x is not taken: there is no such setting (veldconf show lists them)"},
       {"priv", "priv: not a KEY=VALUE pair"},
+      {"=5", "=5: not a KEY=VALUE pair"},
+      {" =5", " =5: not a KEY=VALUE pair"},
   };
   const std::string before = BothTables();
   for (const Case& c : cases) {
@@ -217,8 +219,9 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
   const std::string tablesA =
       Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF"));
 
-  // A settings file as a sysop keeps it: comments, blank lines, written on DOS.
-  std::string file = "# door settings\r\n\r\n";
+  // A settings file as a sysop keeps it: comments, blank lines, written on DOS by an editor
+  // that puts a byte-order mark in front.
+  std::string file = "\xEF\xBB\xBF# door settings\r\n\r\n";
   size_t at = 0;
   while (at < shown.Out.size()) {
     size_t end = shown.Out.find('\n', at);

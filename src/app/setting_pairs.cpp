@@ -34,7 +34,9 @@ bool ReadAll(int fd, std::string& text) {
 }
 
 void CheckLines(const std::string& text, const std::string& name, CheckedPairs& checked) {
-  size_t at = 0;
+  // The byte-order mark that some editors put in front of a UTF-8 file is no part of a key.
+  constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+  size_t at = text.starts_with(kByteOrderMark) ? sizeof kByteOrderMark - 1 : 0;
   for (int number = 1; at < text.size(); ++number) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
@@ -50,11 +52,11 @@ void CheckLines(const std::string& text, const std::string& name, CheckedPairs& 
 
 void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& checked) {
   size_t equals = pair.find('=');
-  if (equals == std::string::npos) {
+  std::string name = WithoutBlanksAround(pair.substr(0, equals));
+  if (equals == std::string::npos || name.empty()) {
     checked.Refusals.push_back(where + pair + ": not a KEY=VALUE pair");
     return;
   }
-  std::string name = WithoutBlanksAround(pair.substr(0, equals));
   std::string value = pair.substr(equals + 1);
   const SettingKey* key = FindSettingKey(name);
   if (key == nullptr) {
