@@ -251,6 +251,42 @@ TEST_F(FirstRunTest, TheShippedHelpIsCopiedOnlyWhereNothingHasItsName) {
   EXPECT_EQ(fs::status("elsewhere/fifo").type(), fs::file_type::fifo);
 }
 
+// A help file that HELP\ holds already through a link is the same file as the one in the
+// door's directory: moving it would copy it onto itself and then erase it.
+TEST_F(FirstRunTest, AHelpFileSeenInHelpThroughALinkIsLeftWhereItIs) {
+  const fs::path top = fs::current_path();
+  struct Case {
+    const char* What;
+    std::function<void()> Link;
+  } cases[] = {
+      {"HELP\\_VELDCON.HLP a link to the door's file",
+       [] {
+         fs::create_directory("HELP");
+         fs::create_symlink("../_VELDCON.HLP", "HELP/_VELDCON.HLP");
+         fs::create_symlink("../_EDITOR.HLP", "HELP/_EDITOR.HLP");
+       }},
+      {"HELP a link to the door's directory", [] { fs::create_directory_symlink(".", "HELP"); }},
+  };
+  int door = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path dir = top / ("door-" + std::to_string(door++));
+    fs::create_directory(dir);
+    fs::current_path(dir);
+    WriteBytes("_VELDCON.HLP", "the door's own help");
+    WriteBytes("_EDITOR.HLP", "editor help");
+    c.Link();
+    Restart();
+    App().ShippedHelp = (top / "shipped.hlp").string();
+    WriteBytes(App().ShippedHelp, "shipped help");
+    StartUp();
+    EXPECT_EQ(ReadBytes("_VELDCON.HLP"), "the door's own help");
+    EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), "the door's own help");
+    EXPECT_EQ(ReadBytes("_EDITOR.HLP"), "editor help");
+    fs::current_path(top);
+  }
+}
+
 TEST_F(FirstRunTest, TheProgramShowsTheNewVersionAndEndsWithZero) {
   StartUp();
   EXPECT_EQ(hw->Text(1, 25, 33), "VELDCONF            -- Loading...");

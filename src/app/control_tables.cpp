@@ -41,8 +41,11 @@ void Pause() {
   platform::TheConsole().Delay(kInitialiseDelayMs);
 }
 
-// Copy first, erase after: a copy that fails is fatal and leaves the original in place.
+// Copy first, erase after: a copy that fails is fatal and leaves the original in place. A
+// file that is in HELP\ already, seen through a link, stays as it is: a copy onto itself
+// and the erase after it would lose it.
 void MoveIntoHelp(const std::string& name) {
+  if (platform::SameFile(name, kHelpDir + name)) return;
   platform::CopyFile(name, kHelpDir + name);
   platform::EraseFile(name);
 }

@@ -96,6 +96,12 @@ bool PathExists(const std::string& name) {
   return Files().Stat(HostPath(name), &st) == 0;
 }
 
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat a, b;
+  return Files().Stat(HostPath(first), &a) == 0 && Files().Stat(HostPath(second), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool CreateDirectory(const std::string& name) {
   return Files().MakeDirectory(HostPath(name), 0777) == 0;
 }

@@ -23,6 +23,9 @@ uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fa
 bool FileExists(const std::string& name);
 // True when the host knows `name` at all, file or directory ("HELP" for "HELP\").
 bool PathExists(const std::string& name);
+// True when `first` and `second` name one and the same file, through links or a linked
+// directory (HELP\ a link to the door's own directory, say).
+bool SameFile(const std::string& first, const std::string& second);
 // Creates the directory `name` spelled as written; true on success. Callers may ignore it.
 bool CreateDirectory(const std::string& name);
 
