@@ -1,11 +1,15 @@
 #include "platform/storage/dbf_engine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 
 #include "app/control_records.h"
 #include "errors/errors.h"
+#include "platform/storage/faulty_file_system.h"
 #include "table_test_support.h"
 
 using namespace platform;
@@ -190,6 +194,23 @@ TEST_F(DbfEngineTest, ErrorContracts) {
     EXPECT_EQ(raised.Message, c.Message);
     USE("");
   }
+}
+
+// A FIFO in a table's place is refused at once, also where it may only be opened for
+// reading (an open for reading alone would wait for a writer that never comes).
+TEST_F(DbfEngineTest, ATableThatIsAFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("FIFO.DBF", 0644), 0);
+  alarm(10);  // a wait for ever ends the test as failed
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "may only be read" : "may be written");
+    if (readOnly) InstallFaultyFileSystem().Fail(ReadOnlyDisk(EACCES));
+    Raised raised = RaisedBy([&] { USE("FIFO.DBF", BufferOf(record_), kFieldRecordSize); });
+    EXPECT_EQ(raised.Code, 5);
+    EXPECT_EQ(raised.Message, "Failure to open FIFO.DBF [OpenDbf]");
+  }
+  alarm(0);
+  InstallFileSystem(nullptr);
+  EXPECT_TRUE(std::filesystem::is_fifo("FIFO.DBF"));
 }
 
 TEST_F(DbfEngineTest, ABufferWhoseVariablesDoNotFitTheirColumnsIsRefused) {

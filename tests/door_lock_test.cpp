@@ -6,6 +6,7 @@
 
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,25 @@ TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
       EXPECT_EQ(fs::exists(platform::kDoorLockFile), withFile);
     });
     fs::remove_all("door");
+  }
+}
+
+// A FIFO in the lock file's place that may only be read (here by a user other than its
+// owner): its open must not wait for a writer that never comes; the door is locked as it is.
+TEST_F(DoorLockTest, ALockFileThatIsAFifoIsLockedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(platform::kDoorLockFile, 0444), 0);
+  ASSERT_EQ(chmod(".", 0777), 0);  // open to the other user
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(5);  // a wait for ever ends the child by the alarm
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);  // nobody
+    _exit(platform::LockDoor().Result == DoorLockResult::Taken ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the lock's open waited";
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 }
 

@@ -211,10 +211,13 @@ void RaiseTableFault(TableFault fault, const std::string& name) {
 // errno set when it cannot be opened at all.
 int OpenTableFile(const std::string& path, bool& readOnly) {
   readOnly = false;
-  int fd = Files().Open(path, O_RDWR | O_CLOEXEC);
+  // Never waiting: a FIFO in a table's place, opened for reading alone, would wait for a
+  // writer; it is refused once open, as anything else that is no file.
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = Files().Open(path, O_RDWR | kFlags);
   if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
   int refused = errno;
-  fd = Files().Open(path, O_RDONLY | O_CLOEXEC);
+  fd = Files().Open(path, O_RDONLY | kFlags);
   if (fd >= 0) {
     readOnly = true;
   } else if (errno == EACCES) {

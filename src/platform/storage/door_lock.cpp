@@ -58,9 +58,11 @@ long WaitForHolder(int fd) {
 // it then finds the same way. -1 with errno set when neither can be opened.
 int OpenLockFile() {
   // No link is followed: the lock file is the door's own, never a file elsewhere.
-  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // Nor is any wait: a FIFO there, opened for reading alone, would wait for a writer.
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | kFlags, 0666);
   if (fd >= 0 || !RefusesWrites(errno)) return fd;
-  fd = open(kDoorLockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  fd = open(kDoorLockFile, O_RDONLY | kFlags);
   if (fd >= 0 || errno != ENOENT) return fd;
   return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }

@@ -111,9 +111,10 @@ namespace {
 // `reading` tells which side failed.
 int CopyHostFile(const std::string& from, const std::string& to, bool& reading) {
   reading = true;
-  Descriptor in(Files().Open(from, O_RDONLY | O_CLOEXEC));
+  Descriptor in(Files().Open(from, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st;
   if (in.Get() < 0 || Files().FileStat(in.Get(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EACCES;  // only a file is copied, never a FIFO or device
   reading = false;
   StagedFile copy;
   int err = copy.Begin(to, st.st_mode & 07777);
