@@ -102,6 +102,7 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
   WriteBytes("FILE", "a plain file");
   fs::create_directory("DIR");
   ASSERT_EQ(mkfifo("FIFO", 0644), 0);
+  fs::create_symlink("LOOP", "LOOP");
   struct Case {
     std::function<void()> Body;
     uint16_t Code;
@@ -117,6 +118,8 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
       {[] { platform::CopyFile("A.TXT", "DIR"); }, 5, "Error writing DIR [CopyFile(A.TXT,DIR)]"},
       // A copy never takes the place of something that is no file.
       {[] { platform::CopyFile("A.TXT", "FIFO"); }, 5, "Error writing FIFO [CopyFile(A.TXT,FIFO)]"},
+      // Nor of a link that names no file, being a loop.
+      {[] { platform::CopyFile("A.TXT", "LOOP"); }, 3, "Error writing LOOP [CopyFile(A.TXT,LOOP)]"},
       {[] { platform::EraseFile("NONE.TXT"); }, 2, "Error erasing NONE.TXT"},
       {[] { platform::EraseFile("NODIR\\A.TXT"); }, 3, "Error erasing NODIR\\A.TXT"},
       {[] { platform::EraseFile("DIR"); }, 5, "Error erasing DIR"},
@@ -126,8 +129,10 @@ TEST_F(DosFilesTest, FailuresRaiseTheDosErrorOfTheRealCause) {
     EXPECT_EQ(raised.Code, c.Code) << c.Message;
     EXPECT_EQ(raised.Message, c.Message);
   }
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"A.TXT", "DIR", "FIFO", "FILE"}));  // no leftovers
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{"A.TXT", "DIR", "FIFO", "FILE", "LOOP"}));  // no leftovers
   EXPECT_EQ(fs::status("FIFO").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink("LOOP"));
   EXPECT_EQ(Listing("DIR"), std::vector<std::string>{});
 }
 

@@ -47,6 +47,9 @@ int StagedFile::Begin(const std::string& finalHostPath, mode_t mode) {
   // device or a socket standing there (a device node in /dev, for root), not write into it.
   struct stat there;
   if (Files().Stat(final_path_, &there) == 0 && !S_ISREG(there.st_mode)) return EACCES;
+  // A loop of links, or a chain too long to follow, names no file: the rename would put
+  // the new file in the place of the link itself.
+  if (Files().LinkStat(final_path_, &there) == 0 && S_ISLNK(there.st_mode)) return ELOOP;
   std::string pattern = DirectoryOf(final_path_) + "/" + kStagedPrefix + "XXXXXX";
   fd_ = Files().MakeTemporary(pattern);
   if (fd_ < 0) return errno;

@@ -31,7 +31,8 @@ class StagedFile {
 
   // Creates the temporary file beside `finalHostPath`, or beside the file it names when
   // it is a link, with `mode` less the process's umask. Returns 0 or errno: EACCES, with
-  // nothing made, when what stands at the final name is not a regular file.
+  // nothing made, when what stands at the final name is not a regular file, ELOOP when it
+  // is a loop of links or a chain too long to follow.
   int Begin(const std::string& finalHostPath, mode_t mode);
   // Gives the new file the owner, group and permissions of `old`, the file it replaces, as
   // a file rewritten in place keeps them. Only root may hand a file to another owner: for
