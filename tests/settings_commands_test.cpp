@@ -259,6 +259,12 @@ TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
   EXPECT_EQ(run.Code, 2);
   EXPECT_EQ(run.Err, "missing.cfg: cannot be read: No such file or directory\n");
   EXPECT_EQ(BothTables(), before);
+
+  // Input that never ends (a device, a stream) is not taken into memory whole.
+  run = RunVeldconf({"set", "--from", "/dev/zero"});
+  EXPECT_EQ(run.Code, 2);
+  EXPECT_EQ(run.Err, "/dev/zero: cannot be read: larger than 1 MB, no settings file\n");
+  EXPECT_EQ(BothTables(), before);
 }
 
 TEST_F(SettingsCommands, ShowGetAndCheckMakeNothingWhereThereAreNoTables) {

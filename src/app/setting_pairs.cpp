@@ -19,12 +19,21 @@ bool IsPassedOver(const std::string& line) {
   return first == std::string::npos || line[first] == '#';
 }
 
-// The whole of what `fd` holds; false, with errno set, when it cannot be read.
+// A settings file holds some fifty short lines: anything far larger is no settings file
+// (a device that never ends, a wrong name), and is not read into memory whole.
+constexpr size_t kMostSettingsBytes = 1 << 20;
+
+// The whole of what `fd` holds; false, with errno set, when it cannot be read (EFBIG when
+// it holds more than a settings file can).
 bool ReadAll(int fd, std::string& text) {
   char block[4096];
   for (;;) {
     ssize_t n = read(fd, block, sizeof block);
     if (n == 0) return true;
+    if (n > 0 && text.size() + static_cast<size_t>(n) > kMostSettingsBytes) {
+      errno = EFBIG;
+      return false;
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -82,7 +91,9 @@ void CheckPairsFile(const std::string& name, CheckedPairs& checked) {
   int error = errno;
   if (fd >= 0 && !standardInput) close(fd);
   if (!read) {
-    checked.Refusals.push_back(name + ": cannot be read: " + std::strerror(error));
+    checked.Refusals.push_back(
+        name + ": cannot be read: " +
+        (error == EFBIG ? "larger than 1 MB, no settings file" : std::strerror(error)));
     return;
   }
   CheckLines(text, standardInput ? "standard input" : name, checked);
