@@ -10,6 +10,7 @@
 #include "app/global_settings.h"
 #include "app/program.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/help_window.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "platform/help/help_context.h"
@@ -144,6 +145,30 @@ TEST_F(HelpKeys, AltF1LeftUnchangedAsksNothing) {
     GlobalSettingsScreen();
     EXPECT_EQ(ReadBytes(HelpFilePath()), help);
   }
+}
+
+// A line wider than the window is edited as F1 shows it, word-wrapped into rows, and saved
+// so: none of it is lost.
+TEST_F(HelpKeys, AltF1KeepsEveryWordOfALineWiderThanTheWindow) {
+  std::string wide;
+  for (int i = 1; i <= 30; ++i) wide += "word" + std::to_string(10 + i) + " ";
+  wide.pop_back();
+  WriteHelp("@@ GLOBAL SETTINGS | 1 | 1\nShort.\n" + wide + "\n");
+  std::string editing;
+  PushHelpKey(104, editing);
+  hw->PushText("Q");  // into the short line
+  hw->PushKey(27);
+  hw->PushKey('Y');
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  std::vector<std::string> rows = WrapHelpLines({wide}, 66);
+  ASSERT_GT(rows.size(), 2u);
+  rows.insert(rows.begin(), "QShort.");
+  platform::HelpFile file;
+  ASSERT_TRUE(platform::LoadHelpFile(HelpFilePath(), file));
+  const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Lines, rows);
 }
 
 TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {

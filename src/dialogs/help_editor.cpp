@@ -144,9 +144,9 @@ void Draw(HelpEdit& e) {
 }  // namespace
 
 bool EditHelpText(const std::string& title, std::vector<std::string>& lines) {
-  HelpEdit e{lines.empty() ? std::vector<std::string>{""} : lines};
-  for (auto& line : e.Lines)
-    line.resize(std::min(line.size(), static_cast<size_t>(Area::TextWidth)));
+  // Lines wider than the window are edited as F1 shows them, word-wrapped into rows: cut
+  // to the window's width they would lose their ends on the next save.
+  HelpEdit e{lines.empty() ? std::vector<std::string>{""} : WrapHelpLines(lines, Area::TextWidth)};
   const std::vector<std::string> opened = e.Lines;
   DrawHelpWindow(title, " Esc Finish   Enter New line   \x18\x19\x1B\x1A PgUp PgDn Move ");
   ShowCursor();
