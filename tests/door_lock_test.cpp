@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/control_tables.h"
 #include "own_mounts.h"
@@ -25,16 +27,19 @@ using platform::DoorLockResult;
 
 namespace {
 
-// What LockDoor answers in another process, started now in the same directory. The child
-// lets go of what it inherited first: only its own open of the lock file counts.
-DoorLockOutcome LockInAnotherProcess() {
+// What LockDoor answers for `folders` in another process, started now in the directory
+// `dir` (the same as this one's when empty). The child lets go of what it inherited
+// first: only its own open of the lock file counts.
+DoorLockOutcome LockInAnotherProcess(const std::string& dir = "",
+                                     const std::vector<std::string>& folders = {}) {
   int answer[2];
   if (pipe(answer) != 0) return {};
   pid_t child = fork();
   if (child == 0) {
     close(answer[0]);
     platform::UnlockDoor();
-    DoorLockOutcome outcome = platform::LockDoor();
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(1);
+    DoorLockOutcome outcome = platform::LockDoor(folders);
     ssize_t ignored = write(answer[1], &outcome, sizeof outcome);
     (void)ignored;
     _exit(0);
@@ -47,21 +52,22 @@ DoorLockOutcome LockInAnotherProcess() {
   return outcome;
 }
 
-// A process that holds the door until it is killed: through LockDoor, or with a bare flock
-// of the lock file that writes no process id.
-pid_t StartHolder(bool bareFlock) {
+// A process that holds the door until it is killed: through LockDoor (of the door in `dir`
+// with `folders`), or with a bare flock of the lock file that writes no process id.
+pid_t StartHolder(bool bareFlock, const std::string& dir = "",
+                  const std::vector<std::string>& folders = {}) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   pid_t child = fork();
   if (child == 0) {
     close(ready[0]);
     platform::UnlockDoor();
-    bool taken;
+    bool taken = dir.empty() || chdir(dir.c_str()) == 0;
     if (bareFlock) {
       int fd = open(platform::kDoorLockFile, O_RDONLY);
-      taken = fd >= 0 && flock(fd, LOCK_EX) == 0;
+      taken = taken && fd >= 0 && flock(fd, LOCK_EX) == 0;
     } else {
-      taken = platform::LockDoor().Result == DoorLockResult::Taken;
+      taken = taken && platform::LockDoor(folders).Result == DoorLockResult::Taken;
     }
     char c = taken ? 'y' : 'n';
     ssize_t ignored = write(ready[1], &c, 1);
@@ -142,6 +148,35 @@ TEST_F(DoorLockTest, AProcessIdOfAnEarlierHolderIsNotNamed) {
   EXPECT_EQ(platform::DoorLockMessage(refused).substr(0, 54),
             "veldconf: this door is being edited by another process");
   Kill(holder);
+}
+
+// The door directory is locked beside the lock file: a lock file removed by hand while its
+// holder runs lets no second copy in through a new file of that name.
+TEST_F(DoorLockTest, ALockFileRemovedWhileItsHolderRunsKeepsTheDoorLocked) {
+  pid_t holder = StartHolder(false);
+  ASSERT_GT(holder, 0);
+  ASSERT_TRUE(fs::remove(platform::kDoorLockFile));
+  DoorLockOutcome refused = LockInAnotherProcess();
+  EXPECT_EQ(refused.Result, DoorLockResult::Busy);
+  EXPECT_EQ(refused.Holder, 0) << "the new file names nobody";
+  Kill(holder);
+  EXPECT_EQ(LockInAnotherProcess().Result, DoorLockResult::Taken);
+}
+
+// Two doors whose CTL\ is one folder through links are one door to the lock; a door whose
+// folders are its own is not held by another door's copy.
+TEST_F(DoorLockTest, DoorsThatShareAFolderThroughLinksAreLockedAsOne) {
+  fs::create_directories("shared");
+  for (const char* door : {"a", "b", "c"}) fs::create_directories(door);
+  fs::create_directory_symlink("../shared", "a/CTL");
+  fs::create_directory_symlink("../shared", "b/CTL");
+  fs::create_directories("c/CTL");
+  pid_t holder = StartHolder(false, "a", {"CTL", "HELP"});
+  ASSERT_GT(holder, 0);
+  EXPECT_EQ(LockInAnotherProcess("b", {"CTL", "HELP"}).Result, DoorLockResult::Busy);
+  EXPECT_EQ(LockInAnotherProcess("c", {"CTL", "HELP"}).Result, DoorLockResult::Taken);
+  Kill(holder);
+  EXPECT_EQ(LockInAnotherProcess("b", {"CTL", "HELP"}).Result, DoorLockResult::Taken);
 }
 
 TEST_F(DoorLockTest, ALockFileThatIsALinkIsRefusedAndItsTargetLeftAlone) {

@@ -52,6 +52,10 @@ void MoveIntoHelp(const std::string& name) {
 
 }  // namespace
 
+std::vector<std::string> DoorFolders() {
+  return {platform::HostPath(kCtlDir), platform::HostPath(kHelpDir)};
+}
+
 void RemoveLeftovers() {
   if (!platform::DoorLockHeld()) return;
   platform::RemoveStagedLeftovers(platform::HostPath(kCtlDir));

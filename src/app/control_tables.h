@@ -2,6 +2,9 @@
 // missing, with the defaults the door expects.
 #pragma once
 
+#include <string>
+#include <vector>
+
 inline constexpr const char* kVerTable = "CTL\\_VER.DBF";
 inline constexpr const char* kGsetTable = "CTL\\_GSET.DBF";
 inline constexpr const char* kFsetTable = "CTL\\_FSET.DBF";
@@ -9,6 +12,9 @@ inline constexpr const char* kHelpDir = "HELP\\";
 inline constexpr const char* kHelpFile = "HELP\\_VELDCON.HLP";
 inline constexpr const char* kCtlDir = "CTL\\";
 
+// HELP\ and CTL\ as host paths, for the door lock: another door may share either through a
+// link, and its copy must then be kept out as a second copy of this door is.
+std::vector<std::string> DoorFolders();
 // Creates HELP\ and CTL\ when they are missing, and moves the help files found in the
 // current directory ("_VELDCON.*", "_EDITOR.HLP") into HELP\, replacing older copies.
 void PrepareDirectories();

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/control_tables.h"
 #include "app/program.h"
 #include "app/services.h"
 #include "app/settings_commands.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   // One copy per door, taken before any file of the door is read or made (and only once a
   // terminal is there, so that a start that cannot run leaves the door as it was). A copy
   // that finds the door locked gives the terminal back and says who holds it.
-  platform::DoorLockOutcome lock = platform::LockDoor();
+  platform::DoorLockOutcome lock = platform::LockDoor(DoorFolders());
   if (lock.Result == platform::DoorLockResult::Busy ||
       lock.Result == platform::DoorLockResult::Failed) {
     terminal->Shutdown();

@@ -59,7 +59,7 @@ void Complain(const std::string& line) {
 // The door lock of a writing copy, as the screens take it. Returns kDone when it is held,
 // else the exit code, its message already on stderr.
 int TakeDoorLockForSet() {
-  platform::DoorLockOutcome lock = platform::LockDoor();
+  platform::DoorLockOutcome lock = platform::LockDoor(DoorFolders());
   if (lock.Result != platform::DoorLockResult::Busy &&
       lock.Result != platform::DoorLockResult::Failed)
     return kDone;

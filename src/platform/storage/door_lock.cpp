@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // The descriptor that holds the lock; -1 when this process holds none. Plain POSIX calls,
 // not the storage seam: the lock is a matter of processes, not of the disk's faults.
 int lockFd = -1;
+// The folders locked beside it (the door directory, and the folders of its files that may
+// be shared through links), one descriptor for each folder.
+std::vector<int> folderFds;
 
 bool RefusesWrites(int error) {
   return error == EACCES || error == EROFS || error == EPERM;
@@ -76,16 +81,70 @@ void WriteHolder(int fd) {
   }
 }
 
-}  // namespace
-
-DoorLockOutcome LockDoor() {
-  if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
-  int fd = OpenLockFile();
-  if (fd < 0) return {DoorLockResult::Failed, 0, errno};
+int LockWithoutWaiting(int fd) {
   int locked;
   do {
     locked = flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
+  return locked;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void CloseFolders() {
+  for (int fd : folderFds) close(fd);
+  folderFds.clear();
+}
+
+// Locks the door directory and each of `folders` that is a directory, each folder once
+// (through whatever links lead to it), beside the lock file `fd`. A lock file removed while
+// its holder runs would let the next copy lock a new file of that name, and doors whose
+// CTL\ is one folder through links would each lock their own file: the folders' locks
+// stand against both. False when another process holds one of them. Folders that cannot
+// be locked (a file system whose locks need write access to the folder) go unlocked: the
+// lock file still stands.
+bool LockFolders(int fd, const std::vector<std::string>& folders) {
+  std::vector<struct stat> locked(1);
+  if (fstat(fd, &locked[0]) != 0) locked.clear();
+  std::vector<std::string> all = {"."};
+  all.insert(all.end(), folders.begin(), folders.end());
+  for (const std::string& folder : all) {
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (dir < 0) continue;
+    bool seen = fstat(dir, &st) != 0;
+    for (const struct stat& other : locked) seen = seen || SameInode(st, other);
+    if (seen) {
+      close(dir);
+      continue;
+    }
+    if (LockWithoutWaiting(dir) != 0) {
+      bool busy = errno == EWOULDBLOCK;
+      close(dir);
+      if (busy) return false;
+      continue;
+    }
+    folderFds.push_back(dir);
+    locked.push_back(st);
+  }
+  return true;
+}
+
+}  // namespace
+
+DoorLockOutcome LockDoor(const std::vector<std::string>& folders) {
+  if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
+  int fd = OpenLockFile();
+  if (fd < 0) return {DoorLockResult::Failed, 0, errno};
+  int locked = LockWithoutWaiting(fd);
+  if (locked == 0 && !LockFolders(fd, folders)) {
+    // Held through a folder: by a copy whose lock file was removed, or one of another door.
+    CloseFolders();
+    close(fd);
+    return {DoorLockResult::Busy, 0, 0};
+  }
   if (locked != 0) {
     int error = errno;
     DoorLockOutcome outcome{DoorLockResult::Failed, 0, error};
@@ -118,6 +177,7 @@ std::string DoorLockMessage(const DoorLockOutcome& outcome) {
 }
 
 void UnlockDoor() {
+  CloseFolders();
   if (lockFd < 0) return;
   close(lockFd);
   lockFd = -1;

@@ -7,7 +7,10 @@
 // door that may not be written the file is locked as it is (or, when there is none, the
 // directory itself), without a process id. The
 // file stays when the holder ends; it is only ever locked and rewritten, never removed,
-// since removing it would let two copies lock two different files.
+// since removing it would let two copies lock two different files. Beside the file the
+// holder locks the door directory itself and the folders it names (CTL\, HELP\), each
+// through whatever links lead to it: a lock file removed by hand while its holder runs, or
+// two doors that share a folder through links, still leave one writer.
 //
 // Take the lock before the first file of the door is read or created (the first run's
 // creation of the tables happens under it), and end at once when it is Busy: a copy that
@@ -15,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,9 +41,11 @@ struct DoorLockOutcome {
   int Errno = 0;    // the host's reason, for NotLockable and Failed
 };
 
-// Takes the door lock without waiting. Never raises: the caller decides what to do, as
-// nothing of the screen may exist yet (it writes to stderr then).
-DoorLockOutcome LockDoor();
+// Takes the door lock without waiting, with the locks of `folders` (host paths of the
+// door's folders; those that are no directory yet are passed over). Never raises: the
+// caller decides what to do, as nothing of the screen may exist yet (it writes to stderr
+// then).
+DoorLockOutcome LockDoor(const std::vector<std::string>& folders = {});
 // True while this process holds the door lock.
 bool DoorLockHeld();
 // What to tell the sysop when the lock is not Taken (Busy or Failed): the lines, each
