@@ -2,6 +2,7 @@
 // can be deleted to get its defaults back, an unwritable CTL\ is named, and other errors
 // get no such line. The report's own lines stay as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -114,6 +115,30 @@ TEST_F(Remedy, ADamagedControlTableCanBeDeletedForItsDefaults) {
     EXPECT_EQ(ReadBytes("CTL/_VER.DBF"), fresh[0]);
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), fresh[1]);
     EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), fresh[2]);
+  }
+}
+
+// A control table that is no file: nothing is made or saved in its place, and removing it
+// gets the defaults.
+TEST_F(Remedy, AControlTableThatIsNoFileIsNamed) {
+  const std::string fresh = ReadBytes("CTL/_GSET.DBF");
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
+    fs::remove("CTL/_GSET.DBF");
+    if (fifo) {
+      ASSERT_EQ(mkfifo("CTL/_GSET.DBF", 0644), 0);
+    } else {
+      fs::create_directory("CTL/_GSET.DBF");
+    }
+    Restart();
+    // The start, which makes a missing table, may not make one in its place.
+    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 5);
+    ExpectReport("Error #   5 (File access denied)", {"Error writing CTL\\_GSET.DBF. [CreateDbf]"},
+                 "CTL\\_GSET.DBF is not a file: removing it makes a new one with the defaults.");
+    fs::remove("CTL/_GSET.DBF");
+    Restart();
+    StartUp();
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), fresh);
   }
 }
 

@@ -324,7 +324,8 @@ TEST_F(SettingsCommands, ATableThatIsNoFileIsReportedAsSuch) {
   std::filesystem::remove("CTL/_GSET.DBF");
   const std::string report =
       "Program halted.\nError #   5 (File access denied)\nFailure to open CTL\\_GSET.DBF "
-      "[OpenDbf]\n";
+      "[OpenDbf]\nCTL\\_GSET.DBF is not a file: removing it makes a new one with the "
+      "defaults.\n";
   for (bool fifo : {true, false}) {
     if (fifo) {
       ASSERT_EQ(mkfifo("CTL/_GSET.DBF", 0644), 0);

@@ -4,6 +4,7 @@
 
 #include "app/control_tables.h"
 #include "errors/error_texts.h"
+#include "platform/storage/dos_files.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 std::string ControlRemedy(uint16_t code, const std::string& message) {
+  // Something that is no file (a directory, a FIFO) where a table belongs cannot be opened
+  // nor saved over, whatever the error said.
+  for (const char* table : kControlTables) {
+    if (message.find(table) != std::string::npos && platform::PathExists(table) &&
+        !platform::FileExists(table))
+      return std::string(table) + " is not a file: removing it makes a new one with the defaults.";
+  }
   if (OneOf(code, kDamagedCodes)) {
     for (const char* table : kControlTables) {
       if (message.find(table) != std::string::npos)
