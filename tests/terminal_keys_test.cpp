@@ -375,3 +375,18 @@ TEST_F(KeyDecoderTest, AnEndlessSequenceIsDroppedNotWaitedFor) {
     EXPECT_FALSE(decoder.Waiting()) << Show(head);
   }
 }
+
+// ESCDELAY as a sysop may set it, or mistype it: a number out of range is clamped, and what
+// is no number leaves the default rather than no delay at all.
+TEST(EscDelay, IsReadFromTheTextOfEscdelay) {
+  const struct {
+    const char* Text;
+    int Ms;
+  } cases[] = {
+      {nullptr, 40}, {"", 40},       {"100", 100},         {"0", 0},
+      {"-5", 0},     {"5000", 1000}, {"4294967336", 1000}, {"-99999999999999999999", 0},
+      {"abc", 40},   {"25ms", 40},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::EscDelayFromText(c.Text), c.Ms) << (c.Text ? c.Text : "(unset)");
+}

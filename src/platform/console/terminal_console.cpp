@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/console/terminal_console_impl.h"
+#include "platform/console/terminal_keys.h"
 #include "platform/console/terminal_signals.h"
 
 namespace platform {
@@ -35,9 +36,7 @@ std::string SizeText(int cols, int rows) {
 
 int EscDelayFromEnvironment() {
   // How long a lone Esc waits for the rest of a sequence; ESCDELAY as curses reads it.
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return 40;
-  return std::clamp(std::atoi(text), 0, 1000);
+  return EscDelayFromText(std::getenv("ESCDELAY"));
 }
 
 }  // namespace

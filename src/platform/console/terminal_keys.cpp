@@ -1,6 +1,10 @@
 #include "platform/console/terminal_keys.h"
 
+#include <errno.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -268,6 +272,17 @@ KeyTable BuildKeyTable(const TerminfoKeys& terminfo) {
   put("kcbt", KeyEntry{BiosKey{0, 15}, kLeftShift});
   put("kent", ControlKey(13));
   return table;
+}
+
+int EscDelayFromText(const char* text) {
+  constexpr int kDefaultMs = 40, kLongestMs = 1000;
+  if (text == nullptr || *text == '\0') return kDefaultMs;
+  errno = 0;
+  char* end = nullptr;
+  long long ms = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0') return kDefaultMs;
+  if (errno == ERANGE) return ms < 0 ? 0 : kLongestMs;
+  return static_cast<int>(std::clamp<long long>(ms, 0, kLongestMs));
 }
 
 }  // namespace platform

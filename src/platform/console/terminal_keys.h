@@ -36,6 +36,11 @@ KeyEntry CharacterKey(uint8_t ch);
 // A character typed with Alt (the terminal sent Esc before it).
 KeyEntry AltKey(uint8_t ch);
 
+// How many milliseconds a lone Esc waits for the rest of a key sequence, from the text of
+// ESCDELAY (null when it is not set): a whole number of 0 to 1000, larger numbers taken as
+// 1000; 40 when it is not set or not a number.
+int EscDelayFromText(const char* text);
+
 // `key`, a key of the table, held with Alt: the function, cursor and editing keys take
 // their Alt scan codes (Alt-F1 104, Alt-Up 152, Alt-Del 163, ...), whatever Shift or Ctrl
 // came with them; a character of the table (keypad, Enter) is that character with Alt.
