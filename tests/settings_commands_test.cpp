@@ -84,6 +84,8 @@ TEST_F(SettingsCommands, AcceptedValuesAreStoredAsTheScreensStoreThem) {
       {"b.text=Né le:", "b.text", "Né le:"},
       {"b.text=", "b.text", ""},
       {"k.text=12345678901", "k.text", "12345678901"},
+      // Codes 28 to 31, which the screen types as characters, as show prints them.
+      {"e.text=\u221F\u2194\u25B2\u25BCFax:", "e.text", "\u221F\u2194\u25B2\u25BCFax:"},
       {"c.active=no", "c.active", "N"},
       {"c.active=TRUE", "c.active", "Y"},
       {"c.active=0", "c.active", "N"},
@@ -109,6 +111,9 @@ TEST_F(SettingsCommands, AcceptedValuesAreStoredAsTheScreensStoreThem) {
   EXPECT_EQ(Record("CTL/_FSET.DBF", 1), " Sex=M/F    T 0");
   EXPECT_EQ(Record("CTL/_FSET.DBF", 2), " " + std::string(11, ' ') + "T 0");
   EXPECT_EQ(Record("CTL/_FSET.DBF", 4), " Work Phone:T 0");
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 5),
+            " \x1C\x1D\x1E\x1F"
+            "Fax:   T 0");
   EXPECT_EQ(Record("CTL/_FSET.DBF", 10), "   Your BBS:T25");
   EXPECT_EQ(Record("CTL/_FSET.DBF", 11), " 12345678901T 1");
 }
@@ -146,6 +151,9 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
       {"l.text=x", "l.text: x is not taken: there is no such setting (veldconf show lists them)"},
       {"a.txt=x", "a.txt: x is not taken: there is no such setting (veldconf show lists them)"},
       {"priv", "priv: not a KEY=VALUE pair"},
+      // A control character is named, not sent to the terminal that shows the refusal.
+      {"priv=1\x1b[2J", "priv: 1^[[2J has a character no field takes (^[)"},
+      {"a.text=\x07", "a.text: ^G has a character no field takes (^G)"},
       {"=5", "=5: not a KEY=VALUE pair"},
       {" =5", " =5: not a KEY=VALUE pair"},
   };
@@ -247,12 +255,15 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
 TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
   MakeDoor();
   const std::string before = BothTables();
-  WriteBytes("door.cfg", "priv=10\n# fine\nnonsense line\n\naflag=30\nk.text=Phone:\n");
+  WriteBytes("door.cfg", std::string("priv=10\n# fine\nnonsense line\n\naflag=30\nk.text=Phone:\n"
+                                     "afield=1\0x\n",
+                                     64));
   ProgramRun run = RunVeldconf({"set", "--from", "door.cfg"});
   EXPECT_EQ(run.Code, 2);
   EXPECT_EQ(run.Err,
             "door.cfg:3: nonsense line: not a KEY=VALUE pair\n"
-            "door.cfg:5: aflag: 30 is outside 0-8\n");
+            "door.cfg:5: aflag: 30 is outside 0-8\n"
+            "door.cfg:7: afield: 1^@x has a character no field takes (^@)\n");
   EXPECT_EQ(BothTables(), before);
 
   run = RunVeldconf({"set", "--from", "missing.cfg"});

@@ -33,6 +33,15 @@ int32_t DecodeAt(std::string_view text, size_t at, size_t length) {
   return ch;
 }
 
+// Codes 28 to 31 are typed into a field as characters (Ctrl-Backslash, Ctrl-], Ctrl-^, Ctrl-_),
+// where the other control codes are editing keys: their glyphs (which show prints) are
+// taken back as those codes. -1 for any other character.
+int TypableControlCode(char32_t ch) {
+  for (uint8_t code = 28; code <= 31; ++code)
+    if (platform::Cp437ToUnicode(code) == ch) return code;
+  return -1;
+}
+
 }  // namespace
 
 std::string Utf8FromCp437(std::string_view text) {
@@ -52,6 +61,7 @@ bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad) {
       return false;
     }
     int code = platform::Cp437FromUnicode(static_cast<char32_t>(ch));
+    if (code < 0) code = TypableControlCode(static_cast<char32_t>(ch));
     if (code < 0) {
       bad = std::string(text.substr(at, length));
       return false;

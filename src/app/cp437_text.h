@@ -8,6 +8,7 @@
 // The UTF-8 of a code page 437 text, each code as the glyph the PC shows for it.
 std::string Utf8FromCp437(std::string_view text);
 // The code page 437 text of UTF-8 `text`, taking only characters that could be typed into a
-// form field. False when `text` is not UTF-8 or holds another character; `bad` then holds
-// that character (or the bytes that are not UTF-8).
+// form field (the glyphs of codes 28 to 31 among them, as show prints those codes). False when
+// `text` is not UTF-8 or holds another character; `bad` then holds that character (or the bytes
+// that are not UTF-8).
 bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad);

@@ -52,8 +52,21 @@ std::string& TheShippedHelp() {
   return path;
 }
 
+// A line for stderr, which is most often a terminal: control characters that came with a
+// value (an Esc that would start a terminal's control sequence, a NUL that would cut the
+// line short) are shown as ^X rather than sent; a tab stays.
 void Complain(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::string shown;
+  for (char c : line) {
+    auto code = static_cast<unsigned char>(c);
+    if ((code < 0x20 && c != '\t') || code == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(code ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
 // The door lock of a writing copy, as the screens take it. Returns kDone when it is held,
