@@ -129,7 +129,8 @@ class PtyChild {
 
 // The program's shape: show a mark, wait for keys until the program is ended. The waits
 // have no deadline: what ends them is a key, a signal, or the Esc delay of a lone Esc.
-int WaitForever() {
+// With `showKeys`, each key read takes the mark's place.
+int WaitForKeys(bool showKeys) {
   std::string why;
   std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
   if (!console) return 99;
@@ -138,13 +139,18 @@ int WaitForever() {
   try {
     for (;;) {
       while (!console->KeyReady()) console->WaitForInput(std::nullopt);
-      console->ReadKey();
+      uint8_t key = console->ReadKey().Char;
+      if (showKeys) console->Video()[0] = platform::Cell{key, 0x1E};
     }
   } catch (const platform::ProgramExit& exit) {
     code = exit.Code;
   }
   console->Shutdown();
   return code;
+}
+
+int WaitForever() {
+  return WaitForKeys(false);
 }
 
 constexpr char kFullScreenOn[] = "\x1b[?1049h";
@@ -340,21 +346,7 @@ TEST(TerminalPty, TooSmallWindowShowsANoticeUntilLargeEnough) {
 
 TEST(TerminalPty, KeysTypedWhileTheNoticeShowsGoUnread) {
   // Shows the last key read in the first cell, 'X' before any.
-  PtyChild child(80, 25, [] {
-    std::string why;
-    std::unique_ptr<platform::Console> console = platform::OpenTerminal(why);
-    if (!console) return 99;
-    console->Video()[0] = platform::Cell{'X', 0x1E};
-    try {
-      for (;;) {
-        while (!console->KeyReady()) console->WaitForInput(std::nullopt);
-        console->Video()[0] = platform::Cell{console->ReadKey().Char, 0x1E};
-      }
-    } catch (const platform::ProgramExit&) {
-    }
-    console->Shutdown();
-    return 0;
-  });
+  PtyChild child(80, 25, [] { return WaitForKeys(true); });
   ASSERT_TRUE(child.ReadUntil("X"));
   child.Resize(70, 20);
   child.Signal(SIGWINCH);
