@@ -32,12 +32,6 @@ constexpr GlobalField kGlobalFields[4] = {
     {"           Auth Flag:", 12, "Authorization flag number to set after registration [0-8]."},
 };
 
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A number from 0 to `high`, replaced by the first digit typed.
 FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const char* high) {
   FieldRule rule;
@@ -82,7 +76,7 @@ void GlobalHint() {
 void CheckLogPath() {
   FormsState& f = Forms();
   f.ValidOk = true;
-  std::string path = Trimmed(*f.CurrentBuffer);
+  std::string path = WithoutBlanksAround(*f.CurrentBuffer);
   int n = LastNonBlank(path);
   if (n >= 1 && n < kPathWidth && path.back() != '\\') path += '\\';
   if (n == kPathWidth && path.back() != '\\') f.ValidOk = false;

@@ -7,6 +7,7 @@
 #include "app/field_settings.h"
 #include "app/global_settings.h"
 #include "forms/country.h"
+#include "menu/utility.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ std::vector<SettingKey> BuildKeys() {
 std::string WithoutTrailingBlanks(const std::string& text) {
   size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
-
-std::string WithoutBlanksAround(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string Bounds(const FieldRule& rule) {

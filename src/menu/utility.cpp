@@ -46,3 +46,9 @@ int LastNonBlank(const std::string& text) {
   }
   return 0;
 }
+
+std::string WithoutBlanksAround(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}

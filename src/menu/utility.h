@@ -22,3 +22,5 @@ void ClearHelpKey();
 void DrawBackdrop();
 // Position from 1 of the last character that is not a blank; 0 when there is none.
 int LastNonBlank(const std::string& text);
+// `text` without the blanks at its start and end.
+std::string WithoutBlanksAround(const std::string& text);
