@@ -87,7 +87,7 @@ RuleRefusal CheckRules(std::span<const FieldRule> rules) {
     const FieldRule& rule = rules[i];
     int number = static_cast<int>(i) + 1;
     if (!CanDeclare(rule.Type, rule.Value)) {
-      RaiseError(220, "Field " + rule.Name + " cannot be checked [CheckRules]");
+      RaiseError(kInvalidParameter, "Field " + rule.Name + " cannot be checked [CheckRules]");
       return RuleRefusal{number, FieldVerdict::Refused, "", ""};
     }
     GetEntry g = RuleEntry(rule, number);

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "platform/process/error_codes.h"
 #include "platform/process/fault.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/dos_files.h"
@@ -16,13 +17,6 @@
 
 namespace platform {
 namespace {
-
-constexpr uint16_t kRequestBeyondRange = 212;
-constexpr uint16_t kUnexpectedEnd = 213;
-constexpr uint16_t kNoDatabase = 215;
-constexpr uint16_t kInvalidSize = 216;
-constexpr uint16_t kNotDbf = 210;
-constexpr uint16_t kBadField = 211;
 
 TableState state;
 
@@ -100,7 +94,7 @@ void CloseTable(const char* operation) {
   if (Files().Close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     if (Building(name)) state.BuildFailed = true;
-    RaiseFault(DosErrorFor(err, 101), "Error writing " + name + " [" + operation + "]");
+    RaiseFault(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");
   }
 }
 
@@ -115,7 +109,7 @@ void CloseAtProgramEnd() {
 
 bool NeedOpenTable(const char* operation) {
   if (state.Fd >= 0) return true;
-  RaiseFault(kNoDatabase, std::string("No database in use [") + operation + "]");
+  RaiseFault(kNoDatabaseInUse, std::string("No database in use [") + operation + "]");
   return false;
 }
 
@@ -125,12 +119,13 @@ bool LoadRecord(uint32_t number, const char* operation) {
   ssize_t n = ReadAt(ActiveFd(), record.data(), record.size(),
                      static_cast<off_t>(RecordOffset(state.Header, number)));
   if (n < 0) {
-    RaiseFault(DosErrorFor(static_cast<int>(-n), 100),
+    RaiseFault(DosErrorFor(static_cast<int>(-n), kDiskReadError),
                "Error reading " + state.Name + " [" + operation + "]");
     return false;
   }
   if (static_cast<size_t>(n) != record.size()) {
-    RaiseFault(kUnexpectedEnd, "Unexpected end of file in " + state.Name + " [" + operation + "]");
+    RaiseFault(kUnexpectedEndOfFile,
+               "Unexpected end of file in " + state.Name + " [" + operation + "]");
     return false;
   }
   DecodeRecord(record, state.Header.Fields, state.Buffer);
@@ -186,20 +181,21 @@ bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operati
     state.Save.reset();
   }
   if (Building(state.Name)) state.BuildFailed = true;
-  RaiseFault(DosErrorFor(err, 101), "Error writing " + state.Name + " [" + operation + "]");
+  RaiseFault(DosErrorFor(err, kDiskWriteError),
+             "Error writing " + state.Name + " [" + operation + "]");
   return false;
 }
 
 void RaiseTableFault(TableFault fault, const std::string& name) {
   switch (fault) {
     case TableFault::NotDbf:
-      RaiseFault(kNotDbf, "Not a dBASE file: " + name + " [USE]");
+      RaiseFault(kNotADbaseFile, "Not a dBASE file: " + name + " [USE]");
       break;
     case TableFault::BadField:
-      RaiseFault(kBadField, "Invalid field definition in " + name + " [USE]");
+      RaiseFault(kInvalidFieldType, "Invalid field definition in " + name + " [USE]");
       break;
     case TableFault::Truncated:
-      RaiseFault(kUnexpectedEnd, "Unexpected end of file in " + name + " [USE]");
+      RaiseFault(kUnexpectedEndOfFile, "Unexpected end of file in " + name + " [USE]");
       break;
     case TableFault::None:
       break;
@@ -232,20 +228,22 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
   bool readOnly = false;
   int fd = OpenTableFile(path, readOnly);
   if (fd < 0) {
-    RaiseFault(DosOpenErrorFor(errno, path, 2), "Failure to open " + name + " [OpenDbf]");
+    RaiseFault(DosOpenErrorFor(errno, path, kFileNotFound),
+               "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   struct stat st;
   if (Files().FileStat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     Files().Close(fd);
-    RaiseFault(5, "Failure to open " + name + " [OpenDbf]");
+    RaiseFault(kFileAccessDenied, "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   std::string start(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxHeaderLength), '\0');
   ssize_t n = ReadAt(fd, start.data(), start.size(), 0);
   if (n < 0) {
     Files().Close(fd);
-    RaiseFault(DosErrorFor(static_cast<int>(-n), 100), "Error reading " + name + " [USE]");
+    RaiseFault(DosErrorFor(static_cast<int>(-n), kDiskReadError),
+               "Error reading " + name + " [USE]");
     return false;
   }
   start.resize(static_cast<size_t>(n));
@@ -302,13 +300,13 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   uint32_t recordLength = 1;
   for (const FieldDef& def : fields) {
     if (!ValidFieldDef(def)) {
-      RaiseFault(kBadField, "Invalid dBASE field definition [CreateDBF]");
+      RaiseFault(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
       return;
     }
     recordLength += def.Width;
   }
   if (recordLength > 0xFFFF || 32 * (fields.size() + 1) + 1 > kMaxHeaderLength) {
-    RaiseFault(kBadField, "Invalid dBASE field definition [CreateDBF]");
+    RaiseFault(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
     return;
   }
   std::vector<FieldDef> defs(fields.begin(), fields.end());
@@ -335,7 +333,8 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   }
   if (err != 0) {
     if (Building(name)) state.BuildFailed = true;
-    RaiseFault(DosOpenErrorFor(err, path, 101), "Error writing " + name + ". [CreateDbf]");
+    RaiseFault(DosOpenErrorFor(err, path, kDiskWriteError),
+               "Error writing " + name + ". [CreateDbf]");
   }
 }
 
@@ -442,13 +441,13 @@ bool TableBuild::Finish() {
   if (!scratch || failed) return false;  // a write of the build failed, and has raised
   const std::string message = "Error writing " + name + ". [CreateDbf]";
   if (int err = scratch->Flush(); err != 0) {
-    RaiseFault(DosErrorFor(err, 101), message);
+    RaiseFault(DosErrorFor(err, kDiskWriteError), message);
     return false;
   }
   int err = scratch->Rename(false);
   if (err == EEXIST) return false;
   if (err != 0) {
-    RaiseFault(DosOpenErrorFor(err, scratch->FinalPath(), 5), message);
+    RaiseFault(DosOpenErrorFor(err, scratch->FinalPath(), kFileAccessDenied), message);
     return false;
   }
   return true;
@@ -477,7 +476,7 @@ bool TableSave::Finish() {
   int err = WriteDate(copy->Descriptor());
   if (err == 0) err = copy->Commit();
   if (err != 0) {
-    RaiseFault(DosErrorFor(err, 101), "Error writing " + name + " [" + operation + "]");
+    RaiseFault(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");
     return false;
   }
   // The table now is the new file; the old one, still open, is closed unchanged.

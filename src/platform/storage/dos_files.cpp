@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/process/error_codes.h"
 #include "platform/process/fault.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/file_system.h"
@@ -21,10 +22,16 @@ struct ErrnoToDos {
 
 // What DOS would have answered for what the host reports.
 constexpr ErrnoToDos kDosErrors[] = {
-    {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {ELOOP, 3},         {EMFILE, 4},
-    {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EROFS, 5},         {EISDIR, 5},
-    {EEXIST, 5},   {EBADF, 6},    {ENOMEM, 8},       {EBUSY, 32},        {ETXTBSY, 32},
-    {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},      {kShortWrite, 101},
+    {ENOENT, kFileNotFound},          {ENOTDIR, kPathNotFound},
+    {ENAMETOOLONG, kPathNotFound},    {ELOOP, kPathNotFound},
+    {EMFILE, kTooManyOpenFiles},      {ENFILE, kTooManyOpenFiles},
+    {EACCES, kFileAccessDenied},      {EPERM, kFileAccessDenied},
+    {EROFS, kFileAccessDenied},       {EISDIR, kFileAccessDenied},
+    {EEXIST, kFileAccessDenied},      {EBADF, kInvalidFileHandle},
+    {ENOMEM, kNotEnoughMemory},       {EBUSY, kFileSharingViolation},
+    {ETXTBSY, kFileSharingViolation}, {ENOSPC, kDiskWriteError},
+    {EDQUOT, kDiskWriteError},        {EFBIG, kDiskWriteError},
+    {kShortWrite, kDiskWriteError},
 };
 
 // Closes a descriptor on every way out, a fatal raise included.
@@ -80,7 +87,7 @@ uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fa
   if (hostErrno == ENOENT) {
     struct stat st;
     std::string parent = ParentOf(hostPath);
-    if (Files().Stat(parent, &st) != 0 || !S_ISDIR(st.st_mode)) return 3;
+    if (Files().Stat(parent, &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
   }
   return DosErrorFor(hostErrno, fallback);
 }
@@ -136,9 +143,9 @@ void CopyFile(const std::string& source, const std::string& destination) {
   int err = CopyHostFile(from, to, reading);
   if (err == 0) return;
   if (reading) {
-    RaiseFault(DosOpenErrorFor(err, from, 100), "Error reading " + source + where);
+    RaiseFault(DosOpenErrorFor(err, from, kDiskReadError), "Error reading " + source + where);
   } else {
-    RaiseFault(DosOpenErrorFor(err, to, 101), "Error writing " + destination + where);
+    RaiseFault(DosOpenErrorFor(err, to, kDiskWriteError), "Error writing " + destination + where);
   }
 }
 
@@ -152,11 +159,11 @@ void EraseFile(const std::string& name) {
   struct stat st;
   // DOS erases files only; a directory of that name is refused as access denied.
   if (Files().LinkStat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-    RaiseFault(5, "Error erasing " + name);
+    RaiseFault(kFileAccessDenied, "Error erasing " + name);
     return;
   }
   if (Files().Unlink(path) != 0)
-    RaiseFault(DosOpenErrorFor(errno, path, 5), "Error erasing " + name);
+    RaiseFault(DosOpenErrorFor(errno, path, kFileAccessDenied), "Error erasing " + name);
 }
 
 }  // namespace platform
