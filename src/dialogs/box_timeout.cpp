@@ -11,7 +11,9 @@ constexpr uint32_t kTicksPerHour = platform::kTicksPerDay / 24;
 }  // namespace
 
 BoxTimeout TimeoutFrom(uint32_t now, uint16_t seconds) {
-  return BoxTimeout{true, (now + static_cast<uint32_t>(seconds) * 182 / 10) % kDeadlineWrap};
+  return BoxTimeout{
+      true,
+      (now + static_cast<uint32_t>(seconds) * platform::kTicksPerTenSeconds / 10) % kDeadlineWrap};
 }
 
 bool DeadlinePassed(const BoxTimeout& timeout, uint32_t now) {

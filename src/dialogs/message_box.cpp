@@ -63,9 +63,7 @@ struct SavedConsole {
 
 SavedConsole SaveConsole() {
   platform::Console& hw = platform::TheConsole();
-  SavedConsole saved{hw.CursorCol(), hw.CursorRow(), hw.CursorShape(), Screen().Window};
-  // A monochrome display shows the colour shape as no cursor at all.
-  if (VideoMode() == 7 && saved.Shape == 0x0607) saved.Shape = 0x0C0D;
+  SavedConsole saved{hw.CursorCol(), hw.CursorRow(), CursorShapeToRestore(), Screen().Window};
   HideCursor();
   SetTextWindow(1, 1, 80, ScreenRows());
   return saved;

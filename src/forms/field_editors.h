@@ -42,15 +42,15 @@ void RedrawField(const GetEntry& f);
 // then redraws.
 void RestoreLiterals(const GetEntry& f);
 
-// Cursor placement.
+// Cursor placement. A trailing name is the ReadGets command (read_gets_keys.h) that calls it.
 void EnterFieldPosition(const GetEntry& f);  // after the text with the function E
 void SkipLiterals(const GetEntry& f);        // right over literals, before each key
-void CursorLeft(const GetEntry& f);          // 19
-void CursorRight(const GetEntry& f);         // 4
-void CursorHome(const GetEntry& f);          // 11
-void CursorEnd(const GetEntry& f);           // 15
-void WordRight(const GetEntry& f);           // 6
-void WordLeft(const GetEntry& f);            // 1
+void CursorLeft(const GetEntry& f);          // kCmdLeft
+void CursorRight(const GetEntry& f);         // kCmdRight
+void CursorHome(const GetEntry& f);          // kCmdHome
+void CursorEnd(const GetEntry& f);           // kCmdEnd
+void WordRight(const GetEntry& f);           // kCmdWordRight
+void WordLeft(const GetEntry& f);            // kCmdWordLeft
 // After a typed key: one column right (not for ShowOnly), then on over literals while the
 // cursor is not beyond the last column.
 void AdvanceAfterTyped(const GetEntry& f);
@@ -65,12 +65,12 @@ bool UpperCasedAt(const GetEntry& f, int i);
 // True when TypeChar takes character c at index i of f: the type and the template agree.
 bool TakesCharAt(const GetEntry& f, int i, uint8_t c);
 // Delete at the cursor; returns true when EditBuffer changed.
-bool DeleteChar(const GetEntry& f);  // 7
-void Backspace(const GetEntry& f);   // 8
-void DeleteWord(const GetEntry& f);  // 20
-void ClearToEnd(const GetEntry& f);  // 25
-void Undo(const GetEntry& f);        // 21
-void ToggleInsert();                 // 22
+bool DeleteChar(const GetEntry& f);  // kCmdDelete
+void Backspace(const GetEntry& f);   // kCmdBackspace
+void DeleteWord(const GetEntry& f);  // kCmdDeleteWord
+void ClearToEnd(const GetEntry& f);  // kCmdClearToEnd
+void Undo(const GetEntry& f);        // kCmdUndo
+void ToggleInsert();                 // kCmdInsert
 void NextChoice(const GetEntry& f);  // Space in an M field
 
 // Real fields: whether the loop lets the decimal point or '-' reach the typed-character

@@ -53,13 +53,6 @@ void SetConsoleColour(uint8_t attr) {
   SetTextBackground(attr >> 4);
 }
 
-// The cursor shape in use, as the start-up shape is read.
-uint16_t NoteCursorShape() {
-  uint16_t shape = CursorShape();
-  if (VideoMode() == 7 && shape == 0x0607) shape = 0x0C0D;
-  return shape;
-}
-
 void StartRead(Read& r) {
   platform::Help().Context = kHelpForm;
   GetTable& table = *r.Table();
@@ -71,7 +64,7 @@ void StartRead(Read& r) {
     AddMouseZone(g.GetCol, g.Row, lastCol, g.Row, static_cast<uint16_t>(-n), kFieldZoneMask);
   }
   AddMouseZone(1, 1, platform::kScreenColumns, ScreenRows(), kRightClickKey, kRightUp);
-  r.cursorShape = NoteCursorShape();
+  r.cursorShape = CursorShapeToRestore();
   ShowCursor();
   int col = 0, row = 0;
   GetMousePos(col, row);

@@ -20,6 +20,14 @@ uint16_t CursorShape() {
   return platform::TheConsole().CursorShape();
 }
 
+uint16_t ShapeShownIn(uint8_t videoMode, uint16_t shape) {
+  return videoMode == 7 && shape == platform::kColorCursor ? platform::kMonoCursor : shape;
+}
+
+uint16_t CursorShapeToRestore() {
+  return ShapeShownIn(Screen().VideoModeValue, CursorShape());
+}
+
 bool CursorVisible() {
   const ScreenState& s = Screen();
   platform::Console& hw = platform::TheConsole();

@@ -10,4 +10,10 @@ void HideCursor();
 void ShowCursor();
 void SetCursorShape(uint16_t shape);
 uint16_t CursorShape();
+// `shape` as a display in `videoMode` shows it: a monochrome display (mode 7) shows the
+// colour underline as no cursor at all, so that shape is taken as the monochrome one.
+uint16_t ShapeShownIn(uint8_t videoMode, uint16_t shape);
+// The shape in use, to be set again later: what the start-up shape, a message box and a
+// form note, ShapeShownIn the current video mode.
+uint16_t CursorShapeToRestore();
 bool CursorVisible();

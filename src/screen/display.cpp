@@ -64,11 +64,11 @@ void StartScreen() {
   state.Adapter = info.Adapter;
   state.Ega = info.Ega;
   bool mono = info.VideoMode == 7;
-  state.NormalCursor = mono ? 0x0C0D : 0x0607;
-  state.BigCursor = mono ? 0x070D : 0x0407;
+  state.NormalCursor = mono ? platform::kMonoCursor : platform::kColorCursor;
+  state.BigCursor = mono ? platform::kMonoBigCursor : platform::kColorBigCursor;
   // Video memory is the console's own cell array: no segment to find, no CGA snow to wait
   // out, no multitasker's shadow buffer to ask for.
-  state.StartCursor = (mono && info.StartCursor == 0x0607) ? 0x0C0D : info.StartCursor;
+  state.StartCursor = ShapeShownIn(info.VideoMode, info.StartCursor);
   state.ConsoleAttr = info.AttrUnderCursor & 0x7F;
   state.ActiveFieldAttr = 0;
   state.Window = TextWindowRect{1, 1, 80, state.Rows};

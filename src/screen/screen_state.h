@@ -52,9 +52,9 @@ struct ScreenState {
   uint8_t VideoModeValue = 3;
   uint16_t Adapter = 0x0500;
   bool Ega = true;
-  uint16_t NormalCursor = 0x0607;
-  uint16_t BigCursor = 0x0407;
-  uint16_t StartCursor = 0x0607;
+  uint16_t NormalCursor = platform::kColorCursor;
+  uint16_t BigCursor = platform::kColorBigCursor;
+  uint16_t StartCursor = platform::kColorCursor;
 
   // Insert or overwrite, owned by the field editors; ShowCursor picks the shape from it.
   bool InsertMode = false;

@@ -15,7 +15,7 @@ DisplayInfo DisplayFor(bool color, int rows) {
   DisplayInfo info;
   info.VideoMode = color ? 3 : 7;
   info.Adapter = color ? 0x0500 : 0x0501;
-  info.StartCursor = color ? 0x0607 : 0x0C0D;
+  info.StartCursor = color ? kColorCursor : kMonoCursor;
   info.Ega = true;
   info.RowsByte = static_cast<uint8_t>(rows - 1);
   info.AttrUnderCursor = 0x07;

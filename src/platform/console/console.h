@@ -42,13 +42,21 @@ enum ShiftFlag : uint8_t {
   kAlt = 0x08,
 };
 
+// BIOS cursor shapes, start scan line in the high byte and end line in the low: the
+// underline and the insert-mode half block of a colour adapter (8 scan lines a row) and of
+// a monochrome one (14).
+constexpr uint16_t kColorCursor = 0x0607;
+constexpr uint16_t kColorBigCursor = 0x0407;
+constexpr uint16_t kMonoCursor = 0x0C0D;
+constexpr uint16_t kMonoBigCursor = 0x070D;
+
 // What the display BIOS and the BIOS data area tell at start-up.
 struct DisplayInfo {
-  uint8_t VideoMode = 3;          // 7 monochrome, 3 colour text
-  uint16_t Adapter = 0x0500;      // DetectAdapter code
-  bool Ega = true;                // EgaPresent
-  uint8_t RowsByte = 24;          // BIOS byte 0040h:0084h, rows minus one
-  uint16_t StartCursor = 0x0607;  // cursor shape in use when the program started
+  uint8_t VideoMode = 3;                // 7 monochrome, 3 colour text
+  uint16_t Adapter = 0x0500;            // DetectAdapter code
+  bool Ega = true;                      // EgaPresent
+  uint8_t RowsByte = 24;                // BIOS byte 0040h:0084h, rows minus one
+  uint16_t StartCursor = kColorCursor;  // cursor shape in use when the program started
   uint8_t AttrUnderCursor = 0x07;
 };
 
@@ -119,6 +127,8 @@ Console& TheConsole();
 void InstallConsole(std::unique_ptr<Console> console);
 bool ConsoleInstalled();
 
+// The BIOS count runs at 18.2 ticks a second: this many in every ten seconds.
+constexpr uint32_t kTicksPerTenSeconds = 182;
 // Ticks in a day: the BIOS count goes back to 0 after this many.
 constexpr uint32_t kTicksPerDay = 1573040;
 

@@ -65,7 +65,8 @@ void HeadlessConsole::SetCursorPos(int col0, int row0) {
 }
 
 uint32_t HeadlessConsole::Ticks() {
-  return static_cast<uint32_t>(static_cast<uint64_t>(millis_) * 182 / 10000) % kTicksPerDay;
+  return static_cast<uint32_t>(static_cast<uint64_t>(millis_) * kTicksPerTenSeconds / 10000) %
+         kTicksPerDay;
 }
 
 bool HeadlessConsole::PauseOver() {
@@ -143,8 +144,8 @@ void HeadlessConsole::WaitForInput(std::optional<uint32_t> until) {
     // count on as the polls of any spinning loop do.
     if (ticks == 0) return;
     // The first millisecond of that tick, on the clock that Ticks() reads.
-    uint64_t tick = uint64_t{millis_} * 182 / 10000 + ticks;
-    target = (tick * 10000 + 181) / 182;
+    uint64_t tick = uint64_t{millis_} * kTicksPerTenSeconds / 10000 + ticks;
+    target = (tick * 10000 + kTicksPerTenSeconds - 1) / kTicksPerTenSeconds;
   } else if (!script_.empty()) {
     target = pause_until_;  // the head is a pause, begun by InputAtHead
   }

@@ -111,7 +111,7 @@ class HeadlessConsole : public Console {
   std::deque<Item> script_;
   int cursor_col_ = 0;
   int cursor_row_ = 0;
-  uint16_t cursor_shape_ = 0x0607;
+  uint16_t cursor_shape_ = kColorCursor;
   uint8_t shift_ = 0;
   uint32_t millis_;
   uint32_t pause_until_ = 0;
