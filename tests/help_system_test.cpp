@@ -30,8 +30,9 @@ class HelpKeys : public SettingsTest {
     platform::Help().Page = 1;
   }
   void WriteHelp(const std::string& text) { WriteBytes(HelpFilePath(), text); }
-  // Looks at the screen before and after a help key, and at the help window meanwhile.
-  void PushHelpKey(uint8_t scan, std::string& firstLine) {
+  // Looks at the screen before and after a help key, and at the help window meanwhile: its
+  // first line of text and, when asked, the key line at its foot.
+  void PushHelpKey(uint8_t scan, std::string& firstLine, std::string* keyLine = nullptr) {
     hw->PushCapture([this] {
       before_ = Cells();
       beforeShape_ = CursorShape();
@@ -39,7 +40,15 @@ class HelpKeys : public SettingsTest {
     });
     hw->PushExtended(scan);
     hw->PushPause(100);  // the help key empties the keyboard buffer: type on after it
-    hw->PushCapture([this, &firstLine] { firstLine = hw->Text(8, 5, 66); });
+    hw->PushCapture([this, &firstLine, keyLine] {
+      firstLine = hw->Text(8, 5, 66);
+      if (keyLine != nullptr) *keyLine = hw->Text(7, HelpWindowArea::KeyRow, 68);
+    });
+  }
+  // The key line as the help window centres it.
+  static std::string KeyLine(const std::string& keys) {
+    size_t left = (68 - keys.size()) / 2;
+    return std::string(left, ' ') + keys + std::string(68 - left - keys.size(), ' ');
   }
   void PushCloseAndCheck() {
     hw->PushKey(27);
@@ -86,13 +95,14 @@ TEST_F(HelpKeys, F1ShowsTheFieldThenTheScreenEntryThenTheHint) {
   EXPECT_EQ(onField2, Line("The level."));
   EXPECT_EQ(onField3, Line("The screen.")) << "a field without its own entry shows the screen's";
 
-  std::string nothing;
+  std::string nothing, keys;
   WriteHelp("");
-  PushHelpKey(59, nothing);
+  PushHelpKey(59, nothing, &keys);
   PushCloseAndCheck();
   PushLeaveForm();
   GlobalSettingsScreen();
   EXPECT_EQ(nothing, Line("No help has been written for this yet. Press Alt-F1 to write it."));
+  EXPECT_EQ(keys, KeyLine(" Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit "));
 }
 
 TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
@@ -216,10 +226,10 @@ TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
     std::filesystem::remove_all(path);
     c.make(path);
     auto kind = std::filesystem::symlink_status(path).type();
-    std::string shown[3];
+    std::string shown[3], keyLines[3];
     const uint8_t keys[3] = {59, 104, 84};
     for (int k = 0; k < 3; ++k) {
-      PushHelpKey(keys[k], shown[k]);
+      PushHelpKey(keys[k], shown[k], &keyLines[k]);
       PushCloseAndCheck();
     }
     PushLeaveForm();
@@ -227,6 +237,8 @@ TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(shown[k], Line(std::string("No help can be shown: HELP\\_VELDCON.HLP ") + c.says))
           << c.name << ", help key " << int(keys[k]);
+      EXPECT_EQ(keyLines[k], KeyLine(" Esc Close   \x18\x19 PgUp PgDn Scroll "))
+          << c.name << ", help key " << int(keys[k]) << ": editing is refused, and not offered";
     }
     EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << c.name << " was replaced";
     std::filesystem::remove_all(path);

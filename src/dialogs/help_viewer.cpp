@@ -21,7 +21,9 @@ HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string
   int last = std::max(0, static_cast<int>(lines.size()) - Area::TextRows);
   int top = 0;
   HideCursor();
-  DrawHelpWindow(title, " Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit ");
+  // Where editing is refused, the key line does not offer it.
+  DrawHelpWindow(title, editKeyCode < 0 ? " Esc Close   \x18\x19 PgUp PgDn Scroll "
+                                        : " Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit ");
   for (;;) {
     DrawHelpLines(lines, top);
     int key = ReadHelpKey();

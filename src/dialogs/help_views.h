@@ -8,7 +8,8 @@
 enum class HelpViewEnd { Closed, EditRequested };
 
 // Shows the lines, word-wrapped, in the help window; Up, Down, PgUp, PgDn, Home and End
-// scroll, Esc, Enter or a right click close, and the edit key asks to edit the text.
+// scroll, Esc, Enter or a right click close, and the edit key asks to edit the text. An
+// edit key code below 0 refuses editing, and the key line then does not offer it.
 HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string>& lines,
                          int editKeyCode);
 
