@@ -410,6 +410,27 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
   EXPECT_EQ(Get("aflag"), "1\n");
 }
 
+// A global table without its record holds no settings: show and get stop with the number
+// that check and set give it, instead of printing blanks as settings.
+TEST_F(SettingsCommands, AGlobalTableWithoutItsRecordHasNothingToShow) {
+  MakeDoor();
+  std::string noRecord = ReadBytes("CTL/_GSET.DBF").substr(0, 161) + "\x1a";
+  noRecord[4] = 0;
+  WriteBytes("CTL/_GSET.DBF", noRecord);
+  const std::string message = "Database CTL\\_GSET.DBF is empty [USE]";
+  std::vector<std::string> report = FatalReportLines(212, message);
+  report.erase(report.begin());
+  report.back() = ControlRemedy(212, message);
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"show"}, {"show", "--json"}, {"get", "priv"}, {"get", "a.text"}}) {
+    ProgramRun run = RunVeldconf(args);
+    EXPECT_EQ(run.Code, 212) << args[0];
+    EXPECT_EQ(run.Out, "") << args[0];
+    EXPECT_EQ(run.Err, Joined(report)) << args[0];
+  }
+  EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), noRecord);
+}
+
 TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
   MakeDoor();
   const std::string before = BothTables();

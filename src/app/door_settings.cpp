@@ -30,6 +30,23 @@ void OpenFieldTable() {
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
 }
 
+// A global table without its record, open: the screen would show it as blanks, and its
+// save has no record to replace. Ends the program with 212 for `operation`.
+void RefuseEmptyGlobalTable(const char* operation) {
+  if (platform::RecordCount() == 0)
+    RaiseError(kRequestBeyondRange,
+               "Database " + std::string(kGsetTable) + " is empty [" + operation + "]");
+}
+
+void ReadBothTables(bool needGlobalRecord) {
+  OpenGlobalTable();
+  if (needGlobalRecord) RefuseEmptyGlobalTable("USE");
+  platform::USE("");
+  OpenFieldTable();
+  LoadFieldRows();
+  platform::USE("");
+}
+
 }  // namespace
 
 const char* MissingTable(const std::vector<const char*>& tables) {
@@ -40,11 +57,7 @@ const char* MissingTable(const std::vector<const char*>& tables) {
 }
 
 void ReadDoorSettings() {
-  OpenGlobalTable();
-  platform::USE("");
-  OpenFieldTable();
-  LoadFieldRows();
-  platform::USE("");
+  ReadBothTables(true);
 }
 
 std::vector<std::string> HeldRefusals(bool global) {
@@ -64,8 +77,9 @@ std::vector<std::string> HeldRefusals(bool global) {
 std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& changes) {
   // First both tables read, the changes made and every field of a table to be written
   // checked, as YES checks the whole form: a value of the table that no change touches
-  // must pass too. Only then is anything written.
-  ReadDoorSettings();
+  // must pass too. Only then is anything written. A change of the questionnaire alone does
+  // not need the global record.
+  ReadBothTables(false);
   std::vector<std::string> refusals;
   for (bool global : {true, false}) {
     if (!AnyFor(changes, global)) continue;
@@ -98,9 +112,7 @@ void CheckDoorTables() {
   platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
   platform::USE("");
   OpenGlobalTable();
-  // The screen shows an empty table as blanks, but its save has no record to replace.
-  if (platform::RecordCount() == 0)
-    RaiseError(kRequestBeyondRange, "Database " + std::string(kGsetTable) + " is empty [REPLACE]");
+  RefuseEmptyGlobalTable("REPLACE");
   platform::USE("");
   OpenFieldTable();
   LoadFieldRows();

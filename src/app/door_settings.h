@@ -18,7 +18,8 @@ struct SettingChange {
 const char* MissingTable(const std::vector<const char*>& tables);
 // Reads both settings tables as their screens open them: the global record into its buffer,
 // the questionnaire rows into FieldRows and RequiredYes. Nothing is written. A table that
-// cannot be read ends the program through the error reporter, as it would end a screen.
+// cannot be read ends the program through the error reporter, as it would end a screen,
+// and so does a global table without its record (212): it holds no settings to show.
 void ReadDoorSettings();
 // Saves `changes` as the screens save on YES: the global record replaced in CTL\_GSET.DBF,
 // all eleven rows written back into CTL\_FSET.DBF, each table only when a change is for it,
