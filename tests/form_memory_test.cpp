@@ -7,6 +7,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "forms/forms_start.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "test_support.h"

@@ -1,6 +1,6 @@
 // The form tests: the layers up to the screen, then form entry.
 #include "errors/errors.h"
-#include "forms/forms_state.h"
+#include "forms/forms_start.h"
 #include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/dbf_engine.h"

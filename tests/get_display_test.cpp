@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/country.h"
+#include "forms/field_display.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"

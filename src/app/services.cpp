@@ -5,7 +5,7 @@
 #include "dialogs/help_system.h"
 #include "dialogs/message_box.h"
 #include "errors/errors.h"
-#include "forms/forms_state.h"
+#include "forms/forms_start.h"
 #include "forms/get_levels.h"
 #include "menu/field_defs.h"
 #include "platform/help/help_context.h"

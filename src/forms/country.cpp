@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "forms/forms_state.h"
-
 namespace {
+
+// The settings in force: fixed at start-up, and set again only by tests.
+CountrySettings inForce;
 
 struct CountryRow {
   const char* TrueChars;
@@ -76,13 +77,13 @@ std::string AsciiUpper(std::string_view text) {
 }  // namespace
 
 const CountrySettings& Country() {
-  return Forms().CountrySet;
+  return inForce;
 }
 
 void SetCountry(int code) {
   if (code == 1 || code < 0 || code > 8) code = 0;
   const CountryRow& row = kCountries[code];
-  CountrySettings& c = Forms().CountrySet;
+  CountrySettings& c = inForce;
   c.CountryCode = static_cast<uint8_t>(code);
   c.TrueChars = row.TrueChars;
   c.FalseChars = row.FalseChars;

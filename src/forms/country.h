@@ -17,9 +17,11 @@ struct CountrySettings {
   char ThousandsSep = ',';
 };
 
-// The settings in force (kept in the form layer's state).
+// The settings in force: the country's own small state, which the conversions read. Code 0's
+// until start-up applies the country it finds.
 const CountrySettings& Country();
-// Applies the settings of `code`; 1 and codes above 8 are taken as 0.
+// Applies the settings of `code`; 1 and codes above 8 are taken as 0 (so SetCountry(0) is
+// also the reset that tests use).
 void SetCountry(int code);
 
 // The date template of the country in force: "99/99/99", "99-99-99" or "99.99.99".

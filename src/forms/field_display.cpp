@@ -1,7 +1,7 @@
-// Showing the field being edited: loading its text, drawing all or part of it in the
-// editing colour, and putting template literals back after a hook procedure: field_display.h
-// and the drawing part of field_editors.h (EditingAttr, LoadField, RedrawField,
-// RestoreLiterals).
+// Showing the field being edited: loading its text (FieldToBuffer), drawing all or part of
+// it in the editing colour, and putting template literals back after a hook procedure:
+// field_display.h and the drawing part of field_editors.h (EditingAttr, LoadField,
+// RedrawField, RestoreLiterals).
 #include "forms/field_display.h"
 
 #include "forms/field_editors.h"
@@ -19,6 +19,11 @@ std::string& Text() {
 uint8_t EditingAttr(const GetEntry& f) {
   uint8_t active = Screen().ActiveFieldAttr;
   return active != 0 ? active : f.EnhancedAttr;
+}
+
+void FieldToBuffer(const GetEntry& f) {
+  Text() = EditText(f);
+  RedrawField(f);
 }
 
 void FitToField(const GetEntry& f) {

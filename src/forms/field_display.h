@@ -3,6 +3,9 @@
 
 #include "forms/get_table.h"
 
+// Fills EditBuffer from f's variable (EditText) and shows it at the field in the editing
+// colour, a Password as asterisks.
+void FieldToBuffer(const GetEntry& f);
 // Cuts or pads EditBuffer with blanks to the buffer's length (BufferLength).
 void FitToField(const GetEntry& f);
 // Draws EditBuffer's characters `from` to `to` (from 1) at their cells in the editing

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "forms/country.h"
 #include "forms/field_display.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"

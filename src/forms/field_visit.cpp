@@ -3,6 +3,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "forms/country.h"
 #include "forms/field_checks.h"
 #include "forms/field_editors.h"
 #include "forms/formatting.h"

@@ -4,11 +4,8 @@
 
 #include "forms/conversions.h"
 #include "forms/country.h"
-#include "forms/field_editors.h"
 #include "forms/forms_state.h"
 #include "screen/input.h"
-#include "screen/screen_state.h"
-#include "screen/video.h"
 
 namespace {
 
@@ -137,20 +134,6 @@ std::string EditText(const GetEntry& g) {
   if (ZeroShowsBlank(g, text)) text.assign(g.Width, ' ');
   text.resize(std::max(g.Width, 0), ' ');
   return text;
-}
-
-void DrawFieldText(const GetEntry& g, const std::string& text, uint8_t attr) {
-  const TextWindowRect& w = Screen().Window;
-  const std::string shown =
-      g.Type == FieldType::Password ? PasswordMask(text, static_cast<int>(text.size())) : text;
-  PutText(shown, w.Y1 + g.Row - 1, w.X1 + g.GetCol - 1, attr);
-}
-
-void FieldToBuffer(const GetEntry& g) {
-  FormsState& f = Forms();
-  f.EditBuffer = EditText(g);
-  DrawFieldText(g, f.EditBuffer, EditingAttr(g));
-  RefreshScreen();
 }
 
 void BufferToField(const GetEntry& g) {

@@ -1,5 +1,6 @@
-// How a GET's value becomes text and back: display texts, the edit buffer, and the template
-// characters the field editors enforce. The number conversions are in conversions.h.
+// How a GET's value becomes text and back: display texts, the edit buffer's text, and the
+// template characters the field editors enforce. Pure conversion: nothing here draws (the
+// field's drawing is field_display.h). The number conversions are in conversions.h.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +19,8 @@ std::string DisplayText(const GetEntry& g);
 // The text EditBuffer takes when g is entered: as DisplayText, but a Password in clear, a
 // Real with its decimal point in place, and Width characters long.
 std::string EditText(const GetEntry& g);
-// Fills EditBuffer from g's variable and shows it at the field in the editing colour.
-void FieldToBuffer(const GetEntry& g);
 // Stores EditBuffer into g's variable as its type says; Memo and ShowOnly store nothing.
 void BufferToField(const GetEntry& g);
-// Writes `text` as field g shows it (a Password as asterisks) at g's position in attr.
-void DrawFieldText(const GetEntry& g, const std::string& text, uint8_t attr);
 // A Password's screen form: one '*' per character before the trailing blanks, then blanks.
 std::string PasswordMask(const std::string& text, int width);
 

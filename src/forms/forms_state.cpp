@@ -1,14 +1,5 @@
 #include "forms/forms_state.h"
 
-#include <algorithm>
-#include <new>
-
-#include "errors/errors.h"
-#include "forms/get_levels.h"
-#include "platform/process/program_exit.h"
-#include "screen/display.h"
-#include "screen/screen_state.h"
-
 namespace {
 FormsState state;
 }
@@ -19,30 +10,4 @@ FormsState& Forms() {
 
 void ResetFormsState() {
   state = FormsState{};
-}
-
-void StartForms() {
-  ResetFormsState();
-  platform::AddExitProc(&EndForms);
-  try {
-    state.Levels[1].Table = std::make_unique<GetTable>();
-  } catch (const std::bad_alloc&) {
-    RaiseError(kInsufficientMemory, "For GET table [SAYGET]");
-    // Forms cannot run without the first level, so the program ends even when the
-    // reporter was told to return, and it ends as a failure.
-    ReportFatalError();
-    platform::EndProgram(ExitCodeFor(kInsufficientMemory));
-  }
-  state.GetLevel = 1;
-  state.SGNextField = 0;
-  Screen().ActiveFieldAttr = 0;
-  SetCountry(DetectCountry(ReadCountryEnvironment()));
-}
-
-void EndForms() {
-  for (int level = std::min(state.GetLevel, kMaxGetLevels); level >= 1; --level) {
-    state.GetLevel = level;
-    ClearGets();
-  }
-  EndScreen();
 }

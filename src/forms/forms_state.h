@@ -1,6 +1,6 @@
 // The form-entry layer's program-wide state: the GET levels and their tables, the hint
-// procedure, the country settings, and the state that the field editors, the ReadGets loop
-// and the hook procedures share.
+// procedure, and the state that the field editors, the ReadGets loop and the hook
+// procedures share. The country settings keep a state of their own (country.h).
 #pragma once
 
 #include <array>
@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "forms/country.h"
 #include "forms/get_table.h"
 
 // How the last read ended (ReadExitCode); a positive value means the user abandoned the form.
@@ -31,7 +30,6 @@ struct FormsState {
   int GetLevel = 1;                                     // the level in force, 1 to 6
   std::array<GetLevelState, kMaxGetLevels + 1> Levels;  // indexed by level; [0] unused
   FormProc HintProc = nullptr;
-  CountrySettings CountrySet;
 
   // The field being edited.
   std::string EditBuffer;
@@ -57,9 +55,3 @@ struct FormsState {
 FormsState& Forms();
 // Back to the values before start-up, every level closed (tests).
 void ResetFormsState();
-
-// Starts the form layer: level 1's table, SGNextField 0, ActiveFieldAttr 0, and the
-// country found in the environment. Error 217 when the table cannot be had.
-void StartForms();
-// Releases the GETs of every level and sets the start-up cursor shape again.
-void EndForms();

@@ -155,20 +155,6 @@ bool Declarable(FieldType type) {
 
 }  // namespace
 
-bool IsNumericType(FieldType type) {
-  switch (type) {
-    case FieldType::Byte:
-    case FieldType::Real:
-    case FieldType::Word:
-    case FieldType::Integer:
-    case FieldType::ShortInt:
-    case FieldType::LongInt:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool ValueFitsType(const GetValue& value, FieldType type) {
   return !IsNull(value) && Fits(value, type);
 }

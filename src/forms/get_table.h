@@ -54,7 +54,19 @@ concept GetVariable = std::same_as<T, bool> || std::same_as<T, uint8_t> || std::
 bool ValueFitsType(const GetValue& value, FieldType type);
 
 // The types whose field holds a number: Byte, Real, Word, Integer, ShortInt, LongInt.
-bool IsNumericType(FieldType type);
+constexpr bool IsNumericType(FieldType type) {
+  switch (type) {
+    case FieldType::Byte:
+    case FieldType::Real:
+    case FieldType::Word:
+    case FieldType::Integer:
+    case FieldType::ShortInt:
+    case FieldType::LongInt:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // A procedure without arguments installed by the caller: a hint or valid procedure. It
 // learns about the field through the shared form-entry state (forms_state.h).

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/conversions.h"
+#include "forms/country.h"
 #include "forms/field_display.h"
 #include "forms/field_editors.h"
 #include "forms/formatting.h"
