@@ -110,7 +110,12 @@ bool SameFile(const std::string& first, const std::string& second) {
 }
 
 bool CreateDirectory(const std::string& name) {
-  return Files().MakeDirectory(HostPath(name), 0777) == 0;
+  std::string path = HostPath(name);
+  if (Files().MakeDirectory(path, 0777) != 0) return false;
+  // The files saved into it next are flushed with their names; the directory's own name
+  // must be on the disk as well, or a power cut loses them all.
+  SyncDirectoryOf(path);
+  return true;
 }
 
 namespace {
@@ -162,8 +167,12 @@ void EraseFile(const std::string& name) {
     RaiseFault(kFileAccessDenied, "Error erasing " + name);
     return;
   }
-  if (Files().Unlink(path) != 0)
+  if (Files().Unlink(path) != 0) {
     RaiseFault(DosOpenErrorFor(errno, path, kFileAccessDenied), "Error erasing " + name);
+    return;
+  }
+  // An erase that a power cut takes back would bring a moved file back beside its copy.
+  SyncDirectoryOf(path);
 }
 
 }  // namespace platform
