@@ -1,5 +1,8 @@
 #include "door_support.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -20,3 +23,13 @@ Report ReportOf(const platform::HeadlessConsole& console) {
 }
 
 const std::string kHelpText = "@@ GLOBAL SETTINGS | 1 | 0\nThe door's global settings.\n";
+
+const char* NameOf(Stop stop) {
+  return stop == Stop::Kill ? "kill" : "power cut";
+}
+
+void StopNow(platform::FaultyFileSystem& files, Stop stop) {
+  if (stop == Stop::PowerCut) files.Crash();
+  raise(SIGKILL);
+  _exit(4);  // not reached: SIGKILL cannot be caught
+}

@@ -18,6 +18,7 @@
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
 #include "platform/storage/faulty_file_system.h"
+#include "platform/storage/staged_file.h"
 #include "settings_test_support.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,71 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
   }
 }
 
+// A first run stopped at each of its calls to the disk in turn by a real SIGKILL, the host
+// keeping every write (a kill) or only what was synced (a power cut): each file is a whole
+// file of the first run or the help file still waiting to be moved, the help file is not
+// lost, the whole first run is there once the run is over, and the next run finishes it.
+TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRunFinishesIt) {
+  const std::map<std::string, std::string> whole = WholeFirstRun();
+  EnterNewDoor();
+  Restart();
+  int calls = 0;
+  platform::InstallFaultyFileSystem().BeforeCall = [&](FileCall, int, const std::string&) {
+    ++calls;
+  };
+  StartUp();
+  platform::RunExitProcs();
+  platform::InstallFileSystem(nullptr);
+  ASSERT_GT(calls, 10);
+  for (Stop stop : kStops) {
+    // The last stop comes after every call, when the run has ended.
+    for (int kill = 1; kill <= calls + 1; ++kill) {
+      const std::string where = std::string(NameOf(stop)) + " at call " + std::to_string(kill);
+      EnterNewDoor();
+      Restart();
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
+        f.BeforeCall = [&f, kill, stop, seen = 0](FileCall, int, const std::string&) mutable {
+          if (++seen == kill) StopNow(f, stop);
+        };
+        ExitCodeOf(&StartUp);
+        platform::RunExitProcs();
+        StopNow(f, stop);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << where << ": not stopped";
+
+      std::map<std::string, std::string> left = FilesHere();
+      std::erase_if(left, [](const auto& file) {
+        return platform::IsStagedName(fs::path(file.first).filename().string());
+      });  // a scratch file of a kill: the next start removes it
+      for (const auto& [name, bytes] : left) {
+        bool waiting = name == "_VELDCON.HLP" && bytes == kHelpText;
+        EXPECT_TRUE(waiting || (whole.count(name) && whole.at(name) == bytes))
+            << where << ": " << name << " is not a whole file of the first run";
+      }
+      EXPECT_TRUE(left.count("_VELDCON.HLP") || left.count("HELP/_VELDCON.HLP"))
+          << where << ": the help file was lost";
+      if (kill > calls) {
+        EXPECT_EQ(left, whole) << where << ": the finished first run was lost";
+      }
+
+      // The next run, holding the door lock as the program does.
+      ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
+      Restart();
+      EXPECT_EQ(ExitCodeOf(&StartUp), -1) << where << ": " << ReportOf(*hw).Message;
+      platform::RunExitProcs();
+      platform::UnlockDoor();
+      std::map<std::string, std::string> after = FilesHere();
+      after.erase(platform::kDoorLockFile);
+      EXPECT_EQ(after, whole) << where << ": the next run did not finish the door";
+    }
+  }
+}
+
 // Another process (a copy in a door whose file system has no locks, a script) makes a table
 // while this first run builds the same one: the one that took the name first is kept as it
 // is and read, not built again, and the scratch file of the build is removed.
@@ -246,19 +312,26 @@ class SaveFaultTest : public SettingsTest {
   // Runs a screen with `typed` in its first field and answers `answer` to "Save new
   // information?", with `faults` in force from that answer on. The exit code, -1 when the
   // program was left through Quit.
+  // `atEnd` runs when the program has ended, before the faulty file system is taken away.
   int SaveScreen(uint8_t menuKey, const std::string& typed, char answer,
-                 const std::function<void(platform::FaultyFileSystem&)>& faults) {
+                 const std::function<void(platform::FaultyFileSystem&)>& faults,
+                 const std::function<void(platform::FaultyFileSystem&)>& atEnd = {}) {
+    platform::FaultyFileSystem* faulty = nullptr;
     platform::RunExitProcs();
     Restart();
     hw->PushKey(menuKey);
     PushCtrl('Y');
     hw->PushText(typed);
     PushEsc();
-    hw->PushCapture([&] { faults(platform::InstallFaultyFileSystem()); });
+    hw->PushCapture([&] {
+      faulty = &platform::InstallFaultyFileSystem();
+      faults(*faulty);
+    });
     hw->PushKey(static_cast<uint8_t>(answer));
     hw->PushText("3Y");
     int code = ExitCodeOf([] { RunProgram(); });
     platform::RunExitProcs();  // as the program's end does, closing what is still open
+    if (atEnd && faulty) atEnd(*faulty);
     platform::InstallFileSystem(nullptr);
     return code;
   }
@@ -334,11 +407,12 @@ TEST_F(SaveFaultTest, AFieldSettingsSaveStruckAtAnyCallKeepsTheWholeOldTable) {
   }
 }
 
-// The Field Settings save killed at each of its calls to the disk in turn, by a real
-// SIGKILL in a child process: the table is the whole old one up to the rename and the whole
-// new one after it, and the next start, holding the door lock, removes the scratch file that
-// the killed copy left.
-TEST_F(SaveFaultTest, AFieldSettingsSaveKilledAtAnyCallLeavesTheOldOrTheNewTable) {
+// The Field Settings save stopped at each of its calls to the disk in turn by a real SIGKILL
+// in a child process, the host keeping every write (a kill) or only what was synced (a power
+// cut): the table is the whole old one up to the rename and the whole new one after it, the
+// new one once the save is over, and the next start, holding the door lock, removes the
+// scratch file that the stopped copy left.
+TEST_F(SaveFaultTest, AFieldSettingsSaveStoppedAtAnyCallLeavesTheOldOrTheNewTable) {
   const std::string old = ReadBytes("CTL/_FSET.DBF");
   std::map<std::string, std::string> before = FilesHere();
   int calls = 0;
@@ -348,43 +422,53 @@ TEST_F(SaveFaultTest, AFieldSettingsSaveKilledAtAnyCallLeavesTheOldOrTheNewTable
   const std::string saved = ReadBytes("CTL/_FSET.DBF");
   ASSERT_NE(saved, old);
   ASSERT_GT(calls, 3);
-  bool sawOld = false;
-  bool sawNew = false;
-  for (int kill = 1; kill <= calls; ++kill) {
-    WriteBytes("CTL/_FSET.DBF", old);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int seen = 0;
-      SaveScreen('1', "Gender", 'Y', [&](platform::FaultyFileSystem& f) {
-        f.BeforeCall = [&](FileCall, int, const std::string&) {
-          if (++seen == kill) raise(SIGKILL);
-        };
-      });
-      _exit(3);  // the save ended without being killed
+  for (Stop stop : kStops) {
+    bool sawOld = false;
+    bool sawNew = false;
+    // The last stop comes after every call, when the program has ended.
+    for (int kill = 1; kill <= calls + 1; ++kill) {
+      const std::string where = std::string(NameOf(stop)) + " at call " + std::to_string(kill);
+      WriteBytes("CTL/_FSET.DBF", old);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int seen = 0;
+        SaveScreen(
+            '1', "Gender", 'Y',
+            [&](platform::FaultyFileSystem& f) {
+              f.BeforeCall = [&](FileCall, int, const std::string&) {
+                if (++seen == kill) StopNow(f, stop);
+              };
+            },
+            [&](platform::FaultyFileSystem& f) { StopNow(f, stop); });
+        _exit(3);  // the save ended without being stopped
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << where << ": not stopped";
+
+      const std::string table = ReadBytes("CTL/_FSET.DBF");
+      EXPECT_TRUE(table == old || table == saved) << where << ": a mixed table";
+      if (kill > calls) {
+        EXPECT_EQ(table, saved) << where << ": the finished save was lost";
+      }
+      sawOld = sawOld || table == old;
+      sawNew = sawNew || table == saved;
+
+      // The next start.
+      ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
+      Restart();
+      EXPECT_EQ(ExitCodeOf(&StartUp), -1) << ReportOf(*hw).Message;
+      platform::RunExitProcs();
+      platform::UnlockDoor();
+      std::map<std::string, std::string> after = FilesHere();
+      after.erase(platform::kDoorLockFile);
+      std::map<std::string, std::string> expected = before;
+      expected["CTL/_FSET.DBF"] = table;
+      EXPECT_EQ(after, expected) << where << ": the next start left these";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "kill at call " << kill << ": not killed";
-
-    const std::string table = ReadBytes("CTL/_FSET.DBF");
-    EXPECT_TRUE(table == old || table == saved) << "kill at call " << kill << ": a mixed table";
-    sawOld = sawOld || table == old;
-    sawNew = sawNew || table == saved;
-
-    // The next start.
-    ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
-    Restart();
-    EXPECT_EQ(ExitCodeOf(&StartUp), -1) << ReportOf(*hw).Message;
-    platform::RunExitProcs();
-    platform::UnlockDoor();
-    std::map<std::string, std::string> after = FilesHere();
-    after.erase(platform::kDoorLockFile);
-    std::map<std::string, std::string> expected = before;
-    expected["CTL/_FSET.DBF"] = table;
-    EXPECT_EQ(after, expected) << "kill at call " << kill << ": the next start left these";
+    EXPECT_TRUE(sawOld && sawNew) << NameOf(stop) << ": never struck on both sides of the rename";
   }
-  EXPECT_TRUE(sawOld && sawNew) << "the kills never struck on both sides of the rename";
 }
 
 }  // namespace

@@ -61,11 +61,16 @@ std::string Undated(std::string bytes) {
   return bytes;
 }
 
-// `kSet` in a process of its own, the faulty file system installed by `arm` first.
-ProgramRun SetInChild(const std::function<void(platform::FaultyFileSystem&)>& arm) {
+// `kSet` in a process of its own, the faulty file system installed by `arm` first; `atEnd`
+// runs when the set has returned.
+ProgramRun SetInChild(const std::function<void(platform::FaultyFileSystem&)>& arm,
+                      const std::function<void(platform::FaultyFileSystem&)>& atEnd = {}) {
   return RunInChild([&] {
-    arm(platform::InstallFaultyFileSystem());
-    return RunSettingsCommand(kSet, "");
+    platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
+    arm(f);
+    int code = RunSettingsCommand(kSet, "");
+    if (atEnd) atEnd(f);
+    return code;
   });
 }
 
@@ -251,10 +256,11 @@ TEST_F(SetFaults, ASetIntoARealReadOnlyOrFullCtlStopsAndChangesNothing) {
   });
 }
 
-// The set killed by a real SIGKILL at each of its calls to the disk in turn: each table is
-// the whole old one or the whole new one, and the next set, holding the door lock, removes
-// the scratch files the killed one left.
-TEST_F(SetFaults, ASetKilledAtAnyCallLeavesEachTableOldOrNewAndTheNextRunClearsUp) {
+// The set stopped by a real SIGKILL at each of its calls to the disk in turn, the host
+// keeping every write (a kill) or only what was synced (a power cut): each table is the
+// whole old one or the whole new one, both are new once the set has returned, and the next
+// set, holding the door lock, removes the scratch files the stopped one left.
+TEST_F(SetFaults, ASetStoppedAtAnyCallLeavesEachTableOldOrNewAndTheNextRunClearsUp) {
   ProgramRun counted = RunInChild([] {
     int calls = 0;
     platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
@@ -267,35 +273,47 @@ TEST_F(SetFaults, ASetKilledAtAnyCallLeavesEachTableOldOrNewAndTheNextRunClearsU
   const int calls = std::stoi(counted.Out);
   PutBack();
   ASSERT_GT(calls, 3);
-  bool sawScratch = false, sawHalf = false;
-  for (int kill = 1; kill <= calls; ++kill) {
-    const std::string where = "kill at call " + std::to_string(kill);
-    ProgramRun run = SetInChild([kill](platform::FaultyFileSystem& f) {
-      f.BeforeCall = [kill, seen = 0](FileCall, int, const std::string&) mutable {
-        if (++seen == kill) raise(SIGKILL);
-      };
-    });
-    ASSERT_EQ(run.Code, -1) << where << ": not killed";
-    for (const std::string& name : Listing("CTL"))
-      sawScratch = sawScratch || platform::IsStagedName(name);
-    for (const char* table : {kGset, kFset})
-      EXPECT_TRUE(IsOld(table) || IsNew(table)) << where << ": " << table << " is neither";
-    sawHalf = sawHalf || (IsNew(kGset) && IsOld(kFset));
+  for (Stop stop : kStops) {
+    bool sawScratch = false, sawHalf = false;
+    // The last stop comes after every call, when the set has returned.
+    for (int kill = 1; kill <= calls + 1; ++kill) {
+      const std::string where = std::string(NameOf(stop)) + " at call " + std::to_string(kill);
+      ProgramRun run = SetInChild(
+          [kill, stop](platform::FaultyFileSystem& f) {
+            f.BeforeCall = [&f, kill, stop, seen = 0](FileCall, int, const std::string&) mutable {
+              if (++seen == kill) StopNow(f, stop);
+            };
+          },
+          [stop](platform::FaultyFileSystem& f) { StopNow(f, stop); });
+      ASSERT_EQ(run.Code, -1) << where << ": not stopped";
+      for (const std::string& name : Listing("CTL"))
+        sawScratch = sawScratch || platform::IsStagedName(name);
+      for (const char* table : {kGset, kFset}) {
+        EXPECT_TRUE(IsOld(table) || IsNew(table)) << where << ": " << table << " is neither";
+        if (kill > calls) {
+          EXPECT_TRUE(IsNew(table)) << where << ": the set of " << table << " was lost";
+        }
+      }
+      sawHalf = sawHalf || (IsNew(kGset) && IsOld(kFset));
 
-    ProgramRun next = RunVeldconf(kSet);
-    EXPECT_EQ(next.Code, 0) << where << ": " << next.Err;
-    std::map<std::string, std::string> expected = old_;
-    expected[kGset] = new_[kGset], expected[kFset] = new_[kFset];
-    std::map<std::string, std::string> after = DoorFiles();
-    for (const char* table : {kGset, kFset}) {
-      EXPECT_TRUE(IsNew(table)) << where << ": the next set did not save " << table;
-      after[table] = new_[table];
+      ProgramRun next = RunVeldconf(kSet);
+      EXPECT_EQ(next.Code, 0) << where << ": " << next.Err;
+      std::map<std::string, std::string> expected = old_;
+      expected[kGset] = new_[kGset], expected[kFset] = new_[kFset];
+      std::map<std::string, std::string> after = DoorFiles();
+      for (const char* table : {kGset, kFset}) {
+        EXPECT_TRUE(IsNew(table)) << where << ": the next set did not save " << table;
+        after[table] = new_[table];
+      }
+      EXPECT_EQ(after, expected) << where << ": the next set left these";
+      PutBack();
     }
-    EXPECT_EQ(after, expected) << where << ": the next set left these";
-    PutBack();
+    // A power cut takes back the name of a scratch file too: its directory is not flushed
+    // before the rename.
+    EXPECT_TRUE(sawScratch || stop == Stop::PowerCut)
+        << "no kill struck while a scratch file stood";
+    EXPECT_TRUE(sawHalf) << NameOf(stop) << ": none struck between the saves of the two tables";
   }
-  EXPECT_TRUE(sawScratch) << "no kill struck while a scratch file stood";
-  EXPECT_TRUE(sawHalf) << "no kill struck between the saves of the two tables";
 }
 
 }  // namespace

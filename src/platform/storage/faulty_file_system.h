@@ -2,12 +2,18 @@
 // write from then on (a full disk), every change to a directory (a read-only disk), a
 // flush or a rename. Everything else is passed to the POSIX file system, so the files are
 // real and the failures are what the host itself reports; only the moment is chosen.
+//
+// It also keeps what the disk holds for certain, as a power cut would find it: a file's
+// bytes as of its last Sync, a directory's names as of its last Sync. Crash() puts the
+// files back to that, so a test learns whether a missing flush loses a save.
 #pragma once
 
 #include <errno.h>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,10 +91,47 @@ class FaultyFileSystem final : public FileSystem {
   int MakeDirectory(const std::string& path, mode_t mode) override;
   bool ListDirectory(const std::string& dir, std::vector<std::string>& names) override;
 
+  // A power cut now: every file this file system saw changed goes back to its bytes as of
+  // its last Sync (a file made since holds nothing), and every name made, renamed or
+  // removed in a directory since that directory's last Sync is as it was before. Works on
+  // the real files at once; the process is to end right after, as a machine that lost
+  // power would. Files that were never written, renamed or removed here are left alone.
+  void Crash();
+
  private:
+  // A file or directory as the host knows it, whatever its names.
+  struct FileId {
+    dev_t Device;
+    ino_t Inode;
+    auto operator<=>(const FileId&) const = default;
+  };
+  // A file's bytes and permissions as the disk holds them for certain.
+  struct Durable {
+    std::string Bytes;
+    mode_t Mode;
+  };
+  // A name changed since its directory's last Sync, with what it named before the change:
+  // a file (its durable state, shared with the file while it lives), a directory, or
+  // nothing.
+  struct OldName {
+    std::string Path;
+    std::shared_ptr<Durable> File;
+    bool Directory = false;
+  };
+
   // Counts the call; the fault that applies to it, or null.
   const FileFault* Count(FileCall call, const std::string& path);
   const std::string& PathOf(int fd) const;
+  // The durable state of what `path` names now, learnt from its present bytes the first
+  // time (a file nobody changed yet is on the disk for certain); null when it names no
+  // regular file.
+  std::shared_ptr<Durable> Remember(const std::string& path);
+  std::shared_ptr<Durable> RememberOpen(int fd);
+  // Before `path` is made, renamed or removed: keeps what it named, once per directory Sync.
+  void NoteName(const std::string& path);
+  // A file made just now through `fd` holds nothing for certain, and its name is new.
+  void NoteNewFile(int fd, const std::string& path);
+  void NoteSync(int fd);
 
   struct Armed {
     FileFault Fault;
@@ -97,6 +140,10 @@ class FaultyFileSystem final : public FileSystem {
   std::vector<Armed> faults_;
   std::map<FileCall, int> calls_;
   std::map<int, std::string> paths_;  // the host path of each descriptor opened here
+
+  std::map<FileId, std::shared_ptr<Durable>> durable_;          // each file seen changed, live
+  std::map<FileId, std::map<std::string, OldName>> old_names_;  // by directory, then name
+  std::set<std::string> directories_;  // where files seen changed have their names
 };
 
 // Installs a fresh faulty file system and returns it; InstallFileSystem(nullptr) removes it.
