@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "app/control_tables.h"
 #include "own_mounts.h"
+#include "platform/storage/lock_files.h"
 #include "table_test_support.h"
 
 namespace fs = std::filesystem;
@@ -179,16 +181,50 @@ TEST_F(DoorLockTest, DoorsThatShareAFolderThroughLinksAreLockedAsOne) {
   EXPECT_EQ(LockInAnotherProcess("b", {"CTL", "HELP"}).Result, DoorLockResult::Taken);
 }
 
-TEST_F(DoorLockTest, ALockFileThatIsALinkIsRefusedAndItsTargetLeftAlone) {
-  WriteBytes("elsewhere", "keep");
-  fs::create_symlink("elsewhere", platform::kDoorLockFile);
-  DoorLockOutcome outcome = platform::LockDoor();
-  EXPECT_EQ(outcome.Result, DoorLockResult::Failed);
-  EXPECT_EQ(outcome.Errno, ELOOP);
-  EXPECT_EQ(platform::DoorLockMessage(outcome),
-            "veldconf: cannot lock this door (.veldconf.lock): Too many levels of symbolic "
-            "links.\n");
-  EXPECT_EQ(ReadBytes("elsewhere"), "keep");
+// Whatever the door's owner may put in the lock file's place besides a file of its own is
+// refused, without a wait, and left as it was: a link, a second name of another file (which
+// writing the holder's id would cut), a FIFO, a device, a directory.
+TEST_F(DoorLockTest, ALockFileThatIsNoFileOfTheDoorsOwnIsRefusedAndLeftAlone) {
+  struct Plant {
+    const char* What;
+    bool (*Make)(const char* name);
+  };
+  const Plant plants[] = {
+      {"a link", [](const char* n) { return symlink("elsewhere", n) == 0; }},
+      {"a second name", [](const char* n) { return link("elsewhere", n) == 0; }},
+      {"a FIFO", [](const char* n) { return mkfifo(n, 0666) == 0; }},
+      {"a device", [](const char* n) { return mknod(n, S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+      {"a directory", [](const char* n) { return mkdir(n, 0777) == 0; }},
+  };
+  for (const Plant& plant : plants) {
+    WriteBytes("elsewhere", "keep");
+    if (!plant.Make(platform::kDoorLockFile)) {
+      ADD_FAILURE() << "cannot make " << plant.What;
+      continue;
+    }
+    struct stat before;
+    ASSERT_EQ(lstat(platform::kDoorLockFile, &before), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      alarm(5);  // a wait for ever ends the child by the alarm
+      DoorLockOutcome outcome = platform::LockDoor();
+      bool refused = outcome.Result == DoorLockResult::Failed &&
+                     outcome.Errno == platform::kNotOwnLockFile &&
+                     platform::DoorLockMessage(outcome).starts_with(
+                         "veldconf: cannot lock this door (.veldconf.lock): it is not a "
+                         "regular file of the door's own");
+      _exit(refused ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << plant.What << " was not refused";
+    struct stat after;
+    ASSERT_EQ(lstat(platform::kDoorLockFile, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << plant.What;
+    EXPECT_EQ(after.st_mode, before.st_mode) << plant.What;
+    EXPECT_EQ(ReadBytes("elsewhere"), "keep") << plant.What;
+    fs::remove(platform::kDoorLockFile);
+  }
 }
 
 TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
@@ -208,25 +244,6 @@ TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
       EXPECT_EQ(fs::exists(platform::kDoorLockFile), withFile);
     });
     fs::remove_all("door");
-  }
-}
-
-// A FIFO in the lock file's place that may only be read (here by a user other than its
-// owner): its open must not wait for a writer that never comes; the door is locked as it is.
-TEST_F(DoorLockTest, ALockFileThatIsAFifoIsLockedWithoutWaiting) {
-  ASSERT_EQ(mkfifo(platform::kDoorLockFile, 0444), 0);
-  ASSERT_EQ(chmod(".", 0777), 0);  // open to the other user
-  pid_t child = fork();
-  if (child == 0) {
-    alarm(5);  // a wait for ever ends the child by the alarm
-    if (geteuid() == 0 && setuid(65534) != 0) _exit(3);  // nobody
-    _exit(platform::LockDoor().Result == DoorLockResult::Taken ? 0 : 4);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status)) << "the lock's open waited";
-  if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // VELDCONF: the setup program of the VELDMARK registration door.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/command_line.h"
@@ -11,12 +12,32 @@
 #include "app/shipped_help.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_console.h"
+#include "platform/process/door_owner.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
+
+namespace {
+// Root in a door of another user's works as that user from here on, before any file of
+// the door is touched; a door that belongs to two users is refused. False when refused,
+// the reason on stderr.
+bool WorkAsDoorOwner() {
+  std::vector<std::string> parts = {"."};
+  for (const std::string& folder : DoorFolders()) parts.push_back(folder);
+  platform::DoorOwnerOutcome owner = platform::BecomeDoorOwner(parts);
+  if (owner.Result != platform::DoorOwnerResult::Refused) return true;
+  std::fputs(owner.Message.c_str(), stderr);
+  return false;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   // Answered before the terminal is taken over or anything in the directory is touched.
   CommandLine line = ParseCommandLine(argc, argv);
+  bool touchesDoor =
+      line.What == CommandLine::Action::Settings || line.What == CommandLine::Action::Start;
+  if (touchesDoor && !WorkAsDoorOwner()) return 1;
+  // Found as the user the program works as: help texts that user may not read are not
+  // copied into a door that user owns.
   std::string shippedHelp = LocateShippedHelp();
   // The settings commands need no terminal either.
   if (line.What == CommandLine::Action::Settings)
@@ -54,6 +75,10 @@ int main(int argc, char** argv) {
   }
   platform::RunExitProcs();
   platform::TheConsole().Shutdown();
+  // Said once the terminal is back, where it stays to be read: on the screens it would
+  // have been wiped at once.
+  if (lock.Result == platform::DoorLockResult::NotLockable)
+    std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
   if (signal != 0) platform::EndBySignal(signal);
   return code;
 }

@@ -69,14 +69,15 @@ void Complain(const std::string& line) {
   std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
-// The door lock of a writing copy, as the screens take it. Returns kDone when it is held,
-// else the exit code, its message already on stderr.
+// The door lock of a writing copy, as the screens take it. Returns kDone when it is held
+// (or the door's file system has no locks, which is said), else the exit code, its
+// message already on stderr.
 int TakeDoorLockForSet() {
   platform::DoorLockOutcome lock = platform::LockDoor(DoorFolders());
+  std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
   if (lock.Result != platform::DoorLockResult::Busy &&
       lock.Result != platform::DoorLockResult::Failed)
     return kDone;
-  std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
   return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
 }
 

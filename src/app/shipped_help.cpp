@@ -3,6 +3,9 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "app/control_tables.h"
 #include "platform/process/program_path.h"
@@ -26,7 +29,17 @@ std::string LocateShippedHelp() {
   };
   for (const std::string& path : candidates) {
     char resolved[PATH_MAX];
-    if (IsRegularFile(path) && realpath(path.c_str(), resolved) != nullptr) return resolved;
+    if (!IsRegularFile(path) || realpath(path.c_str(), resolved) == nullptr) continue;
+    // Help texts kept from this user (root working as a door's owner, an install made
+    // readable to root alone) are not copied into a door: the door goes without them.
+    if (access(resolved, R_OK) != 0) {
+      std::fprintf(stderr,
+                   "veldconf: the shipped help texts %s may not be read by this user: a door "
+                   "without help gets no copy of them.\n",
+                   resolved);
+      return "";
+    }
+    return resolved;
   }
   return "";
 }

@@ -6,7 +6,8 @@
 
 // The host path of the shipped help file that belongs to this executable: share/veldconf/
 // beside its bin/ directory (any prefix, or a tree moved elsewhere), or share/veldconf/ in
-// the build tree the program was built in. "" when there is none.
+// the build tree the program was built in. "" when there is none, or when this user may not
+// read it (said on stderr).
 std::string LocateShippedHelp();
 
 // Copies `shippedHelp` into HELP\ when nothing there has the help file's name yet. A door's

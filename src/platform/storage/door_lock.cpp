@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/storage/lock_files.h"
+
 namespace platform {
 namespace {
 
@@ -20,14 +22,6 @@ int lockFd = -1;
 // The folders locked beside it (the door directory, and the folders of its files that may
 // be shared through links), one descriptor for each folder.
 std::vector<int> folderFds;
-
-bool RefusesWrites(int error) {
-  return error == EACCES || error == EROFS || error == EPERM;
-}
-
-bool HasNoLocks(int error) {
-  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
-}
 
 bool Running(long pid) {
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -60,21 +54,19 @@ long WaitForHolder(int fd) {
 // The descriptor to lock: the lock file, made when it is missing, or opened for reading
 // only when the door refuses writes (flock needs no write access). A door that may not be
 // written and has no lock file yet is locked as the directory itself, which every copy in
-// it then finds the same way. -1 with errno set when neither can be opened.
-int OpenLockFile() {
-  // No link is followed: the lock file is the door's own, never a file elsewhere.
-  // Nor is any wait: a FIFO there, opened for reading alone, would wait for a writer.
-  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  int fd = open(kDoorLockFile, O_RDWR | O_CREAT | kFlags, 0666);
-  if (fd >= 0 || !RefusesWrites(errno)) return fd;
-  fd = open(kDoorLockFile, O_RDONLY | kFlags);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  return open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// it then finds the same way. -1 with `error` set when neither can be opened.
+int OpenDoorLock(int& error) {
+  int fd = OpenLockFile(kDoorLockFile, true, error);
+  if (fd >= 0 || error != ENOENT) return fd;
+  fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) error = errno;
+  return fd;
 }
 
 void WriteHolder(int fd) {
   std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
-  // Best effort: a lock file the holder may not write still locks.
+  // Best effort: a lock file the holder may not write still locks. Only a file of the
+  // door's own is ever cut (OpenLockFile): never a second name of another file.
   if (ftruncate(fd, 0) == 0) {
     ssize_t ignored = pwrite(fd, text.data(), text.size(), 0);
     (void)ignored;
@@ -82,11 +74,7 @@ void WriteHolder(int fd) {
 }
 
 int LockWithoutWaiting(int fd) {
-  int locked;
-  do {
-    locked = flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  return locked;
+  return FlockAgainWhenInterrupted(fd, LOCK_EX | LOCK_NB);
 }
 
 bool SameInode(const struct stat& a, const struct stat& b) {
@@ -136,8 +124,9 @@ bool LockFolders(int fd, const std::vector<std::string>& folders) {
 
 DoorLockOutcome LockDoor(const std::vector<std::string>& folders) {
   if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
-  int fd = OpenLockFile();
-  if (fd < 0) return {DoorLockResult::Failed, 0, errno};
+  int error = 0;
+  int fd = OpenDoorLock(error);
+  if (fd < 0) return {DoorLockResult::Failed, 0, error};
   int locked = LockWithoutWaiting(fd);
   if (locked == 0 && !LockFolders(fd, folders)) {
     // Held through a folder: by a copy whose lock file was removed, or one of another door.
@@ -170,8 +159,17 @@ std::string DoorLockMessage(const DoorLockOutcome& outcome) {
            "Only one copy at a time may edit a door; try again when that one has ended.\n";
   }
   if (outcome.Result == DoorLockResult::Failed) {
-    return std::string("veldconf: cannot lock this door (") + kDoorLockFile +
-           "): " + std::strerror(outcome.Errno) + ".\n";
+    std::string why =
+        outcome.Errno == kNotOwnLockFile
+            ? "it is not a regular file of the door's own (a link, a device, a FIFO, a "
+              "directory, or a file with a second name)"
+            : std::strerror(outcome.Errno);
+    return std::string("veldconf: cannot lock this door (") + kDoorLockFile + "): " + why + ".\n";
+  }
+  if (outcome.Result == DoorLockResult::NotLockable) {
+    return std::string("veldconf: the door's file system keeps no locks (") +
+           std::strerror(outcome.Errno) +
+           "): nothing keeps another copy from editing the door meanwhile.\n";
   }
   return "";
 }

@@ -5,7 +5,8 @@
 // last descriptor, so a killed copy never leaves the door locked. The holder writes its
 // process id into the file, so that a copy finding the door locked can say by whom. In a
 // door that may not be written the file is locked as it is (or, when there is none, the
-// directory itself), without a process id. The
+// directory itself), without a process id. Only a regular file of that one name is locked
+// (lock_files.h): a link, a FIFO, a device or a second name of another file is refused. The
 // file stays when the holder ends; it is only ever locked and rewritten, never removed,
 // since removing it would let two copies lock two different files. Beside the file the
 // holder locks the door directory itself and the folders it names (CTL\, HELP\), each
@@ -32,7 +33,8 @@ enum class DoorLockResult {
   Busy,         // another process holds it; Holder tells which, 0 when it is not known
   NotLockable,  // the door's file system has no locks: nothing to lock against, the run
                 // goes on unlocked
-  Failed,       // the lock file cannot be made or locked for another reason: Errno
+  Failed,       // the lock file cannot be made or locked for another reason: Errno, or
+                // kNotOwnLockFile for a lock file that is no regular file of one name
 };
 
 struct DoorLockOutcome {
@@ -48,8 +50,9 @@ struct DoorLockOutcome {
 DoorLockOutcome LockDoor(const std::vector<std::string>& folders = {});
 // True while this process holds the door lock.
 bool DoorLockHeld();
-// What to tell the sysop when the lock is not Taken (Busy or Failed): the lines, each
-// ending in a line feed, for stderr.
+// What to tell the sysop when the lock is not Taken: why the copy ends (Busy, Failed), or
+// that it goes on unlocked (NotLockable). The lines, each ending in a line feed, for
+// stderr.
 std::string DoorLockMessage(const DoorLockOutcome& outcome);
 // Lets the lock go (tests; the program holds it to its end).
 void UnlockDoor();

@@ -1,0 +1,125 @@
+#include "platform/process/door_owner.h"
+
+#include <grp.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// As many links as the kernel follows in one path: a longer chain names nothing.
+constexpr int kMostLinks = 40;
+
+struct OwnedPart {
+  std::string Path;  // as reached: the part's own name, or where a link on the way led
+  uid_t Owner;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The part at `path` and, when it is a link, each link after it and what the last one
+// names: whoever owns any of them decides what the name leads to.
+void CollectOwners(const std::string& path, std::vector<OwnedPart>& owned) {
+  std::string at = path;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0) return;
+    owned.push_back({at, st.st_uid});
+    if (!S_ISLNK(st.st_mode)) return;
+    char target[PATH_MAX];
+    ssize_t n = readlink(at.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<size_t>(n) == sizeof target) return;
+    std::string next(target, static_cast<size_t>(n));
+    at = next[0] == '/' ? next : DirectoryOf(at) + "/" + next;
+  }
+}
+
+std::string UserName(uid_t uid) {
+  const passwd* pw = getpwuid(uid);
+  if (pw != nullptr) return pw->pw_name;
+  return "uid " + std::to_string(uid);
+}
+
+DoorOwnerOutcome Refusal(const std::string& why) {
+  DoorOwnerOutcome outcome;
+  outcome.Result = DoorOwnerResult::Refused;
+  outcome.Message = "veldconf: " + why + "\n" +
+                    "Run as root, veldconf works as the user that owns the door. Give the door "
+                    "and its CTL and HELP\nfolders one owner (chown -R), or run veldconf as that "
+                    "user.\n";
+  return outcome;
+}
+
+// "bbs owns . and HELP, alice owns CTL": who owns what, in the order first met.
+std::string OwnersText(const std::vector<OwnedPart>& owned, const std::vector<uid_t>& users) {
+  std::string text;
+  for (uid_t user : users) {
+    std::string parts;
+    for (const OwnedPart& part : owned) {
+      if (part.Owner != user) continue;
+      parts += (parts.empty() ? "" : ", ") + part.Path;
+    }
+    text += (text.empty() ? "" : "; ") + UserName(user) + " owns " + parts;
+  }
+  return text;
+}
+
+// Becomes `pw` for good: groups first, while the process may still set them, then the
+// group and the user ids, real, effective and saved alike. "" when done, else why not.
+std::string BecomeUser(const passwd& pw) {
+  uid_t uid = pw.pw_uid;
+  gid_t gid = pw.pw_gid;
+  if (initgroups(pw.pw_name, gid) != 0) return "cannot take the groups of " + UserName(uid);
+  if (setresgid(gid, gid, gid) != 0) return "cannot take the group of " + UserName(uid);
+  if (setresuid(uid, uid, uid) != 0) return "cannot become " + UserName(uid);
+  // The way back must be closed: a process that could become root again would let the
+  // door's owner reach root's files through whatever in it could be misled.
+  uid_t real, effective, saved;
+  if (setuid(0) == 0 || seteuid(0) == 0 || getresuid(&real, &effective, &saved) != 0 ||
+      real != uid || effective != uid || saved != uid)
+    return "could not give up root to become " + UserName(uid);
+  return "";
+}
+
+}  // namespace
+
+DoorOwnerOutcome BecomeDoorOwner(const std::vector<std::string>& parts) {
+  if (geteuid() != 0) return {};
+  std::vector<OwnedPart> owned;
+  for (const std::string& part : parts) CollectOwners(part, owned);
+  std::vector<uid_t> users;
+  for (const OwnedPart& part : owned) {
+    if (part.Owner == 0) continue;
+    if (std::find(users.begin(), users.end(), part.Owner) == users.end())
+      users.push_back(part.Owner);
+  }
+  if (users.empty()) return {};
+  if (users.size() > 1)
+    return Refusal("this door belongs to more than one user (" + OwnersText(owned, users) +
+                   "), so it is not known as whom to work in it.");
+  const passwd* pw = getpwuid(users[0]);
+  if (pw == nullptr)
+    return Refusal("this door belongs to uid " + std::to_string(users[0]) +
+                   ", which has no entry in the user database to take its groups from.");
+  // Copied: the next lookup may overwrite what getpwuid returned.
+  std::string name = pw->pw_name;
+  passwd user = *pw;
+  user.pw_name = name.data();
+  if (std::string why = BecomeUser(user); !why.empty())
+    return Refusal("this door belongs to " + name + ", but the program " + why + ".");
+  DoorOwnerOutcome outcome;
+  outcome.Result = DoorOwnerResult::Became;
+  outcome.Owner = users[0];
+  outcome.Name = name;
+  return outcome;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Root in a door that belongs to another user. The BBS runs the door as its own user, and
+// that user may make links in the door and its folders: root following them would write,
+// create or show files of anyone's. So when the program runs as root and the door belongs
+// to another user, it becomes that user (its uid, its group and its supplementary groups,
+// for good) before the first file of the door is touched, and works as the door's own
+// user would, who can reach only what was theirs already. A door whose parts belong to two
+// users other than root is refused: nothing tells which of them the door is.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class DoorOwnerResult {
+  Unchanged,  // not root, or a door of root's own: the program goes on as it was started
+  Became,     // the process is now the door's owner, with no way back to root
+  Refused,    // the door cannot be worked on as one user: Message says why
+};
+
+struct DoorOwnerOutcome {
+  DoorOwnerResult Result = DoorOwnerResult::Unchanged;
+  uid_t Owner = 0;      // Became: the user the process now is
+  std::string Name;     // Became: that user's name
+  std::string Message;  // Refused: the lines for stderr, each ending in a line feed
+};
+
+// Who owns `parts` (host paths of the door directory and of its folders; each link on the
+// way to one counts as well as the directory it leads to; a part that does not exist is
+// passed over), and, when the process runs as root and they belong to one other user,
+// becomes that user. Call it before any file of the door is opened; it opens none itself.
+DoorOwnerOutcome BecomeDoorOwner(const std::vector<std::string>& parts);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/storage/lock_files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool RefusesWrites(int error) {
+  return error == EACCES || error == EROFS || error == EPERM;
+}
+
+bool IsOwnFile(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+}  // namespace
+
+int OpenLockFile(const char* name, bool create, int& error) {
+  // A device would be opened before any check on its descriptor could refuse it (and a
+  // serial line opened hangs up a modem): what has the name is looked at first.
+  struct stat named;
+  bool exists = lstat(name, &named) == 0;
+  if (exists && !IsOwnFile(named)) {
+    error = kNotOwnLockFile;
+    return -1;
+  }
+  // No link is followed, nor does the open wait: a FIFO put there meanwhile, opened for
+  // reading alone, would wait for a writer.
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = open(name, O_RDWR | (create ? O_CREAT : 0) | kFlags, 0666);
+  if (fd < 0 && RefusesWrites(errno)) fd = open(name, O_RDONLY | kFlags);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !IsOwnFile(opened) ||
+      (exists && (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino))) {
+    close(fd);
+    error = kNotOwnLockFile;
+    return -1;
+  }
+  return fd;
+}
+
+bool HasNoLocks(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
+int FlockAgainWhenInterrupted(int fd, int operation) {
+  int locked;
+  do {
+    locked = flock(fd, operation);
+  } while (locked != 0 && errno == EINTR);
+  return locked;
+}
+
+}  // namespace platform
