@@ -1,17 +1,25 @@
 // Two processes in one door. The door lock: a second copy is refused and told which
-// process holds the door, a holder that is killed leaves the door free, and a door that may
-// not be written is locked all the same. Without the lock (a file system that has none),
-// two first runs that build the tables at the same moment still make one set of them.
+// process holds the door, a holder that is killed leaves the door free, a door that may
+// not be written is locked all the same, and nothing but a file of the door's own is
+// locked. The tables' lock: show never prints half of a set, and never waits for a copy
+// that edits the door. Without locks (a file system that has none) the run is as before,
+// said once, and two first runs that build the tables at the same moment still make one
+// set of them.
 #include "platform/storage/door_lock.h"
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -21,6 +29,7 @@
 #include "app/control_tables.h"
 #include "own_mounts.h"
 #include "platform/storage/lock_files.h"
+#include "program_runs.h"
 #include "table_test_support.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +107,28 @@ pid_t EndedProcess() {
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   return child;
+}
+
+// Runs veldconf with `args` as on a file system that keeps no locks (an NFS mount without
+// its lock service, say): the kernel answers every flock of the process with ENOLCK.
+ProgramRun RunVeldconfWithoutLocks(const std::vector<std::string>& args) {
+  return RunInChild([&] {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{sizeof filter / sizeof filter[0], filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+      return 77;
+    std::vector<char*> argv{const_cast<char*>(VELDCONF_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VELDCONF_PROGRAM, argv.data());
+    return 127;
+  });
 }
 
 class DoorLockTest : public ::testing::Test {
@@ -245,6 +276,64 @@ TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
     });
     fs::remove_all("door");
   }
+}
+
+// A second process sets both tables, to one state and back, over and over while show runs:
+// every show prints the settings before or after a set, never the global settings of one
+// beside the questionnaire of another.
+TEST_F(DoorLockTest, ShowDuringSetsOfBothTablesPrintsSettingsThatWere) {
+  const std::vector<std::string> states[] = {{"set", "priv=1", "a.text=AAAA"},
+                                             {"set", "priv=2", "a.text=BBBB"}};
+  ASSERT_EQ(RunVeldconf(states[0]).Code, 0);
+  pid_t writer = fork();
+  if (writer == 0) {
+    for (int i = 1; !fs::exists("stop"); ++i) RunVeldconf(states[i % 2]);
+    _exit(0);
+  }
+  constexpr int kShows = 300;
+  int mixed = 0, seenSecond = 0;
+  std::string example;
+  for (int i = 0; i < kShows; ++i) {
+    ProgramRun show = RunVeldconf({"show"});
+    bool first = show.Out.find("priv=1\n") != std::string::npos;
+    bool second = show.Out.find("priv=2\n") != std::string::npos;
+    bool firstText = show.Out.find("a.text=AAAA\n") != std::string::npos;
+    bool secondText = show.Out.find("a.text=BBBB\n") != std::string::npos;
+    seenSecond += second ? 1 : 0;
+    if (show.Code != 0 || first != firstText || second != secondText || first == second) {
+      ++mixed;
+      example = show.Out + show.Err;
+    }
+  }
+  WriteBytes("stop", "");
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(mixed, 0) << "of " << kShows << " shows, for instance:\n" << example;
+  EXPECT_GT(seenSecond, 0) << "the sets never got in between the shows";
+}
+
+// The readers' lock is not the door lock: a copy editing the door keeps no reader waiting.
+TEST_F(DoorLockTest, ShowIsNotKeptWaitingByACopyThatEditsTheDoor) {
+  ASSERT_EQ(RunVeldconf({"set", "priv=7"}).Code, 0);
+  pid_t holder = StartHolder(false);
+  ASSERT_GT(holder, 0);
+  ProgramRun get = RunVeldconf({"get", "priv"});
+  EXPECT_EQ(get.Code, 0) << get.Err;
+  EXPECT_EQ(get.Out, "7\n");
+  EXPECT_EQ(RunVeldconf({"set", "priv=8"}).Code, platform::kDoorBusyExitCode);
+  Kill(holder);
+}
+
+// Without locks the commands say so once and do their work as before.
+TEST_F(DoorLockTest, AFileSystemWithoutLocksIsSaidAndTheRunGoesOn) {
+  ProgramRun set = RunVeldconfWithoutLocks({"set", "priv=9"});
+  if (set.Code == 77) GTEST_SKIP() << "no seccomp filter here";
+  EXPECT_EQ(set.Code, 0) << set.Err;
+  const std::string notice = "veldconf: the door's file system keeps no locks (No locks available)";
+  EXPECT_EQ(set.Err, notice + ": nothing keeps another copy from editing the door meanwhile.\n");
+  ProgramRun get = RunVeldconfWithoutLocks({"get", "priv"});
+  EXPECT_EQ(get.Code, 0) << get.Err;
+  EXPECT_EQ(get.Out, "9\n");
+  EXPECT_EQ(get.Err, notice + ": a set saving meanwhile may be read half done.\n");
 }
 
 class ConcurrentBuildTest : public TableTest {};

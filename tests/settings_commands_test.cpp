@@ -204,8 +204,9 @@ TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
   ProgramRun run = RunVeldconf({"set", "priv=0"});
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(run.Out + run.Err, "");
-  // The lock file stays, as after a run of the screens.
-  std::vector<std::string> expected = {".veldconf.lock", "CTL", "HELP"};
+  // The lock file stays, as after a run of the screens, and beside it the lock that kept
+  // readers out while the tables were made.
+  std::vector<std::string> expected = {".veldconf.lock", ".veldconf.tables.lock", "CTL", "HELP"};
   EXPECT_EQ(Listing(), expected);
   for (const char* file : {"CTL/_VER.DBF", "CTL/_GSET.DBF", "CTL/_FSET.DBF", "HELP/_VELDCON.HLP"})
     EXPECT_EQ(Undated(ReadBytes(file)), Undated(ReadBytes(std::string("../screen/") + file)))

@@ -18,6 +18,7 @@
 #include "platform/console/headless_console.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
+#include "platform/storage/tables_lock.h"
 
 const char* const kSettingsCommandsUsage =
     "\n"
@@ -79,6 +80,18 @@ int TakeDoorLockForSet() {
       lock.Result != platform::DoorLockResult::Failed)
     return kDone;
   return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
+}
+
+// The tables' lock of a command that reads them, or, for `saving`, of a set about to write
+// them: held until UnlockTables or the process ends. Returns kDone when held (or when
+// there is nothing to hold: a door no save locked yet, a file system without locks, which a
+// reader says), else the exit code, its message already on stderr.
+int TakeTablesLock(bool saving) {
+  platform::TablesLockOutcome lock = platform::LockTables(saving);
+  // A set has said already that the door's file system keeps no locks.
+  if (!saving || lock.Result == platform::TablesLockResult::Failed)
+    std::fputs(platform::TablesLockMessage(lock).c_str(), stderr);
+  return lock.Result == platform::TablesLockResult::Failed ? 1 : kDone;
 }
 
 int UsageError(const std::string& why) {
@@ -148,7 +161,9 @@ int Show(const Arguments& args) {
   if (!args.empty() && !json) return UsageError("show takes only --json");
   return RunWithoutTerminal([json](std::string& out) {
     SayWhenMissing({kGsetTable, kFsetTable});
+    if (int locked = TakeTablesLock(false); locked != kDone) return locked;
     ReadDoorSettings();
+    platform::UnlockTables();
     const std::vector<SettingKey>& keys = SettingKeys();
     if (json) out += "{\n";
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -173,7 +188,9 @@ int Get(const Arguments& args) {
   }
   return RunWithoutTerminal([key](std::string& out) {
     SayWhenMissing({kGsetTable, kFsetTable});
+    if (int locked = TakeTablesLock(false); locked != kDone) return locked;
     ReadDoorSettings();
+    platform::UnlockTables();
     out = ShownValue(*key) + "\n";
     return kDone;
   });
@@ -211,8 +228,12 @@ int Set(const Arguments& args) {
     // so that a door being edited on a screen is not changed under it.
     int locked = TakeDoorLockForSet();
     if (locked != kDone) return locked;
+    // Readers wait while the tables are made and saved, so that none sees one table
+    // saved and the other not yet.
+    if (int tables = TakeTablesLock(true); tables != kDone) return tables;
     PrepareDoor();
     std::vector<std::string> held = SaveDoorSettings(checked.Changes);
+    platform::UnlockTables();
     for (const std::string& refusal : held) Complain(refusal);
     return held.empty() ? kDone : kUsageOrRefused;
   });
@@ -222,7 +243,9 @@ int Check(const Arguments& args) {
   if (!args.empty()) return UsageError("check takes no arguments");
   return RunWithoutTerminal([](std::string&) {
     SayWhenMissing({kVerTable, kGsetTable, kFsetTable});
+    if (int locked = TakeTablesLock(false); locked != kDone) return locked;
     CheckDoorTables();
+    platform::UnlockTables();
     int status = kDone;
     for (bool global : {true, false}) {
       for (const std::string& refusal : HeldRefusals(global)) {

@@ -1,0 +1,38 @@
+// Reads of the door's tables against the saves of more than one of them. A save of both
+// settings tables renames one table and then the other: a reader in between would see the
+// new global settings beside the old questionnaire, settings that never were. So a copy
+// that only reads takes a shared flock on ".veldconf.tables.lock" in the door directory
+// for the time of its reads, and a save of several tables takes it exclusive for the time
+// of its writes. The door lock is another file: a reader never waits for a copy that edits
+// the door, only for the moment in which that copy saves.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+inline constexpr const char* kTablesLockFile = ".veldconf.tables.lock";
+
+enum class TablesLockResult {
+  Held,         // taken (or held already by this process)
+  NoFile,       // a reader in a door where no save ever took the lock: nothing to wait for
+  NotLockable,  // the door's file system keeps no locks: the reads or saves go unlocked
+  Failed,       // the lock file cannot be opened or locked: Errno, or kNotOwnLockFile
+};
+
+struct TablesLockOutcome {
+  TablesLockResult Result = TablesLockResult::Failed;
+  int Errno = 0;  // the host's reason, for NotLockable and Failed
+};
+
+// Takes the lock, waiting while a copy holding it the other way has it: shared for
+// reads, or, for `saving`, exclusive (the lock file made when missing). A saver holds the
+// door lock already, so no two savers ever wait on each other.
+TablesLockOutcome LockTables(bool saving);
+// Lets the lock go; nothing when it is not held.
+void UnlockTables();
+// What to tell the sysop when the lock is not Held: why the command ends (Failed) or that
+// the reads go on unlocked (NotLockable); "" for NoFile. Lines for stderr.
+std::string TablesLockMessage(const TablesLockOutcome& outcome);
+
+}  // namespace platform
