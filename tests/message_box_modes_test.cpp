@@ -267,4 +267,20 @@ TEST(BoxTimeoutTest, TheTickAWaitSleepsUntil) {
   }
 }
 
+// The cursor a box gives back is the one in use before it, as the display shows it: on a
+// monochrome display the colour underline comes back as the monochrome one.
+TEST_F(MessageBoxTest, TheCursorComesBackAsTheDisplayShowsIt) {
+  struct Case {
+    bool Color;
+    uint16_t Before, After;
+  } cases[] = {{true, 0x0607, 0x0607}, {false, 0x0607, 0x0C0D}, {false, 0x070D, 0x070D}};
+  for (const Case& c : cases) {
+    Start({.Color = c.Color});
+    hw->SetCursorShape(c.Before);
+    EXPECT_EQ(MessageBox(";Working...", "0"), 0);
+    EXPECT_EQ(hw->CursorShape(), c.After)
+        << (c.Color ? "colour" : "monochrome") << ", " << Hex(c.Before) << " before the box";
+  }
+}
+
 }  // namespace

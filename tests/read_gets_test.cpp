@@ -8,6 +8,7 @@
 #include "errors/errors.h"
 #include "form_test_support.h"
 #include "platform/help/help_context.h"
+#include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
@@ -429,6 +430,24 @@ TEST_F(ReadGetsTest, AnUntouchedFormSleepsUntilItsKey) {
   EXPECT_EQ(Forms().ExitKey, 23);
   EXPECT_EQ(hw->SpinningPolls(), 0) << "a loop that polls without waiting";
   EXPECT_LE(hw->Sleeps(), 2);
+}
+
+// A form gives back the cursor in use before it, as the display shows it: on a monochrome
+// display the colour underline comes back as the monochrome one.
+TEST_F(ReadGetsTest, TheCursorComesBackAsTheDisplayShowsIt) {
+  struct Case {
+    bool Color;
+    uint16_t Before, After;
+  } cases[] = {{true, 0x0607, 0x0607}, {false, 0x0607, 0x0C0D}, {false, 0x070D, 0x070D}};
+  for (const Case& c : cases) {
+    Start({.Color = c.Color});
+    DeclareFour();
+    hw->SetCursorShape(c.Before);
+    hw->PushKey(23);  // Ctrl-W
+    ReadGets();
+    EXPECT_EQ(hw->CursorShape(), c.After)
+        << (c.Color ? "colour" : "monochrome") << ", " << Hex(c.Before) << " before the form";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
+#include "screen/cursor.h"
 #include "screen/display.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
@@ -152,6 +153,20 @@ TEST_F(ScreenOutput, DisplayFactsForColourAndMonochrome) {
   EXPECT_EQ(ScreenRows(), 43);
   EXPECT_EQ(Screen().NormalCursor, 0x0C0D);
   EXPECT_EQ(Screen().BigCursor, 0x070D);
+}
+
+// A monochrome display shows the colour underline as no cursor at all: a shape noted to be
+// set again later is taken as the monochrome underline there, and only that shape.
+TEST_F(ScreenOutput, ANotedColourUnderlineIsTheMonochromeOneOnlyOnAMonochromeDisplay) {
+  struct Case {
+    uint8_t Mode;
+    uint16_t Shape, Shown;
+  } cases[] = {{7, 0x0607, 0x0C0D}, {7, 0x0C0D, 0x0C0D}, {7, 0x0407, 0x0407},
+               {7, 0x2020, 0x2020}, {3, 0x0607, 0x0607}, {3, 0x0C0D, 0x0C0D}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShapeShownIn(c.Mode, c.Shape), c.Shown)
+        << "mode " << int(c.Mode) << " shape " << Hex(c.Shape);
+  }
 }
 
 }  // namespace
