@@ -3,6 +3,10 @@
 // every kind it makes. A failure is raised with the operation's message and leaves the old
 // file exactly as it was (or, struck after the rename, the whole new one), and never a
 // scratch file beside it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -198,6 +202,58 @@ TEST_F(DbfFaultTest, ASaveTakesEffectAtItsFinishWithTheDateRenewedAndTheDeletedF
   USE("");
   EXPECT_EQ(ReadBytes("T.DBF"), expected);
   EXPECT_EQ(Listing(), std::vector<std::string>{"T.DBF"});
+}
+
+// APPEND writes the record and the end mark before the header counts the record: an APPEND
+// killed between any two of its calls leaves a table that opens, with the new record whole
+// or without it.
+TEST_F(DbfFaultTest, AnAppendKilledAtAnyCallLeavesATableWithOrWithoutTheWholeRecord) {
+  MakeTable();
+  const std::string old = ReadBytes("T.DBF");
+  auto appendOne = [this] {
+    USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+    record_ = FieldRec{false, "ROW4", true, 4};
+    APPEND();
+    USE("");
+  };
+  int calls = 0;
+  InstallFaultyFileSystem().BeforeCall = [&](FileCall, int, const std::string&) { ++calls; };
+  appendOne();
+  InstallFileSystem(nullptr);
+  ASSERT_GT(calls, 3);
+  bool sawBoth = false;
+  for (int kill = 1; kill <= calls; ++kill) {
+    WriteBytes("T.DBF", old);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      InstallFaultyFileSystem().BeforeCall = [kill, seen = 0](FileCall, int,
+                                                              const std::string&) mutable {
+        if (++seen == kill) raise(SIGKILL);
+      };
+      appendOne();
+      _exit(3);  // not killed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill at call " << kill << ": not killed";
+
+    uint32_t count = 0;
+    int code = ExitCodeOf([&] {
+      USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+      count = RecordCount();
+      if (count == 4) {
+        SKIP(3);
+        EXPECT_EQ(record_.TEXT, "ROW4       ") << "kill at call " << kill;
+      }
+      USE("");
+    });
+    EXPECT_EQ(code, -1) << "kill at call " << kill << ": the table no longer opens";
+    EXPECT_TRUE(count == 3 || count == 4) << "kill at call " << kill << ": " << count;
+    // The file holds the new record, its end mark or both, yet the header does not count it.
+    sawBoth = sawBoth || (count == 3 && ReadBytes("T.DBF").size() > old.size());
+  }
+  EXPECT_TRUE(sawBoth) << "no kill struck between the record and the count";
 }
 
 }  // namespace

@@ -46,6 +46,22 @@ TEST(HelpFileFormat, ParsesEntriesEscapesAndComments) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.Entries[i].Lines, file.Entries[i].Lines) << i;
 }
 
+// A subject holds up to 18 characters, counted without the blanks around it; a header with
+// a longer one is a line of text.
+TEST(HelpFileFormat, ASubjectHoldsAtMostEighteenCharacters) {
+  struct Case {
+    const char* Header;
+    bool Entry;
+  } cases[] = {{"@@ SUBJECT OF 18 CHRS | 1 | 0", true},
+               {"@@     SUBJECT OF 18 CHRS    | 1 | 0", true},
+               {"@@ SUBJECT OF NINETEEN | 1 | 0", false},
+               {"@@ A SUBJECT OF TWENTY-ONE | 1 | 0", false}};
+  for (const Case& c : cases) {
+    HelpFile file = platform::ParseHelpText(std::string(c.Header) + "\nText.\n");
+    EXPECT_EQ(file.Entries.size(), c.Entry ? 1u : 0u) << c.Header;
+  }
+}
+
 // Every way a line can look like a header, or lose a character, in the comments and in
 // the texts.
 const char* kEveryEscape =
@@ -61,7 +77,7 @@ const char* kEveryEscape =
     "@@@ FIELD SETTINGS | 1 | 3\n"  // an escaped header in a text
     "@@@@@ five at signs\n"
     "@@ broken | header\n"
-    "@@ A SUBJECT OF NINETEEN | 1 | 0\n"
+    "@@ SUBJECT OF NINETEEN | 1 | 0\n"
     "@@ ITEM TOO LARGE | 1 | 256\n"
     "@@\n"
     "@\n"
