@@ -1,3 +1,4 @@
+// The save prompt that ends the form of a settings screen, and what its answer means.
 #pragma once
 
 #include <span>

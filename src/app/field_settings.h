@@ -1,3 +1,4 @@
+// The Field Settings screen, its form of the eleven questionnaire rows, and its save.
 #pragma once
 
 #include <vector>

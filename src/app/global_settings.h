@@ -1,3 +1,4 @@
+// The Global Settings screen, its form of the door's global record, and its save.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The whole program as main runs it: start-up, the main menu loop and the end.
 #pragma once
 
 // The program from start-up to its end; returns the exit code of a normal end. A fatal

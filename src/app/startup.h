@@ -1,3 +1,4 @@
+// What a start does before the main menu: the title, the door's folders, tables and help.
 #pragma once
 
 // The start-up sequence: version, title line, loading notice, service settings, first-run

@@ -1,3 +1,4 @@
+// The title line on row 25 and the backdrop behind the windows.
 #pragma once
 
 #include <string>
