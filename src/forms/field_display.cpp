@@ -41,7 +41,6 @@ void DrawFieldCells(const GetEntry& f, int from, int to) {
   // One run of cells: a field longer than the room left on its row flows onto the next.
   PutText(shown.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)),
           w.Y1 + f.Row - 1, w.X1 + f.GetCol - 1 + from - 1, EditingAttr(f));
-  RefreshScreen();
 }
 
 void LoadField(const GetEntry& f) {

@@ -9,7 +9,7 @@ void FieldToBuffer(const GetEntry& f);
 // Cuts or pads EditBuffer with blanks to the buffer's length (BufferLength).
 void FitToField(const GetEntry& f);
 // Draws EditBuffer's characters `from` to `to` (from 1) at their cells in the editing
-// colour, a Password as asterisks, then RefreshScreen.
+// colour, a Password as asterisks.
 void DrawFieldCells(const GetEntry& f, int from, int to);
 // Puts every template literal into EditBuffer (nothing for M and untemplated fields).
 void PutLiteralsBack(const GetEntry& f);

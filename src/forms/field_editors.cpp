@@ -90,7 +90,6 @@ void PutTyped(const GetEntry& f, int i, char c) {
       // Every typed character hides behind an asterisk, a blank too.
       const TextWindowRect& w = Screen().Window;
       PutText("*", w.Y1 + f.Row - 1, w.X1 + f.GetCol + i - 2, EditingAttr(f));
-      RefreshScreen();
     } else {
       DrawFieldCells(f, i, i);
     }

@@ -36,7 +36,7 @@ void PlaceScreenCursor(const GetEntry& f);
 
 // Loads EditBuffer from f's variable, shows it, and keeps it as long as the field.
 void LoadField(const GetEntry& f);
-// Writes the whole EditBuffer at the field in the editing colour, then RefreshScreen.
+// Writes the whole EditBuffer at the field in the editing colour.
 void RedrawField(const GetEntry& f);
 // Puts every template literal back into EditBuffer (not for M, Memo or untemplated fields),
 // then redraws.

@@ -253,7 +253,6 @@ void ShowGet(int n, bool form) {
   int row = w.Y1 + g.Row - 1;
   if (!form && !g.SayText.empty()) PutText(g.SayText, row, w.X1 + g.SayCol - 1, g.NormalAttr);
   PutText(DisplayText(g), row, w.X1 + g.GetCol - 1, form ? g.EnhancedAttr : g.NormalAttr);
-  RefreshScreen();
 }
 
 void ClearGets() {

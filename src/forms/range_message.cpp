@@ -21,7 +21,6 @@ void ShowRangeMessage(const std::string& low, const std::string& high) {
   PutText(std::string(platform::kScreenColumns, ' '), kMessageRow, 1, attr);
   std::string message = "Range = " + low + " to " + high + "   Press any key...";
   PutText(message, kMessageRow, kMessageCol, attr);
-  RefreshScreen();
   GotoXY(kMessageCol + static_cast<int>(message.size()), kMessageRow);
   // Row 1 is the one a window of 24 rows leaves out: it comes into view while it waits.
   platform::TheConsole().KeepTopRowInView(true);
@@ -30,5 +29,4 @@ void ShowRangeMessage(const std::string& low, const std::string& high) {
   while (KeyWaiting()) GetKey();
   WriteCells(saved.data(), offset, platform::kScreenColumns);
   platform::TheConsole().KeepTopRowInView(false);
-  RefreshScreen();
 }

@@ -84,7 +84,6 @@ void EndRead(Read& r) {
     const GetEntry& g = table->Get(n);
     PutAttr(BufferLength(g), w.Y1 + g.Row - 1, w.X1 + g.GetCol - 1, g.NormalAttr);
   }
-  RefreshScreen();
   if (table != nullptr) ClearGets();
   SetConsoleColour(Screen().NormalAttr);
   SetCursorShape(r.cursorShape);

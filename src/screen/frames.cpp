@@ -126,7 +126,6 @@ void DrawFrame(int x1, int y1, int x2, int y2, uint8_t style, const std::string&
 
   s.ConsoleAttr = savedConsole;
   s.Window = savedWindow;
-  RefreshScreen();
   platform::TheConsole().SetCursorPos(0, 0);
 }
 

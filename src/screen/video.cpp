@@ -60,7 +60,6 @@ void Say(int col, int row, const std::string& text) {
   const TextWindowRect& w = Screen().Window;
   PutText(text, w.Y1 + row - 1, w.X1 + col - 1, Screen().NormalAttr);
   GotoXY(col + static_cast<int>(text.size()), row);
-  RefreshScreen();
 }
 
 void ClearToEol(int col, int row) {
@@ -71,7 +70,6 @@ void ClearToEol(int col, int row) {
     PutText(std::string(static_cast<size_t>(n), ' '), w.Y1 + row - 1, w.X1 + col - 1,
             Screen().NormalAttr);
   GotoXY(col, row);
-  RefreshScreen();
 }
 
 void ChangeAttr(int col, int row, int count, int fg, int bg) {
@@ -79,8 +77,4 @@ void ChangeAttr(int col, int row, int count, int fg, int bg) {
   const TextWindowRect& w = Screen().Window;
   uint8_t attr = static_cast<uint8_t>((fg & 0x8F) | ((bg & 7) * 16));
   PutAttr(count, w.Y1 + row - 1, w.X1 + col - 1, attr);
-}
-
-void RefreshScreen() {
-  // Empty: our consoles have no multitasker's shadow buffer; each sends what changed itself.
 }

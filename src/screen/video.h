@@ -23,7 +23,3 @@ void WriteCells(const Cell* source, int destinationOffset, int count);
 void Say(int col, int row, const std::string& text);
 void ClearToEol(int col, int row);
 void ChangeAttr(int col, int row, int count, int fg, int bg);
-
-// Asks a multitasker's shadow buffer to reach the real screen. Our consoles have none, so
-// it does nothing; the system calls it after each drawing as it did on DOS.
-void RefreshScreen();
