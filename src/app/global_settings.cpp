@@ -47,21 +47,29 @@ FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const 
   return rule;
 }
 
+// The directory of USERLOG.BBS, upper-cased and given its final backslash on leaving.
+// Built in one initialiser, not assigned member by member: GCC 12 at -O3 takes a short
+// string assigned into the default-made rule for uninitialised (-Wmaybe-uninitialized).
+FieldRule PathRule(std::string& path) {
+  return {.Name = "ULOGPATH",
+          .Col = 29,
+          .Row = 9,
+          .Value = &path,
+          .Type = FieldType::String,
+          .Width = kPathWidth,
+          .Decimals = 0,
+          .Picture = "@!",
+          .RangeLow = "",
+          .RangeHigh = "",
+          .Valid = &CheckLogPath,
+          .Refused = "A path of 45 characters must end with a backslash"};
+}
+
 }  // namespace
 
 std::vector<FieldRule> GlobalRules(GlobalRec& r) {
-  FieldRule path;
-  path.Name = "ULOGPATH";
-  path.Col = 29;
-  path.Row = 9;
-  path.Value = &r.ULOGPATH;
-  path.Type = FieldType::String;
-  path.Width = kPathWidth;
-  path.Picture = "@!";
-  path.Valid = &CheckLogPath;
-  path.Refused = "A path of 45 characters must end with a backslash";
-  return {path, LevelRule("PRIV", 10, r.PRIV, 3, "255"), LevelRule("AFIELD", 11, r.AFIELD, 1, "4"),
-          LevelRule("AFLAG", 12, r.AFLAG, 1, "8")};
+  return {PathRule(r.ULOGPATH), LevelRule("PRIV", 10, r.PRIV, 3, "255"),
+          LevelRule("AFIELD", 11, r.AFIELD, 1, "4"), LevelRule("AFLAG", 12, r.AFLAG, 1, "8")};
 }
 
 void GlobalHint() {
