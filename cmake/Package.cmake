@@ -4,7 +4,9 @@ set(CPACK_PACKAGE_NAME veldconf)
 set(CPACK_PACKAGE_VENDOR "The VELDCONF developers")
 set(CPACK_PACKAGE_CONTACT "VELDCONF developers <veldconf@veldmark.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "setup program of the VELDMARK registration door for TBBS")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: given as several, CMake would make it a list, and each line of the control
+# file's Description after the first would start with its ';'.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "VELDCONF is the full-screen text-mode setup program of the VELDMARK\n"
   "registration door for TBBS bulletin boards. The sysop runs it in the\n"
   "door's directory to edit the questionnaire fields new callers fill in\n"
@@ -23,9 +25,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # What Debian policy asks of every package, installed with the program: the copyright file
 # and a compressed changelog (a native package: changelog.gz).
-set(VELDCONF_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/veldconf)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${VELDCONF_DOC_DIR}
- )
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
   set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
@@ -35,6 +35,6 @@ if(GZIP_PROGRAM)
     COMMAND ${GZIP_PROGRAM} -9nf ${PROJECT_BINARY_DIR}/packaging/changelog
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog VERBATIM)
   add_custom_target(veldconf_changelog ALL DEPENDS ${changelog})
-  install(FILES ${changelog} DESTINATION ${VELDCONF_DOC_DIR})
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 include(CPack)

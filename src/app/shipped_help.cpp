@@ -24,8 +24,9 @@ std::string LocateShippedHelp() {
   std::string bin = platform::ProgramDirectory();
   if (bin.empty()) return "";
   const std::string candidates[] = {
-      bin + "/../share/veldconf" + kShippedName,  // installed: PREFIX/bin, PREFIX/share
-      bin + "/share/veldconf" + kShippedName,     // the build tree
+      // installed: the data folder as seen from the program's folder (../share by default)
+      bin + "/" VELDCONF_DATA_FROM_BIN "/veldconf" + kShippedName,
+      bin + "/share/veldconf" + kShippedName,  // the build tree
   };
   for (const std::string& path : candidates) {
     char resolved[PATH_MAX];

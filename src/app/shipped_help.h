@@ -4,9 +4,10 @@
 
 #include <string>
 
-// The host path of the shipped help file that belongs to this executable: share/veldconf/
-// beside its bin/ directory (any prefix, or a tree moved elsewhere), or share/veldconf/ in
-// the build tree the program was built in. "" when there is none, or when this user may not
+// The host path of the shipped help file that belongs to this executable: veldconf/ in the
+// data folder it was installed with, found from its own folder (../share/veldconf/ for
+// bin/ and share/, under any prefix, or a tree moved elsewhere), or share/veldconf/ in the
+// build tree the program was built in. "" when there is none, or when this user may not
 // read it (said on stderr).
 std::string LocateShippedHelp();
 

@@ -1,5 +1,5 @@
 // Where the running program's own file is, so that what is shipped beside it (the help
-// texts under ../share/veldconf) is found wherever the tree was installed or moved.
+// texts, ../share/veldconf by default) is found wherever the tree was installed or moved.
 #pragma once
 
 #include <string>
