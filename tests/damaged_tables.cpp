@@ -20,7 +20,7 @@ std::span<const DamagedCase> DamagedFieldTables() {
        "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
       {"dBase with memo version byte", [](std::string& b) { b[0] = '\x83'; }, 210,
        "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
-      {"header length off the field grid", [](std::string& b) { Set16(b, 8, 130); }, 210,
+      {"header length short of its end mark", [](std::string& b) { Set16(b, 8, 128); }, 210,
        "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
       {"header length below one field", [](std::string& b) { Set16(b, 8, 1); }, 210,
        "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
@@ -49,8 +49,22 @@ std::span<const DamagedCase> DamagedFieldTables() {
       {"as many decimals as width", [](std::string& b) { b[96 + 17] = 2; }, 211,
        "Invalid field definition in CTL\\_FSET.DBF [USE]"},
       {"number stored as text", [](std::string& b) { b[96 + 11] = 'C'; }, 216,
-       "Field REQUIRED of CTL\\_FSET.DBF does not fit [USE]\n\rFound C width 2 decimals 0, "
-       "expected N width 2 decimals 0"},
+       "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=17, Buffer "
+       "Size=18"},
+      {"label one column longer",
+       [](std::string& b) {
+         b[32 + 16] = 12;
+         Set16(b, 10, 16);
+         for (int r = 10; r >= 0; --r) b.insert(129 + 15 * r + 12, " ");
+       },
+       216,
+       "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=19, Buffer "
+       "Size=18"},
+      {"a number for the switch", [](std::string& b) { b[64 + 11] = 'N'; }, 216,
+       "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=21, Buffer "
+       "Size=18"},
+      {"the switch renamed", [](std::string& b) { b.replace(64, 6, "ACTIVX"); }, 216,
+       "Field ACTIVE missing in CTL\\_FSET.DBF [USE]\n\rExpected L width 1 decimals 0"},
       {"a fourth field",
        [](std::string& b) {
          b.insert(128, std::string("EXTRA\0\0\0\0\0\0L\0\0\0\0\x01", 17) + std::string(15, '\0'));
@@ -63,6 +77,21 @@ std::span<const DamagedCase> DamagedFieldTables() {
        "Size=18"},
       {"end-of-file mark missing", [](std::string& b) { b.pop_back(); }, 0, ""},
       {"bytes after the last record", [](std::string& b) { b += "trailing junk"; }, 0, ""},
+      // Valid dBase III that other writers make: bytes between the header's end mark and the
+      // first record, counted by the header length.
+      {"header padded before the records",
+       [](std::string& b) {
+         b.insert(129, std::string("\0\0\0\x0D\0", 5) + std::string(258, '\0'));
+         Set16(b, 8, 129 + 263);
+       },
+       0, ""},
+      {"a required count of another width",
+       [](std::string& b) {
+         b[96 + 16] = 3;
+         Set16(b, 10, 16);
+         for (int r = 10; r >= 0; --r) b.insert(129 + 15 * r + 13, " ");
+       },
+       0, ""},
   };
   return kCases;
 }

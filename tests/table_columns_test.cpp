@@ -51,6 +51,11 @@ std::string Path(const std::string& text) {
   return text + std::string(45 - text.size(), ' ');
 }
 
+std::string Trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 class TableColumns : public SettingsTest {};
 
 TEST_F(TableColumns, TheBuilderWritesTheTableAsAFirstRunDoes) {
@@ -116,8 +121,62 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
   }
 }
 
-// Opening the screen on a table without the columns it needs ends the program with 216 and
-// the column named, before anything is shown or written.
+// A whole number in a column of another width takes the same room in the record buffer, so
+// the table opens: each value is read, shown and written back in its column's own width,
+// and one too wide for it is written as asterisks, which read back as 0.
+TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
+  struct Case {
+    const char* what;
+    std::vector<Column> columns;
+    std::string loaded;
+    const char* typed;  // the new privilege level
+    std::string shown;  // the fields PRIV, AFIELD, AFLAG as the screen showed them
+    std::string saved;
+    int privAfter;
+  } cases[] = {
+      {"PRIV N(4,0)",
+       {kPath, {"PRIV", 'N', 4}, kAfield, kAflag},
+       " " + Path("D:\\LOG\\") + " 13725",
+       "42",
+       "13725",
+       " " + Path("D:\\LOG\\") + "  4225",
+       42},
+      {"PRIV N(2,0), AFLAG N(3,0)",
+       {kPath, {"PRIV", 'N', 2}, kAfield, {"AFLAG", 'N', 3}},
+       " " + Path("D:\\LOG\\") + "992  5",
+       "255",
+       "9925",
+       " " + Path("D:\\LOG\\") + "**2  5",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("CTL/_GSET.DBF", TableBytes(c.columns, c.loaded));
+    std::string shown;
+    hw->PushCapture([&] {
+      shown = Trimmed(hw->Text(29, 10, 3)) + hw->Text(29, 11, 1) + hw->Text(29, 12, 1);
+    });
+    hw->PushKey(13);  // to the privilege level
+    PushCtrl('Y');
+    hw->PushText(c.typed);
+    PushEnter();
+    PushEsc();
+    hw->PushKey('Y');
+    GlobalSettingsScreen();
+    EXPECT_TRUE(hw->ScriptEmpty());
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), TableBytes(c.columns, c.saved))
+        << "the header as it was, each value in its own column's width";
+    GlobalRec& record = App().GlobalRecord;
+    platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
+    EXPECT_EQ(record.PRIV, c.privAfter);
+    platform::USE("");
+  }
+}
+
+// Opening the screen on a table of the record size it needs but without the columns it
+// needs ends the program with 216 and the column named, before anything is shown or
+// written. (A table of another record size is told as such: see remedy_test.)
 TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
   const std::string record = " " + Path("D:\\LOG\\") + "13725";
   struct Case {
@@ -134,18 +193,10 @@ TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
        {kPath, kPriv, {"PRIV", 'N', 1}, kAflag},
        "Field AFIELD missing in CTL\\_GSET.DBF [USE]",
        "Expected N width 1 decimals 0"},
-      {"AFIELD as text",
-       {kPath, kPriv, {"AFIELD", 'C', 1}, kAflag},
-       "Field AFIELD of CTL\\_GSET.DBF does not fit [USE]",
-       "Found C width 1 decimals 0, expected N width 1 decimals 0"},
-      {"PRIV with a decimal",
-       {kPath, {"PRIV", 'N', 3, 1}, kAfield, kAflag},
+      {"PRIV as text, in a record of the same size",
+       {kPath, {"PRIV", 'C', 3}, kAfield, kAflag},
        "Field PRIV of CTL\\_GSET.DBF does not fit [USE]",
-       "Found N width 3 decimals 1, expected N width 3 decimals 0"},
-      {"the path a column shorter, PRIV one wider",
-       {{"ULOGPATH", 'C', 44}, {"PRIV", 'N', 4}, kAfield, kAflag},
-       "Field ULOGPATH of CTL\\_GSET.DBF does not fit [USE]",
-       "Found C width 44 decimals 0, expected C width 45 decimals 0"},
+       "Found C width 3 decimals 0, expected N width 3 decimals 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include "app/door_settings.h"
 
+#include <algorithm>
+
 #include "app/app_state.h"
 #include "app/control_records.h"
 #include "app/control_tables.h"
@@ -38,6 +40,52 @@ void RefuseEmptyGlobalTable(const char* operation) {
                "Database " + std::string(kGsetTable) + " is empty [" + operation + "]");
 }
 
+// The column a setting is kept in: "PRIV" for priv, "TEXT" for a.text.
+std::string ColumnOf(const SettingKey& key) {
+  std::string column = key.Name.substr(key.Name.find('.') + 1);
+  for (char& c : column)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return column;
+}
+
+// Errors not fatal for the duration of one open, as an operation that handles a failure
+// itself has them.
+class FailuresKept {
+ public:
+  FailuresKept() : was_(Errors().ErrorsFatal) {
+    Errors().ErrorsFatal = false;
+    Errors().LastErrorCode = 0;
+  }
+  FailuresKept(const FailuresKept&) = delete;  // restores the setting once
+  FailuresKept& operator=(const FailuresKept&) = delete;
+  ~FailuresKept() { Errors().ErrorsFatal = was_; }
+
+ private:
+  bool was_;
+};
+
+// Opens a settings table as its screen does; one of another shape (216) is opened for what
+// can still be read of it instead. Returns the columns read, all of them for a sound table;
+// `misShaped` is set for the other kind. Any other failure ends the program.
+std::vector<std::string> OpenForReading(const char* table, platform::RecordBuffer buffer,
+                                        int size, bool& misShaped) {
+  misShaped = false;
+  {
+    FailuresKept kept;
+    platform::USE(table, buffer, size);
+  }
+  if (Errors().LastErrorCode == 0) {
+    std::vector<std::string> all;
+    for (const platform::BufferField& field : buffer.Fields) all.push_back(field.Column.Name);
+    return all;
+  }
+  if (Errors().LastErrorCode != kInvalidSize) ReportFatalError();
+  Errors().LastErrorCode = 0;
+  TakeErrorMessage();
+  misShaped = true;
+  return platform::UseReadable(table, buffer);
+}
+
 void ReadBothTables(bool needGlobalRecord) {
   OpenGlobalTable();
   if (needGlobalRecord) RefuseEmptyGlobalTable("USE");
@@ -58,6 +106,33 @@ const char* MissingTable(const std::vector<const char*>& tables) {
 
 void ReadDoorSettings() {
   ReadBothTables(true);
+}
+
+ReadableSettings ReadWhatCanBeRead() {
+  AppState& app = App();
+  ReadableSettings read;
+  bool misShaped = false;
+  std::vector<std::string> columns[2];  // of the global table, of the questionnaire
+  columns[0] = OpenForReading(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize, misShaped);
+  if (misShaped) read.MisShaped = kGsetTable;
+  RefuseEmptyGlobalTable("USE");
+  platform::USE("");
+  columns[1] = OpenForReading(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize, misShaped);
+  if (misShaped && read.MisShaped == nullptr) read.MisShaped = kFsetTable;
+  LoadFieldRows();
+  platform::USE("");
+  for (const SettingKey& key : SettingKeys()) {
+    const std::vector<std::string>& of = columns[key.Global ? 0 : 1];
+    if (std::find(of.begin(), of.end(), ColumnOf(key)) != of.end()) read.Keys.push_back(&key);
+  }
+  return read;
+}
+
+void ReportMisShaped(const char* table) {
+  AppState& app = App();
+  if (table == kGsetTable) platform::USE(table, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+  if (table == kFsetTable) platform::USE(table, BufferOf(app.FieldRecord), kFieldRecordSize);
+  platform::USE("");
 }
 
 std::vector<std::string> HeldRefusals(bool global) {

@@ -21,6 +21,19 @@ const char* MissingTable(const std::vector<const char*>& tables);
 // cannot be read ends the program through the error reporter, as it would end a screen,
 // and so does a global table without its record (212): it holds no settings to show.
 void ReadDoorSettings();
+// What show can print of the door's settings.
+struct ReadableSettings {
+  std::vector<const SettingKey*> Keys;  // the settings read, in screen order
+  const char* MisShaped = nullptr;      // the first table of another shape, if any
+};
+// Reads both settings tables as ReadDoorSettings does, except that a table of another
+// shape (the fatal error 216 of a screen) is read for what can still be read of it: the
+// settings whose columns the table has in a shape their variables hold (see UseReadable).
+// Any other failure ends the program as ReadDoorSettings would.
+ReadableSettings ReadWhatCanBeRead();
+// Opens `table` (kGsetTable or kFsetTable) as its screen does, which ends the program with
+// the report of its shape when it is of another.
+void ReportMisShaped(const char* table);
 // Saves `changes` as the screens save on YES: the global record replaced in CTL\_GSET.DBF,
 // all eleven rows written back into CTL\_FSET.DBF, each table only when a change is for it,
 // after every field of that table passed its checks. Both tables are read whole first, so

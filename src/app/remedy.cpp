@@ -4,6 +4,7 @@
 
 #include "app/control_tables.h"
 #include "errors/error_texts.h"
+#include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr uint16_t kUnwritableCodes[] = {kPathNotFound, kFileAccessDenied, kDisk
                                          kCriticalWriteProtected};
 
 const char* const kControlTables[] = {kVerTable, kGsetTable, kFsetTable};
+const char* const kDoorDirectories[] = {kCtlDir, kHelpDir};
 
 template <size_t N>
 bool OneOf(uint16_t code, const uint16_t (&codes)[N]) {
@@ -27,23 +29,66 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool Mentions(const std::string& message, const std::string& name) {
+  return message.find(name) != std::string::npos;
+}
+
+// "_GSET.BAD" for CTL\_GSET.DBF: a name beside it that no start takes for a table.
+std::string KeptName(const std::string& table) {
+  std::string base = table.substr(table.find('\\') + 1);
+  return base.substr(0, base.find('.')) + ".BAD";
+}
+
+// A table the engine cannot take as the program's: the old file is kept under another
+// name rather than deleted, for whatever the sysop wants of its settings.
+std::string KeepTableRemedy(uint16_t code, const std::string& table) {
+  std::string lines;
+  if (code == kInvalidSize) {
+    const std::string& misfit = platform::LastUseMisfit();
+    if (!misfit.empty()) lines += misfit + "\n";
+  }
+  lines += "Rename it (e.g. to " + KeptName(table) + ") to keep it: the next start makes a new one.";
+  if (code == kInvalidSize)
+    lines += "\nveldconf show prints what can still be read of it, for veldconf set --from.";
+  return lines;
+}
+
+// Why a write into CTL\ failed, as far as the host tells: the directory, or the one table.
+std::string UnwritableRemedy(const std::string& message) {
+  if (!platform::HostMayWrite(kCtlDir))
+    return "The directory CTL\\ cannot be written: the settings cannot be saved there.";
+  for (const char* table : kControlTables) {
+    if (StartsWith(message, std::string("Error writing ") + table) &&
+        platform::PathExists(table) && !platform::HostMayWrite(table))
+      return std::string("The table ") + table +
+             " cannot be written: the settings cannot be saved in it.";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string ControlRemedy(uint16_t code, const std::string& message) {
+  // A plain file where one of the door's directories belongs: nothing can be made in it.
+  for (const char* dir : kDoorDirectories) {
+    std::string name = std::string(dir).substr(0, std::string(dir).size() - 1);
+    if (Mentions(message, dir) && platform::PathExists(name) && !platform::IsDirectory(name))
+      return name + " is a file where the directory " + dir +
+             " belongs: rename it to make room.";
+  }
   // Something that is no file (a directory, a FIFO) where a table belongs cannot be opened
   // nor saved over, whatever the error said.
   for (const char* table : kControlTables) {
-    if (message.find(table) != std::string::npos && platform::PathExists(table) &&
-        !platform::FileExists(table))
-      return std::string(table) + " is not a file: removing it makes a new one with the defaults.";
+    if (Mentions(message, table) && platform::PathExists(table) && !platform::FileExists(table))
+      return std::string(table) + " is not a file: move it away (e.g. to " + KeptName(table) +
+             ") for a new one.";
   }
   if (OneOf(code, kDamagedCodes)) {
     for (const char* table : kControlTables) {
-      if (message.find(table) != std::string::npos)
-        return std::string("Deleting ") + table + " makes a new one with the default values.";
+      if (Mentions(message, table)) return KeepTableRemedy(code, table);
     }
   }
   if (OneOf(code, kUnwritableCodes) && StartsWith(message, std::string("Error writing ") + kCtlDir))
-    return "The directory CTL\\ cannot be written: the settings cannot be saved there.";
+    return UnwritableRemedy(message);
   return "";
 }

@@ -162,19 +162,27 @@ int Show(const Arguments& args) {
   return RunWithoutTerminal([json](std::string& out) {
     SayWhenMissing({kGsetTable, kFsetTable});
     if (int locked = TakeTablesLock(false); locked != kDone) return locked;
-    ReadDoorSettings();
+    ReadableSettings read = ReadWhatCanBeRead();
     platform::UnlockTables();
-    const std::vector<SettingKey>& keys = SettingKeys();
+    const std::vector<const SettingKey*>& keys = read.Keys;
     if (json) out += "{\n";
     for (size_t i = 0; i < keys.size(); ++i) {
       if (json) {
-        out += "  \"" + keys[i].Name + "\": " + JsonValue(keys[i]);
+        out += "  \"" + keys[i]->Name + "\": " + JsonValue(*keys[i]);
         out += i + 1 < keys.size() ? ",\n" : "\n";
       } else {
-        out += keys[i].Name + "=" + ShownValue(keys[i]) + "\n";
+        out += keys[i]->Name + "=" + ShownValue(*keys[i]) + "\n";
       }
     }
     if (json) out += "}\n";
+    if (read.MisShaped != nullptr) {
+      // What could be read, so that it can be carried over into a new table; then the
+      // report of the table as its screen would end in it.
+      std::fputs(out.c_str(), stdout);
+      std::fflush(stdout);
+      out.clear();
+      ReportMisShaped(read.MisShaped);
+    }
     return kDone;
   });
 }

@@ -66,8 +66,10 @@ std::vector<std::string> FatalReportLines(uint16_t code, const std::string& mess
   return lines;
 }
 
-std::string ReportRemedy(uint16_t code, const std::string& message) {
-  return state.Remedy != nullptr ? state.Remedy(code, message) : std::string();
+std::vector<std::string> ReportRemedy(uint16_t code, const std::string& message) {
+  std::string remedy = state.Remedy != nullptr ? state.Remedy(code, message) : std::string();
+  if (remedy.empty()) return {};
+  return SplitLines(remedy);
 }
 
 void ReportFatalError() {
@@ -75,11 +77,11 @@ void ReportFatalError() {
   uint16_t code = state.LastErrorCode;
   std::string message = TakeErrorMessage();
   std::vector<std::string> lines = FatalReportLines(code, message);
-  std::string remedy = ReportRemedy(code, message);
+  std::vector<std::string> remedy = ReportRemedy(code, message);
   // The console learns first that a report is coming, so that it shows the top rows.
   if (platform::ConsoleInstalled()) {
     std::vector<std::string> farewell = lines;
-    if (!remedy.empty()) farewell.push_back(remedy);
+    farewell.insert(farewell.end(), remedy.begin(), remedy.end());
     platform::TheConsole().SetFarewell(farewell);
   }
   if (state.Writer != nullptr) state.Writer(lines, remedy);

@@ -8,11 +8,11 @@
 
 #include "errors/error_texts.h"
 
-// Puts the lines of a fatal report on the screen, and under them the remedy line when
-// `remedy` is not empty.
-using ReportWriter = void (*)(const std::vector<std::string>& lines, const std::string& remedy);
-// What the sysop can do about an error, as one line of at most 79 characters; "" when
-// there is nothing to tell.
+// Puts the lines of a fatal report on the screen, and under them the remedy's lines.
+using ReportWriter = void (*)(const std::vector<std::string>& lines,
+                              const std::vector<std::string>& remedy);
+// What the sysop can do about an error, in lines of at most 79 characters split by line
+// feeds; "" when there is nothing to tell.
 using RemedyProc = std::string (*)(uint16_t code, const std::string& message);
 
 struct ErrorState {
@@ -37,10 +37,10 @@ std::string TakeErrorMessage();
 int ExitCodeFor(uint16_t code);
 // The report's lines, from the empty first line to the row of dashes.
 std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message);
-// The remedy line that goes under the report of this error: what the installed remedy
-// procedure says, or "" without one. A report printed without the screen prints
-// FatalReportLines and then this line when it is not empty.
-std::string ReportRemedy(uint16_t code, const std::string& message);
+// The remedy lines that go under the report of this error: what the installed remedy
+// procedure says, or none without one. A report printed without the screen prints
+// FatalReportLines and then these lines.
+std::vector<std::string> ReportRemedy(uint16_t code, const std::string& message);
 
 // The screen layer installs the writer that puts the report on the screen (it starts right
 // after the reporter); without one the console only learns the report's lines.

@@ -14,18 +14,22 @@
 
 namespace {
 // The report on the top rows: yellow on black, just tall enough, cursor left below it.
-// A remedy takes the row under the dashes, and the report one row more.
-void WriteFatalReport(const std::vector<std::string>& lines, const std::string& remedy) {
+// A remedy takes the rows under the dashes, and the report as many rows more.
+void WriteFatalReport(const std::vector<std::string>& lines,
+                      const std::vector<std::string>& remedy) {
   WriteText("\a\r\n");
   int m = static_cast<int>(lines.size()) - 4;
-  int rows = m + 5 + (remedy.empty() ? 0 : 1);
+  int rows = m + 5 + static_cast<int>(remedy.size());
   SetTextWindow(1, 1, 80, rows);
   SetTextColor(14);
   SetTextBackground(0);
   ClearTextWindow();
   for (size_t i = 0; i + 1 < lines.size(); ++i) WriteLine(lines[i]);
   WriteText(lines.back());  // 80 dashes: the cursor is on the next row already
-  if (!remedy.empty()) WriteText(remedy.substr(0, 79));
+  for (size_t i = 0; i < remedy.size(); ++i) {
+    if (i > 0) WriteText("\r\n");
+    WriteText(remedy[i].substr(0, 79));
+  }
   SetTextWindow(1, 1, 80, Screen().Rows);
   GotoXY(1, rows + 1);
   platform::TheConsole().Flush();

@@ -222,8 +222,47 @@ int OpenTableFile(const std::string& path, bool& readOnly) {
   return fd;
 }
 
+void RaiseSizeMismatch(const std::string& name, int recordSize, int bufferSize) {
+  RaiseFault(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
+                               "Record Size=" + std::to_string(recordSize) +
+                               ", Buffer Size=" + std::to_string(bufferSize));
+}
+
+// Checks the table's columns against the buffer and binds them by name. Raises 216 when
+// they do not fit: first the record size against the buffer's, which says the table is of
+// another shape (the column at fault kept for the report's remedy); then, where the sizes
+// agree, a column missing by name or of another type, named in the message.
+bool FitsBuffer(const std::string& name, const TableHeader& header, RecordBuffer& buffer,
+                int size) {
+  int recordSize = RuleSize(header.Fields);
+  if (buffer.Deleted == nullptr || recordSize != size) {
+    if (buffer.Deleted != nullptr) state.Misfit = MisfitColumn(buffer, header.Fields);
+    RaiseSizeMismatch(name, recordSize, size);
+    return false;
+  }
+  std::string misfit = MatchColumns(buffer, header.Fields, name);
+  if (!misfit.empty()) {
+    RaiseFault(kInvalidSize, misfit);
+    return false;
+  }
+  // A column that no field asks for, in a record of the buffer's size: the size given does
+  // not count the buffer's own fields.
+  if (buffer.Fields.size() != header.Fields.size()) {
+    state.Misfit = MisfitColumn(buffer, header.Fields);
+    RaiseSizeMismatch(name, recordSize, size);
+    return false;
+  }
+  return true;
+}
+
+// How OpenTable binds the buffer to the table's columns.
+enum class Binding {
+  Checked,   // as USE binds them: every field, of the size and shape the buffer has
+  Readable,  // as UseReadable does: those that can be read, the table opened for reading
+};
+
 // Opens and checks the table file; on success the work area holds it, with no record yet.
-bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
+bool OpenTable(const std::string& name, RecordBuffer& buffer, int size, Binding binding) {
   std::string path = TablePath(name);
   bool readOnly = false;
   int fd = OpenTableFile(path, readOnly);
@@ -254,20 +293,11 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size) {
     RaiseTableFault(fault, name);
     return false;
   }
-  // The columns first: a table of another shape is best told by the column at fault.
-  std::string misfit = buffer.Deleted == nullptr ? "" : MatchColumns(buffer, header.Fields, name);
-  if (!misfit.empty()) {
+  if (binding == Binding::Readable) {
+    state.ReadColumns = BindReadableColumns(buffer, header.Fields);
+    readOnly = true;
+  } else if (!FitsBuffer(name, header, buffer, size)) {
     Files().Close(fd);
-    RaiseFault(kInvalidSize, misfit);
-    return false;
-  }
-  int recordSize = RuleSize(header.Fields);
-  if (recordSize != size || buffer.Deleted == nullptr ||
-      buffer.Fields.size() != header.Fields.size()) {
-    Files().Close(fd);
-    RaiseFault(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
-                                 "Record Size=" + std::to_string(recordSize) +
-                                 ", Buffer Size=" + std::to_string(size));
     return false;
   }
   state.Fd = fd;
@@ -338,16 +368,37 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   }
 }
 
-void USE(const std::string& name, RecordBuffer buffer, int size) {
+namespace {
+
+void OpenAndLoad(const std::string& name, RecordBuffer& buffer, int size, Binding binding) {
+  std::string misfit = std::move(state.Misfit);
   CloseTable("USE");
+  // What UseReadable reads is told by the USE it follows, which it leaves named.
+  state.Misfit = binding == Binding::Readable ? std::move(misfit) : std::string();
+  state.ReadColumns.clear();
   if (name.empty()) return;
-  if (!OpenTable(name, buffer, size)) return;
+  if (!OpenTable(name, buffer, size, binding)) return;
   if (state.Header.RecordCount == 0) {
     MoveToEof();
     return;
   }
   state.RecNo = 1;
   if (!LoadRecord(1, "USE")) Files().Close(DetachWorkArea());
+}
+
+}  // namespace
+
+void USE(const std::string& name, RecordBuffer buffer, int size) {
+  OpenAndLoad(name, buffer, size, Binding::Checked);
+}
+
+std::vector<std::string> UseReadable(const std::string& name, RecordBuffer buffer) {
+  OpenAndLoad(name, buffer, 0, Binding::Readable);
+  return TableOpen() ? state.ReadColumns : std::vector<std::string>{};
+}
+
+const std::string& LastUseMisfit() {
+  return state.Misfit;
 }
 
 void APPEND() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/storage/dbf_format.h"
 #include "platform/storage/record_buffer.h"
@@ -30,6 +31,11 @@ struct TableState {
   bool Changed = false;   // a record was written: the date is renewed and flushed on close
   bool ReadOnly = false;  // the host refused write access: the table is read, never written
   std::optional<DbfDate> FixedDate;  // tests pin the date stamped into headers
+  // The column at fault in the table that the last USE refused for its record size, in a
+  // sentence for the sysop (see MisfitColumn); "" after any other outcome.
+  std::string Misfit;
+  // The fields that UseReadable bound, upper-case names.
+  std::vector<std::string> ReadColumns;
   // The table being built (see TableBuild) and the scratch file that stands for it, made
   // by its CreateDbf.
   std::string BuildName;
@@ -59,14 +65,27 @@ void StartTables();
 void CreateDbf(const std::string& name, std::span<const FieldDef> fields);
 
 // Closes the open table, if any; with an empty name nothing more. Otherwise opens `name`,
-// checks it, finds each of the buffer's fields among its columns by name (216, naming the
-// column and what was expected, when one is missing or of another type, width or
-// decimals), checks that `size` fits its columns (216, the record and buffer sizes), and
-// loads the first record; an empty table clears the buffer and leaves the work area at
-// end-of-file. Columns in another order are read and written by name.
+// checks it, checks that `size` is the buffer size its columns ask for (216 "Database
+// record/buffer size mismatch: " + name + " [USE]", a line feed and a carriage return,
+// "Record Size=" n ", Buffer Size=" size; LastUseMisfit names the column at fault), finds
+// each of the buffer's fields among its columns by name (216, naming the column and what
+// was expected, when one is missing or of another type), and loads the first record; an
+// empty table clears the buffer and leaves the work area at end-of-file. Columns in
+// another order are read and written by name, and a number without decimals in the
+// width its column has.
 // `buffer`'s variables must stay live until the table is closed. A table the host lets the
 // program read but not write is opened all the same; APPEND and REPLACE on it raise 5.
 void USE(const std::string& name, RecordBuffer buffer = {}, int size = 0);
+// Opens `name` as USE does, but for reading alone and whatever its columns: each field of
+// the buffer whose column the table has, of a type its variable holds, is read; the others
+// are left cleared, and the table's other columns are skipped. Returns the upper-case names
+// of the fields read (none when the table could not be opened, which raises as USE does).
+// Serves to read what can still be read of a table of another shape; APPEND and REPLACE
+// on it raise 5. It leaves LastUseMisfit as the USE before it left it.
+std::vector<std::string> UseReadable(const std::string& name, RecordBuffer buffer);
+// The sentence naming the column at fault when the last USE was refused for its record
+// size; "" otherwise.
+const std::string& LastUseMisfit();
 // Adds a record holding the buffer's values at the end; it becomes the current record.
 void APPEND();
 // Makes the first record current and loads it (end-of-file and a cleared buffer when empty).

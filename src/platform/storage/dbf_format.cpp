@@ -64,17 +64,20 @@ TableFault ParseHeader(std::string_view start, uint64_t fileSize, TableHeader& h
   if (fileSize < kPrefixSize || start.size() < kPrefixSize) return TableFault::NotDbf;
   if (static_cast<uint8_t>(start[0]) != kDbfVersion) return TableFault::NotDbf;
   uint32_t headerLength = GetLittleEndian(start, 8, 2);
-  if (headerLength < kPrefixSize + 1 || (headerLength - 1) % kDescriptorSize != 0) {
-    return TableFault::NotDbf;
-  }
+  if (headerLength < kPrefixSize + 1) return TableFault::NotDbf;
   if (headerLength > fileSize || headerLength > start.size()) return TableFault::Truncated;
-  if (static_cast<uint8_t>(start[headerLength - 1]) != kHeaderEnd) return TableFault::NotDbf;
+  // The descriptors end with a carriage return where the next one would begin. Other dBase
+  // writers may leave bytes between it and the first record; the header length counts them.
+  size_t end = kPrefixSize;
+  while (end < headerLength && static_cast<uint8_t>(start[end]) != kHeaderEnd)
+    end += kDescriptorSize;
+  if (end >= headerLength) return TableFault::NotDbf;
 
   TableHeader read;
   read.RecordCount = GetLittleEndian(start, kRecordCountOffset, 4);
   read.HeaderLength = static_cast<uint16_t>(headerLength);
   read.RecordLength = static_cast<uint16_t>(GetLittleEndian(start, 10, 2));
-  size_t fieldCount = (headerLength - 1) / kDescriptorSize - 1;
+  size_t fieldCount = (end - kPrefixSize) / kDescriptorSize;
   uint32_t widths = 1;
   for (size_t i = 0; i < fieldCount; ++i) {
     std::string_view d = start.substr(kPrefixSize + kDescriptorSize * i, kDescriptorSize);

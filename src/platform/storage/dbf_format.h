@@ -27,7 +27,7 @@ struct DbfDate {
 
 struct TableHeader {
   uint32_t RecordCount = 0;
-  uint16_t HeaderLength = 0;  // 32 * (fields + 1) + 1
+  uint16_t HeaderLength = 0;  // 32 * (fields + 1) + 1, or more where a writer padded it
   uint16_t RecordLength = 0;  // 1 (deletion flag) + the field widths
   std::vector<FieldDef> Fields;
 };
@@ -58,7 +58,9 @@ enum class TableFault {
 
 // Checks the start of a file of `fileSize` bytes before anything in it is trusted. `start`
 // holds the first min(fileSize, kMaxHeaderLength) bytes. Fills `header` when it is sound.
-// A missing end-of-file mark and bytes after the last record are no fault.
+// A missing end-of-file mark, bytes after the last record and bytes between the header's
+// carriage return and the first record (a header length larger than the fields need) are
+// no fault.
 TableFault ParseHeader(std::string_view start, uint64_t fileSize, TableHeader& header);
 
 // Where record `number` (from 1) begins in the file.

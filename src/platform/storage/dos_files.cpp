@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -101,6 +102,15 @@ bool FileExists(const std::string& name) {
 bool PathExists(const std::string& name) {
   struct stat st;
   return Files().Stat(HostPath(name), &st) == 0;
+}
+
+bool IsDirectory(const std::string& name) {
+  struct stat st;
+  return Files().Stat(HostPath(name), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HostMayWrite(const std::string& name) {
+  return faccessat(AT_FDCWD, HostPath(name).c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

@@ -23,6 +23,12 @@ uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fa
 bool FileExists(const std::string& name);
 // True when the host knows `name` at all, file or directory ("HELP" for "HELP\").
 bool PathExists(const std::string& name);
+// True when `name` is a directory on the host (a plain file in its place is not).
+bool IsDirectory(const std::string& name);
+// True when the host would let this process write `name`: change a file, or add and
+// remove the entries of a directory. Asked of the host itself, outside the file system
+// seam: it only chooses the words that tell why a write failed.
+bool HostMayWrite(const std::string& name);
 // True when `first` and `second` name one and the same file, through links or a linked
 // directory (HELP\ a link to the door's own directory, say).
 bool SameFile(const std::string& first, const std::string& second);

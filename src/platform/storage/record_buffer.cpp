@@ -80,6 +80,8 @@ void ClearBuffer(RecordBuffer& buffer) {
           using T = std::decay_t<decltype(target)>;
           if constexpr (std::is_same_v<T, TextSlot>) {
             target.Value->clear();
+          } else if constexpr (std::is_same_v<T, std::monostate>) {
+            // a column no variable reads
           } else {
             *target = {};
           }
@@ -143,6 +145,9 @@ std::string EncodeRecord(const RecordBuffer& buffer, const std::vector<FieldDef>
       record += FormatNumber(**n, def.Width, 0);
     } else if (auto* r = std::get_if<double*>(&slot)) {
       record += FormatNumber(**r, def.Width, def.Decimals);
+    } else {
+      // Only a table opened for reading has a column no variable holds; it is never written.
+      record += std::string(def.Width, ' ');
     }
   }
   return record;

@@ -23,8 +23,10 @@ struct TextSlot {
   uint8_t Width;
 };
 
-// Where one field of the record lives: text, logical, whole number, number with decimals.
-using FieldSlot = std::variant<TextSlot, bool*, int32_t*, double*>;
+// Where one field of the record lives: text, logical, whole number, number with decimals;
+// or nowhere (std::monostate), for a column of a table opened by UseReadable that no
+// variable can hold: it is skipped when read.
+using FieldSlot = std::variant<TextSlot, bool*, int32_t*, double*, std::monostate>;
 
 // One field of the record: the column it is read from and written to, as the program
 // expects it (name, type, width, decimals), and its variable.
@@ -55,7 +57,9 @@ void ClearBuffer(RecordBuffer& buffer);
 void DecodeRecord(std::string_view record, const std::vector<FieldDef>& fields,
                   RecordBuffer& buffer);
 // The record's text for the buffer's values: texts left-aligned and padded, numbers right-
-// aligned with the field's decimals ('*' filled when they do not fit), logicals T or F.
+// aligned with the field's decimals ('*' filled when they do not fit), logicals T or F. A
+// number without decimals takes the width of its column, whatever width the program made
+// it with.
 std::string EncodeRecord(const RecordBuffer& buffer, const std::vector<FieldDef>& fields);
 
 // A number as a numeric field of this width and decimals holds it.

@@ -20,8 +20,31 @@ std::string Shape(const FieldDef& def) {
          std::to_string(def.Decimals);
 }
 
+// The shape as dBase writes it in a structure listing: C(45), N(3,0), L.
+std::string ShortShape(const FieldDef& def) {
+  if (def.Type == 'L') return "L";
+  if (def.Type == 'C') return "C(" + std::to_string(def.Width) + ")";
+  return std::string(1, def.Type) + "(" + std::to_string(def.Width) + "," +
+         std::to_string(def.Decimals) + ")";
+}
+
 bool SameShape(const FieldDef& a, const FieldDef& b) {
   return a.Type == b.Type && a.Width == b.Width && a.Decimals == b.Decimals;
+}
+
+// A column the field can be read from and written to: of the type the program made it with,
+// and one its variable holds. A number without decimals may have any width, as the record
+// size counts it alike: it is read and written in the width the table gives it.
+bool Binds(const BufferField& field, const FieldDef& column) {
+  return column.Type == field.Column.Type && SlotFits(field.Slot, column);
+}
+
+// A column whose value the field's variable holds whole, to be read but not written: a
+// text no wider than the variable's, or one that Binds.
+bool Readable(const BufferField& field, const FieldDef& column) {
+  const auto* text = std::get_if<TextSlot>(&field.Slot);
+  if (text != nullptr && column.Type == 'C') return column.Width <= text->Width;
+  return Binds(field, column);
 }
 
 // What the program keeps a field in, for a column the table has as expected but whose
@@ -36,10 +59,12 @@ std::string VariableKind(const FieldSlot& slot) {
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
-size_t FindColumn(const std::vector<FieldDef>& columns, const std::string& name) {
+// The first column of that name not taken yet by another field.
+size_t FindColumn(const std::vector<FieldDef>& columns, const std::string& name,
+                  const std::vector<bool>& taken) {
   std::string key = NameKey(name);
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (NameKey(columns[i].Name) == key) return i;
+    if (!taken[i] && NameKey(columns[i].Name) == key) return i;
   }
   return kNotFound;
 }
@@ -53,17 +78,16 @@ std::string MatchColumns(RecordBuffer& buffer, const std::vector<FieldDef>& colu
   for (size_t i = 0; i < buffer.Fields.size(); ++i) {
     const BufferField& field = buffer.Fields[i];
     const std::string name = NameKey(field.Column.Name);
-    size_t j = FindColumn(columns, name);
-    if (j == kNotFound || taken[j]) {
+    size_t j = FindColumn(columns, name, taken);
+    if (j == kNotFound) {
       return "Field " + name + " missing in " + table + " [USE]\n\rExpected " + Shape(field.Column);
     }
-    if (!SameShape(columns[j], field.Column)) {
+    if (!Binds(field, columns[j])) {
+      const std::string kept = SameShape(columns[j], field.Column)
+                                   ? "kept by the program in " + VariableKind(field.Slot)
+                                   : "expected " + Shape(field.Column);
       return "Field " + name + " of " + table + " does not fit [USE]\n\rFound " +
-             Shape(columns[j]) + ", expected " + Shape(field.Column);
-    }
-    if (!SlotFits(field.Slot, columns[j])) {
-      return "Field " + name + " of " + table + " does not fit [USE]\n\rFound " +
-             Shape(columns[j]) + ", kept by the program in " + VariableKind(field.Slot);
+             Shape(columns[j]) + ", " + kept;
     }
     at[i] = j;
     taken[j] = true;
@@ -78,6 +102,45 @@ std::string MatchColumns(RecordBuffer& buffer, const std::vector<FieldDef>& colu
   }
   buffer.Fields = std::move(ordered);
   return "";
+}
+
+std::string MisfitColumn(const RecordBuffer& buffer, const std::vector<FieldDef>& columns) {
+  std::vector<bool> taken(columns.size(), false);
+  for (const BufferField& field : buffer.Fields) {
+    const std::string name = NameKey(field.Column.Name);
+    size_t j = FindColumn(columns, name, taken);
+    if (j == kNotFound) {
+      return "The table has no field " + name + ", which the program keeps as " +
+             ShortShape(field.Column) + ".";
+    }
+    taken[j] = true;
+    if (!Binds(field, columns[j])) {
+      return "The field " + name + " of the table is " + ShortShape(columns[j]) +
+             ", the program keeps it as " + ShortShape(field.Column) + ".";
+    }
+  }
+  for (size_t j = 0; j < columns.size(); ++j) {
+    if (!taken[j]) return "The field " + NameKey(columns[j].Name) + " is not one of the program's.";
+  }
+  return "";
+}
+
+std::vector<std::string> BindReadableColumns(RecordBuffer& buffer,
+                                             const std::vector<FieldDef>& columns) {
+  std::vector<bool> taken(columns.size(), false);
+  std::vector<BufferField> bound;
+  for (const FieldDef& column : columns) bound.push_back({column, std::monostate{}});
+  std::vector<std::string> names;
+  for (const BufferField& field : buffer.Fields) {
+    size_t j = FindColumn(columns, field.Column.Name, taken);
+    if (j == kNotFound) continue;
+    taken[j] = true;
+    if (!Readable(field, columns[j])) continue;
+    bound[j].Slot = field.Slot;
+    names.push_back(NameKey(field.Column.Name));
+  }
+  buffer.Fields = std::move(bound);
+  return names;
 }
 
 }  // namespace platform
