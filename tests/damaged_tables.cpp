@@ -50,7 +50,8 @@ std::span<const DamagedCase> DamagedFieldTables() {
        "Invalid field definition in CTL\\_FSET.DBF [USE]"},
       {"number stored as text", [](std::string& b) { b[96 + 11] = 'C'; }, 216,
        "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=17, Buffer "
-       "Size=18"},
+       "Size=18",
+       "The field REQUIRED of the table is C(2), the program keeps it as N(2,0)."},
       {"label one column longer",
        [](std::string& b) {
          b[32 + 16] = 12;
@@ -59,10 +60,12 @@ std::span<const DamagedCase> DamagedFieldTables() {
        },
        216,
        "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=19, Buffer "
-       "Size=18"},
+       "Size=18",
+       "The field TEXT of the table is C(12), the program keeps it as C(11)."},
       {"a number for the switch", [](std::string& b) { b[64 + 11] = 'N'; }, 216,
        "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=21, Buffer "
-       "Size=18"},
+       "Size=18",
+       "The field ACTIVE of the table is N(1,0), the program keeps it as L."},
       {"the switch renamed", [](std::string& b) { b.replace(64, 6, "ACTIVX"); }, 216,
        "Field ACTIVE missing in CTL\\_FSET.DBF [USE]\n\rExpected L width 1 decimals 0"},
       {"a fourth field",
@@ -74,7 +77,8 @@ std::span<const DamagedCase> DamagedFieldTables() {
        },
        216,
        "Database record/buffer size mismatch: CTL\\_FSET.DBF [USE]\n\rRecord Size=19, Buffer "
-       "Size=18"},
+       "Size=18",
+       "The field EXTRA is not one of the program's."},
       {"end-of-file mark missing", [](std::string& b) { b.pop_back(); }, 0, ""},
       {"bytes after the last record", [](std::string& b) { b += "trailing junk"; }, 0, ""},
       // Valid dBase III that other writers make: bytes between the header's end mark and the

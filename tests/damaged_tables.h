@@ -14,6 +14,8 @@ struct DamagedCase {
   Damage Change;  // applied to the bytes of a sound CTL\_FSET.DBF
   uint16_t Code;  // 0: the table opens and all eleven records read
   const char* Message;
+  // For a table of another record size, the column at fault as the remedy names it.
+  const char* Misfit = "";
 };
 
 std::span<const DamagedCase> DamagedFieldTables();

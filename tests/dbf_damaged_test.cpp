@@ -22,8 +22,10 @@ TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
     c.Change(damaged);
     WriteBytes("CTL/_FSET.DBF", damaged);
     int read = 0;
+    std::string misfit;
     Raised raised = RaisedBy([&] {
       platform::USE(kFsetTable, BufferOf(record), kFieldRecordSize);
+      misfit = platform::LastUseMisfit();
       while (platform::TableOpen() && !platform::AtEof()) {
         ++read;
         platform::SKIP(1);
@@ -32,6 +34,7 @@ TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
     });
     EXPECT_EQ(raised.Code, c.Code) << c.What;
     EXPECT_EQ(raised.Message, c.Message) << c.What;
+    EXPECT_EQ(misfit, c.Misfit) << c.What;
     EXPECT_EQ(read, c.Code == 0 ? 11 : 0) << c.What;
     EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), damaged) << c.What << ": the file was written";
   }

@@ -318,7 +318,9 @@ TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
       std::vector<std::string> lines = FatalReportLines(c.Code, c.Message);
       lines.erase(lines.begin());
       lines.pop_back();
-      // And under it, what to do about it.
+      // And under it, what to do about it: first the column at fault, which the engine of
+      // the process that opened the table knows.
+      if (*c.Misfit != '\0') lines.push_back(c.Misfit);
       std::string remedy = ControlRemedy(c.Code, c.Message);
       if (!remedy.empty()) lines.push_back(remedy);
       EXPECT_EQ(run.Code, ExitCodeFor(c.Code)) << c.What;
@@ -336,8 +338,8 @@ TEST_F(SettingsCommands, ATableThatIsNoFileIsReportedAsSuch) {
   std::filesystem::remove("CTL/_GSET.DBF");
   const std::string report =
       "Program halted.\nError #   5 (File access denied)\nFailure to open CTL\\_GSET.DBF "
-      "[OpenDbf]\nCTL\\_GSET.DBF is not a file: removing it makes a new one with the "
-      "defaults.\n";
+      "[OpenDbf]\nCTL\\_GSET.DBF is not a file: move it away (e.g. to _GSET.BAD) for a new "
+      "one.\n";
   for (bool fifo : {true, false}) {
     if (fifo) {
       ASSERT_EQ(mkfifo("CTL/_GSET.DBF", 0644), 0);
@@ -372,11 +374,11 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
       {"no global record", noRecord, fset, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
        "Database CTL\\_GSET.DBF is empty [REPLACE]\n"
-       "Deleting CTL\\_GSET.DBF makes a new one with the default values.\n"},
+       "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one.\n"},
       {"ten questionnaire rows", gset, tenRows, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
        "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"
-       "Deleting CTL\\_FSET.DBF makes a new one with the default values.\n"},
+       "Rename it (e.g. to _FSET.BAD) to keep it: the next start makes a new one.\n"},
       {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset, 2,
        "CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
       {"minimum length 30", gset,
@@ -430,6 +432,45 @@ TEST_F(SettingsCommands, AGlobalTableWithoutItsRecordHasNothingToShow) {
     EXPECT_EQ(run.Err, Joined(report)) << args[0];
   }
   EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), noRecord);
+}
+
+// A global table of another shape: show prints the settings it can still read (here all
+// but the privilege level, kept with a decimal), the report of the table on stderr, and
+// ends with its number; what it printed carries the settings into the new table that the
+// remedy's advice gets.
+TEST_F(SettingsCommands, ShowPrintsWhatCanStillBeReadOfATableOfAnotherShape) {
+  MakeDoor();
+  ASSERT_EQ(RunVeldconf({"set", "b.text=Born:", "j.required=9"}).Code, 0);
+  const std::string sound = RunVeldconf({"show"}).Out;
+  const std::string misShaped = OneRecordTable({{"ULOGPATH", 'C', 45},
+                                                {"PRIV", 'N', 3, 1},
+                                                {"AFIELD", 'N', 1},
+                                                {"AFLAG", 'N', 1},
+                                                {"NOTE", 'C', 3}},
+                                               " D:\\LOG\\" + std::string(38, ' ') + "9.925abc");
+  WriteBytes("CTL/_GSET.DBF", misShaped);
+  ProgramRun run = RunVeldconf({"show"});
+  EXPECT_EQ(run.Code, 216);
+  std::string expected = sound;
+  expected.replace(0, expected.find("a.text="), "ulogpath=D:\\LOG\\\nafield=2\naflag=5\n");
+  EXPECT_EQ(run.Out, expected) << "every setting but priv";
+  EXPECT_EQ(run.Err,
+            "Program halted.\nError # 216 (Invalid size)\n"
+            "Database record/buffer size mismatch: CTL\\_GSET.DBF [USE]\n"
+            "Record Size=67, Buffer Size=59\n"
+            "The field PRIV of the table is N(3,1), the program keeps it as N(3,0).\n"
+            "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one.\n"
+            "veldconf show prints what can still be read of it, for veldconf set --from.\n");
+  EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), misShaped);
+
+  WriteBytes("shown.txt", run.Out);
+  std::filesystem::rename("CTL/_GSET.DBF", "CTL/_GSET.BAD");
+  ProgramRun carried = RunVeldconf({"set", "--from", "shown.txt"});
+  EXPECT_EQ(carried.Code, 0) << carried.Err;
+  std::string now = sound;
+  now.replace(0, now.find("a.text="), "ulogpath=D:\\LOG\\\npriv=0\nafield=2\naflag=5\n");
+  EXPECT_EQ(RunVeldconf({"show"}).Out, now);
+  EXPECT_EQ(ReadBytes("CTL/_GSET.BAD"), misShaped);
 }
 
 TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {

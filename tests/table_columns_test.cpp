@@ -16,36 +16,10 @@
 
 namespace {
 
-struct Column {
-  std::string name;  // as the header holds it, up to 10 characters
-  char type;
-  int width;
-  int decimals = 0;
-};
-
-// A table of one record, dated 22 December 2026 as the tests date the tables they write.
-std::string TableBytes(const std::vector<Column>& columns, const std::string& record) {
-  auto le16 = [](int v) {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-  };
-  int recordLength = 1;
-  for (const Column& c : columns) recordLength += c.width;
-  std::string b = std::string("\x03\x7E\x0C\x16\x01\x00\x00\x00", 8);
-  b += le16(32 + 32 * static_cast<int>(columns.size()) + 1) + le16(recordLength);
-  b += std::string(20, '\0');
-  for (const Column& c : columns) {
-    b += c.name + std::string(11 - c.name.size(), '\0') + c.type + std::string(4, '\0');
-    b += static_cast<char>(c.width);
-    b += static_cast<char>(c.decimals);
-    b += std::string(14, '\0');
-  }
-  return b + "\r" + record + "\x1A";
-}
-
-const Column kPath{"ULOGPATH", 'C', 45};
-const Column kPriv{"PRIV", 'N', 3};
-const Column kAfield{"AFIELD", 'N', 1};
-const Column kAflag{"AFLAG", 'N', 1};
+const TableColumn kPath{"ULOGPATH", 'C', 45};
+const TableColumn kPriv{"PRIV", 'N', 3};
+const TableColumn kAfield{"AFIELD", 'N', 1};
+const TableColumn kAflag{"AFLAG", 'N', 1};
 
 std::string Path(const std::string& text) {
   return text + std::string(45 - text.size(), ' ');
@@ -53,23 +27,24 @@ std::string Path(const std::string& text) {
 
 std::string Trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return first == std::string::npos ? ""
+                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 class TableColumns : public SettingsTest {};
 
 TEST_F(TableColumns, TheBuilderWritesTheTableAsAFirstRunDoes) {
   EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"),
-            TableBytes({kPath, kPriv, kAfield, kAflag}, " " + Path("C:\\TBBS\\") + "  000"));
+            OneRecordTable({kPath, kPriv, kAfield, kAflag}, " " + Path("C:\\TBBS\\") + "  000"));
 }
 
 // Each layout holds PRIV 137, AFIELD 2, AFLAG 5; the screen must show them in their
 // fields, and a save of PRIV 42 and AFIELD 3 must write each into its own column.
 TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
-  Column lowerPriv{"priv", 'N', 3}, mixedAfield{"AField", 'N', 1};
+  TableColumn lowerPriv{"priv", 'N', 3}, mixedAfield{"AField", 'N', 1};
   struct Case {
     const char* what;
-    std::vector<Column> columns;
+    std::vector<TableColumn> columns;
     std::string loaded;  // the record, in the table's column order
     std::string saved;
   } cases[] = {
@@ -88,7 +63,7 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes("CTL/_GSET.DBF", TableBytes(c.columns, c.loaded));
+    WriteBytes("CTL/_GSET.DBF", OneRecordTable(c.columns, c.loaded));
     std::string path, priv, afield, aflag;
     hw->PushCapture([&] {
       path = hw->Text(29, 9, 45);
@@ -109,7 +84,7 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
     EXPECT_EQ(priv, "137");
     EXPECT_EQ(afield, "2");
     EXPECT_EQ(aflag, "5");
-    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), TableBytes(c.columns, c.saved))
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), OneRecordTable(c.columns, c.saved))
         << "the header as it was, each value in its own column";
 
     GlobalRec& record = App().GlobalRecord;
@@ -127,7 +102,7 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
 TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
   struct Case {
     const char* what;
-    std::vector<Column> columns;
+    std::vector<TableColumn> columns;
     std::string loaded;
     const char* typed;  // the new privilege level
     std::string shown;  // the fields PRIV, AFIELD, AFLAG as the screen showed them
@@ -151,11 +126,10 @@ TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes("CTL/_GSET.DBF", TableBytes(c.columns, c.loaded));
+    WriteBytes("CTL/_GSET.DBF", OneRecordTable(c.columns, c.loaded));
     std::string shown;
-    hw->PushCapture([&] {
-      shown = Trimmed(hw->Text(29, 10, 3)) + hw->Text(29, 11, 1) + hw->Text(29, 12, 1);
-    });
+    hw->PushCapture(
+        [&] { shown = Trimmed(hw->Text(29, 10, 3)) + hw->Text(29, 11, 1) + hw->Text(29, 12, 1); });
     hw->PushKey(13);  // to the privilege level
     PushCtrl('Y');
     hw->PushText(c.typed);
@@ -165,7 +139,7 @@ TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
     GlobalSettingsScreen();
     EXPECT_TRUE(hw->ScriptEmpty());
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), TableBytes(c.columns, c.saved))
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), OneRecordTable(c.columns, c.saved))
         << "the header as it was, each value in its own column's width";
     GlobalRec& record = App().GlobalRecord;
     platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
@@ -181,7 +155,7 @@ TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
   const std::string record = " " + Path("D:\\LOG\\") + "13725";
   struct Case {
     const char* what;
-    std::vector<Column> columns;
+    std::vector<TableColumn> columns;
     const char* first;  // the message's two lines
     const char* second;
   } cases[] = {
@@ -200,7 +174,7 @@ TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string table = TableBytes(c.columns, record);
+    const std::string table = OneRecordTable(c.columns, record);
     WriteBytes("CTL/_GSET.DBF", table);
     EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 216);
     EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");

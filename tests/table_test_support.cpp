@@ -68,3 +68,21 @@ Raised RaisedBy(const std::function<void()>& body) {
   errors.ErrorsFatal = true;
   return raised;
 }
+
+std::string OneRecordTable(const std::vector<TableColumn>& columns, const std::string& record) {
+  auto le16 = [](int v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  };
+  int recordLength = 1;
+  for (const TableColumn& c : columns) recordLength += c.width;
+  std::string b = std::string("\x03\x7E\x0C\x16\x01\x00\x00\x00", 8);
+  b += le16(32 + 32 * static_cast<int>(columns.size()) + 1) + le16(recordLength);
+  b += std::string(20, '\0');
+  for (const TableColumn& c : columns) {
+    b += c.name + std::string(11 - c.name.size(), '\0') + c.type + std::string(4, '\0');
+    b += static_cast<char>(c.width);
+    b += static_cast<char>(c.decimals);
+    b += std::string(14, '\0');
+  }
+  return b + "\r" + record + "\x1A";
+}

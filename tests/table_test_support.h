@@ -39,6 +39,17 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Names in a directory, sorted, "" for the current one.
 std::vector<std::string> Listing(const std::string& dir = ".");
 
+// One column of a table as its header holds it.
+struct TableColumn {
+  std::string name;  // up to 10 characters
+  char type;
+  int width;
+  int decimals = 0;
+};
+// A dBase III table of these columns and one record (its text, deletion flag first), dated
+// 22 December 2026 as the tests date the tables they write.
+std::string OneRecordTable(const std::vector<TableColumn>& columns, const std::string& record);
+
 // What an operation raised with errors not fatal: the code and the exact message.
 struct Raised {
   uint16_t Code = 0;

@@ -67,8 +67,8 @@ class FailuresKept {
 // Opens a settings table as its screen does; one of another shape (216) is opened for what
 // can still be read of it instead. Returns the columns read, all of them for a sound table;
 // `misShaped` is set for the other kind. Any other failure ends the program.
-std::vector<std::string> OpenForReading(const char* table, platform::RecordBuffer buffer,
-                                        int size, bool& misShaped) {
+std::vector<std::string> OpenForReading(const char* table, platform::RecordBuffer buffer, int size,
+                                        bool& misShaped) {
   misShaped = false;
   {
     FailuresKept kept;

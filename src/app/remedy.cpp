@@ -47,23 +47,25 @@ std::string KeepTableRemedy(uint16_t code, const std::string& table) {
     const std::string& misfit = platform::LastUseMisfit();
     if (!misfit.empty()) lines += misfit + "\n";
   }
-  lines += "Rename it (e.g. to " + KeptName(table) + ") to keep it: the next start makes a new one.";
+  lines +=
+      "Rename it (e.g. to " + KeptName(table) + ") to keep it: the next start makes a new one.";
   if (code == kInvalidSize)
     lines += "\nveldconf show prints what can still be read of it, for veldconf set --from.";
   return lines;
 }
 
-// Why a write into CTL\ failed, as far as the host tells: the directory, or the one table.
+// Why a write into CTL\ failed: the one table, when the host lets this process write the
+// directory but not the table; else the directory.
 std::string UnwritableRemedy(const std::string& message) {
-  if (!platform::HostMayWrite(kCtlDir))
-    return "The directory CTL\\ cannot be written: the settings cannot be saved there.";
-  for (const char* table : kControlTables) {
-    if (StartsWith(message, std::string("Error writing ") + table) &&
-        platform::PathExists(table) && !platform::HostMayWrite(table))
-      return std::string("The table ") + table +
-             " cannot be written: the settings cannot be saved in it.";
+  if (platform::HostMayWrite(kCtlDir)) {
+    for (const char* table : kControlTables) {
+      if (StartsWith(message, std::string("Error writing ") + table) &&
+          platform::PathExists(table) && !platform::HostMayWrite(table))
+        return std::string("The table ") + table +
+               " cannot be written: the settings cannot be saved in it.";
+    }
   }
-  return "";
+  return "The directory CTL\\ cannot be written: the settings cannot be saved there.";
 }
 
 }  // namespace
@@ -73,8 +75,7 @@ std::string ControlRemedy(uint16_t code, const std::string& message) {
   for (const char* dir : kDoorDirectories) {
     std::string name = std::string(dir).substr(0, std::string(dir).size() - 1);
     if (Mentions(message, dir) && platform::PathExists(name) && !platform::IsDirectory(name))
-      return name + " is a file where the directory " + dir +
-             " belongs: rename it to make room.";
+      return name + " is a file where the directory " + dir + " belongs: rename it to make room.";
   }
   // Something that is no file (a directory, a FIFO) where a table belongs cannot be opened
   // nor saved over, whatever the error said.

@@ -14,11 +14,11 @@ namespace platform {
 // Finds each field of `buffer` among `columns` by its column's name, without regard to
 // case, and checks that the column has the type the field expects and that its variable
 // can hold it: text of the variable's width, a logical, a number with or without decimals
-// as the variable is (a number's width may differ from the program's). When all are found, the buffer's fields are put into the
-// order of `columns` and "" is returned; columns that no field asks for are left for the
-// size check. Otherwise the buffer is left as it was and the message of the refusal is
-// returned, in two lines: the column and the table `table`, then the column found and what
-// was expected of it, or, for a variable that cannot hold a column of the expected shape,
+// as the variable is (a number's width may differ from the program's). When all are found, the
+// buffer's fields are put into the order of `columns` and "" is returned; columns that no field
+// asks for are left for the size check. Otherwise the buffer is left as it was and the message of
+// the refusal is returned, in two lines: the column and the table `table`, then the column found
+// and what was expected of it, or, for a variable that cannot hold a column of the expected shape,
 // the kind of variable the program keeps it in.
 std::string MatchColumns(RecordBuffer& buffer, const std::vector<FieldDef>& columns,
                          const std::string& table);
