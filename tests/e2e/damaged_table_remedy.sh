@@ -1,15 +1,15 @@
-#!/ usr / bin / env bash
-#A settings table written by another program, its path column one character wider, in a
-#real terminal(a tmux pane of 80x25) : opening Global Settings stops the program with error
+#!/usr/bin/env bash
+# A settings table written by another program, its path column one character wider, in a
+# real terminal (a tmux pane of 80x25): opening Global Settings stops the program with error
 # 216; after its end the report stays readable above the shell prompt, the engine's own
-#lines of the record and buffer sizes, and on the rows under its dashes the remedy : the
-#column at fault, how to keep the table, and that show reads what it still can of it.
+# lines of the record and buffer sizes, and on the rows under its dashes the remedy: the
+# column at fault, how to keep the table, and that show reads what it still can of it.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
 
 mkdir "$work/CTL"
-#CTL / _GSET.DBF as a first run writes it, but with a path column of 46 characters.
+# CTL/_GSET.DBF as a first run writes it, but with a path column of 46 characters.
 /usr/bin/python3 - "$work/CTL/_GSET.DBF" <<'EOF'
 import struct, sys
 columns = [(b"ULOGPATH", b"C", 46), (b"PRIV", b"N", 3), (b"AFIELD", b"N", 1), (b"AFLAG", b"N", 1)]
@@ -25,17 +25,14 @@ tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$program'; echo \$? > code; sleep 30"
 wait_screen "1. Field Settings" 10
 keys 2
-for _ in $(seq 1 100);
-do [-s "$work/code"] && break;
-sleep 0.1;
-done
+for _ in $(seq 1 100); do [ -s "$work/code" ] && break; sleep 0.1; done
 [ -s "$work/code" ] || fail "the program did not end"
 sleep 0.2
 screen > "$work/screen"
 
 [ "$(cat "$work/code")" = 216 ] || fail "exit code $(cat "$work/code"), expected 216"
 dashes=$(printf '%80s' '' | tr ' ' -)
-#The report from "Program halted." down to the remedy, line for line.
+# The report from "Program halted." down to the remedy, line for line.
 expected=$(printf '%s\n' "Program halted." "Error # 216 (Invalid size)" \
   "Database record/buffer size mismatch: CTL\\_GSET.DBF [USE]" "Record Size=60, Buffer Size=59" \
   "$dashes" "The field ULOGPATH of the table is C(46), the program keeps it as C(45)." \

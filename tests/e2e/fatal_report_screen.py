@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """The fatal report on terminals with a full-screen buffer, read by pyte: after the program
 has ended, the normal screen shows the report on its own rows, yellow on black across all
 80 columns (the lines, the remedy under the dashes and the cleared row below them), the
@@ -18,7 +18,7 @@ door = tempfile.mkdtemp()
 with open(os.path.join(door, "CTL"), "w") as f:
     f.write("not a directory\n")
 
-#Yellow as each terminal type shows it : a bright foreground(which pyte also marks bold),
+# Yellow as each terminal type shows it: a bright foreground (which pyte also marks bold),
 # or bold brown on eight colours.
 cases = [
     ("xterm-256color", 25, "brightbrown"),
@@ -64,8 +64,8 @@ for term, rows, yellow in cases:
             s.fail("%s: cursor at row %d column %d (hidden %s), expected row %d column 1"
                    % (where, t.cursor.y + 1, t.cursor.x + 1, t.cursor.hidden, report_rows + 1))
 
-#Without a full - screen buffer the report stays over the program's last screen, as on the PC;
-#a window of 24 rows shows rows 1 - 24 of the 25 then, so that the report is shown whole.
+# Without a full-screen buffer the report stays over the program's last screen, as on the PC;
+# a window of 24 rows shows rows 1-24 of the 25 then, so that the report is shown whole.
 def last_screen(rows):
     env = {"TERM": "linux", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
     with Session([program], 80, rows, env, door) as s:
