@@ -10,9 +10,9 @@
 #include "form_test_support.h"
 #include "forms/formatting.h"
 #include "platform/help/help_context.h"
+#include "screen/console_ops.h"
 #include "screen/input.h"
 #include "screen/screen_state.h"
-#include "screen/video.h"
 #include "screen/window_stack.h"
 
 namespace {
@@ -203,7 +203,7 @@ TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
     ASSERT_TRUE(Screen().Input.MouseStack.empty()) << "read " << read;
     ASSERT_TRUE(Screen().Input.Zones.empty()) << "read " << read;
     ASSERT_FALSE(Screen().Input.ZonesActive) << "read " << read;
-    ASSERT_EQ(platform::Help().Context, kHelpNone) << "read " << read;
+    ASSERT_EQ(platform::Help().Context, platform::kHelpNone) << "read " << read;
     ASSERT_EQ(platform::Help().Get, 0) << "read " << read;
     ASSERT_EQ(v.text.size(), 6u) << "a text variable keeps its field's width";
   }

@@ -67,7 +67,7 @@ TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
   EXPECT_EQ(platform::Help().Subject, "GLOBAL SETTINGS");
   EXPECT_EQ(platform::Help().Page, 3);
   EXPECT_EQ(platform::Help().Get, 0);
-  EXPECT_EQ(platform::Help().Context, kHelpNone);
+  EXPECT_EQ(platform::Help().Context, platform::kHelpNone);
   EXPECT_EQ(Screen().Input.MouseStack.size(), 0u);
 }
 

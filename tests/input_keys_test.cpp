@@ -21,7 +21,7 @@ class InputKeysTest : public HeadlessTest {
   }
   // Help as the start-up leaves it: F1, Alt-F1 and Shift-F1, switched on.
   static void HelpOn(uint8_t context) {
-    HelpState& help = platform::Help();
+    platform::HelpState& help = platform::Help();
     help.Keys[0] = kScanF1;
     help.Keys[1] = kScanAltF1;
     help.Keys[2] = kScanShiftF1;
@@ -106,14 +106,14 @@ TEST_F(InputKeysTest, HelpHookFiresOnlyWhereHelpIsOffered) {
     uint8_t scan;
     bool hooked;
   } cases[] = {
-      {"pick menu (context 0)", kHelpNone, true, kScanF1, false},
-      {"message box", kHelpMessageBox, true, kScanF1, true},
-      {"form entry, Alt-F1", kHelpForm, true, kScanAltF1, true},
-      {"WaitKey, Shift-F1", kHelpWaitKey, true, kScanShiftF1, true},
-      {"help text editor (8)", kHelpEditor, true, kScanF1, false},
-      {"help text editor (9)", kHelpEditorToo, true, kScanF1, false},
-      {"help switched off", kHelpMessageBox, false, kScanF1, false},
-      {"F2 is no help key", kHelpMessageBox, true, kScanF1 + 1, false},
+      {"pick menu (context 0)", platform::kHelpNone, true, kScanF1, false},
+      {"message box", platform::kHelpMessageBox, true, kScanF1, true},
+      {"form entry, Alt-F1", platform::kHelpForm, true, kScanAltF1, true},
+      {"WaitKey, Shift-F1", platform::kHelpWaitKey, true, kScanShiftF1, true},
+      {"help text editor (8)", platform::kHelpEditor, true, kScanF1, false},
+      {"help text editor (9)", platform::kHelpEditorToo, true, kScanF1, false},
+      {"help switched off", platform::kHelpMessageBox, false, kScanF1, false},
+      {"F2 is no help key", platform::kHelpMessageBox, true, kScanF1 + 1, false},
   };
   for (const Case& c : cases) {
     helpCalls.clear();
@@ -136,7 +136,7 @@ TEST_F(InputKeysTest, HelpHookFiresOnlyWhereHelpIsOffered) {
 }
 
 TEST_F(InputKeysTest, HelpKeyThrowsAwayWhatWasTypedAheadOfIt) {
-  HelpOn(kHelpMessageBox);
+  HelpOn(platform::kHelpMessageBox);
   hw->PushExtended(kScanF1);
   hw->PushText("xy");
   hw->PushPause(200);
@@ -150,7 +150,7 @@ TEST_F(InputKeysTest, WaitKeyEndsOnAKeyOrAClickAndWritesItsText) {
   WaitKey("Press a key");
   EXPECT_EQ(hw->Text(1, 1, 11), "Press a key");
   EXPECT_FALSE(KeyWaiting()) << "the key is thrown away";
-  EXPECT_EQ(platform::Help().Context, kHelpNone);
+  EXPECT_EQ(platform::Help().Context, platform::kHelpNone);
 
   hw->PushMouse(2, 70, 20);  // right button
   hw->PushMouse(0, 70, 20);

@@ -91,7 +91,7 @@ TEST_F(MainLoopTest, EscAsksToExitAndNoLeadsBackWithQuitHighlighted) {
 }
 
 TEST_F(MainLoopTest, HelpKeysDoNothingInTheExitBoxButWorkAfterARefusal) {
-  HelpState& help = platform::Help();
+  platform::HelpState& help = platform::Help();
   help.Keys[0] = 59;
   help.Keys[1] = 104;
   help.Keys[2] = 84;

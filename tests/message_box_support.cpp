@@ -2,6 +2,7 @@
 
 #include "platform/help/help_context.h"
 #include "screen/colors.h"
+#include "screen/console_ops.h"
 #include "screen/frames.h"
 #include "screen/video.h"
 
@@ -33,7 +34,7 @@ void MessageBoxTest::Restart(platform::HeadlessOptions options) {
   Start(options);
   seen.clear();
   helpCalls = 0;
-  HelpState& help = platform::Help();
+  platform::HelpState& help = platform::Help();
   help.Keys[0] = 59;
   help.Keys[1] = 104;
   help.Keys[2] = 84;

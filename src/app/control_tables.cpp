@@ -12,8 +12,8 @@
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/staged_file.h"
+#include "screen/console_ops.h"
 #include "screen/frames.h"
-#include "screen/video.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "menu/utility.h"
 #include "platform/storage/dbf_engine.h"
 #include "screen/colors.h"
+#include "screen/console_ops.h"
 #include "screen/frames.h"
-#include "screen/video.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
 #include "screen/colors.h"
+#include "screen/console_ops.h"
 #include "screen/input.h"
-#include "screen/video.h"
 
 namespace {
 // The version of the control data, when a table of it exists; no table is no error.

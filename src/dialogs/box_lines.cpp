@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "screen/colors.h"
+#include "screen/console_ops.h"
 #include "screen/screen_state.h"
-#include "screen/video.h"
 
 namespace {
 void ApplyColorCode(int code, ColorCodeSaves& saves) {

@@ -5,9 +5,9 @@
 #include "dialogs/box_text.h"
 #include "platform/console/console.h"
 #include "platform/help/help_context.h"
+#include "screen/console_ops.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
-#include "screen/video.h"
 
 const char kPressAnyKey[] = " Press any key... ";
 
@@ -20,7 +20,7 @@ uint32_t Now() {
 bool EventWaitingInBox() {
   uint8_t& context = platform::Help().Context;
   uint8_t previous = context;
-  context = kHelpMessageBox;
+  context = platform::kHelpMessageBox;
   bool waiting = EventWaiting();
   context = previous;
   return waiting;
@@ -129,7 +129,7 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
     InputEvent event;
     uint8_t& context = platform::Help().Context;
     uint8_t previous = context;
-    context = kHelpMessageBox;
+    context = platform::kHelpMessageBox;
     for (;;) {
       if (EventWaiting()) {
         ReadEvent(event);

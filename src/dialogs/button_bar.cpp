@@ -2,8 +2,8 @@
 
 #include "dialogs/box_text.h"
 #include "screen/colors.h"
+#include "screen/console_ops.h"
 #include "screen/input.h"
-#include "screen/video.h"
 
 namespace {
 constexpr size_t kMaxButtons = 16;

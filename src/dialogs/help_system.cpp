@@ -57,9 +57,9 @@ struct HelpKey {
 };
 
 HelpKey CurrentContext() {
-  const HelpState& h = platform::Help();
+  const platform::HelpState& h = platform::Help();
   std::string subject = h.Subject.empty() ? "VELDCONF" : h.Subject;
-  return {subject, h.Page, h.Context == kHelpForm ? h.Get : 0};
+  return {subject, h.Page, h.Context == platform::kHelpForm ? h.Get : 0};
 }
 
 std::string TitleOf(const HelpKey& key) {
@@ -127,7 +127,7 @@ void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, 
   help.Name = baseName + ".HLP";
   help.Path = platform::HostPath(help.Name);
   help.ShowKey = showKey, help.EditKey = editKey, help.ListKey = listKey;
-  HelpState& h = platform::Help();
+  platform::HelpState& h = platform::Help();
   h.Keys[0] = showKey, h.Keys[1] = editKey, h.Keys[2] = listKey;
   h.Proc = &HelpKeyPressed;
   if (!platform::FileExists(help.Name)) {

@@ -26,7 +26,7 @@ HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
   window_[0] = w.X1, window_[1] = w.Y1, window_[2] = w.X2, window_[3] = w.Y2;
   context_ = platform::Help().Context;
   // While help is open its own keys are read as keys: the hook must not call help again.
-  platform::Help().Context = kHelpEditor;
+  platform::Help().Context = platform::kHelpEditor;
   // A form being read keeps its fields while help runs on a level of its own.
   if (Dialogs().Help.PushLevel) Dialogs().Help.PushLevel();
   saved_window_.emplace(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);

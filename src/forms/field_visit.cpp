@@ -237,9 +237,9 @@ int EndField(const Read& r, const Visit& v) {
 // Reads one event; true when it is a key (or a right click, which acts as Esc) that the
 // key loop goes on with, false when a click has been dealt with here.
 bool NextEvent(Read& r, Visit& v, KeyCommand& key) {
-  HelpState& help = platform::Help();
+  platform::HelpState& help = platform::Help();
   uint8_t context = help.Context;
-  help.Context = kHelpForm;
+  help.Context = platform::kHelpForm;
   InputEvent event;
   ReadEvent(event);
   help.Context = context;

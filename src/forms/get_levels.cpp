@@ -39,7 +39,7 @@ void PopGetLevel() {
 
 void CallHook(FormProc proc, int field, int width) {
   FormsState& s = Forms();
-  HelpState& help = platform::Help();
+  platform::HelpState& help = platform::Help();
   s.CurrentGet = field;
   s.CurrentBuffer = &s.EditBuffer;
   s.Level().SavedBuffer = &s.EditBuffer;
@@ -50,7 +50,7 @@ void CallHook(FormProc proc, int field, int width) {
 
   int8_t readExitCode = s.ReadExitCode;
   int helpGet = help.Get;
-  help.Context = kHelpNone;
+  help.Context = platform::kHelpNone;
   std::string subject = help.Subject.substr(0, 18);
   uint16_t page = help.Page;
   MouseGuard mouse;
@@ -58,7 +58,7 @@ void CallHook(FormProc proc, int field, int width) {
   proc();
 
   mouse.Pop();
-  help.Context = kHelpForm;
+  help.Context = platform::kHelpForm;
   help.Subject = subject;
   help.Page = page;
   // Only the hook's own level is emptied and closed, even if it left another in force.

@@ -54,7 +54,7 @@ void SetConsoleColour(uint8_t attr) {
 }
 
 void StartRead(Read& r) {
-  platform::Help().Context = kHelpForm;
+  platform::Help().Context = platform::kHelpForm;
   GetTable& table = *r.Table();
   for (int n = 1; n <= r.count; ++n) {
     ShowGet(n, true);
@@ -75,7 +75,7 @@ void StartRead(Read& r) {
 void EndRead(Read& r) {
   FormsState& s = Forms();
   ClearMouseZones();
-  platform::Help().Context = kHelpNone;
+  platform::Help().Context = platform::kHelpNone;
   if (s.GetLevel > 1) s.CurrentBuffer = s.Levels[s.GetLevel - 1].SavedBuffer;
   GetTable* table = r.Table();
   int shown = table == nullptr ? 0 : std::min(r.count, table->Count);

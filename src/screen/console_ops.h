@@ -1,5 +1,5 @@
-// The console: a text window, a cursor relative to it, and output at the cursor in
-// ConsoleAttr.
+// The console: a text window, a cursor relative to it, output at the cursor in
+// ConsoleAttr, and text at places relative to the window. Built on video.h.
 #pragma once
 
 #include <string>
@@ -17,3 +17,9 @@ int WhereY();
 // wraps at the window's right edge and the window scrolls up at its bottom.
 void WriteText(const std::string& text);
 void WriteLine(const std::string& text);
+
+// Text at positions relative to the text window, in NormalAttr; row 0 is taken as row 1.
+// Say and ClearToEol leave the cursor after the text and at `col`.
+void Say(int col, int row, const std::string& text);
+void ClearToEol(int col, int row);
+void ChangeAttr(int col, int row, int count, int fg, int bg);

@@ -26,9 +26,9 @@ uint8_t KeyChar(const platform::BiosKey& key) {
 // The help hook fires while a form, a message box or WaitKey waits, but never in the pick
 // menu (context 0) or in the help text editor, which reads the help keys itself.
 bool HelpKeyPressed(const platform::BiosKey& key) {
-  const HelpState& help = platform::Help();
-  if (!help.On || help.Context == kHelpNone || help.Context == kHelpEditor ||
-      help.Context == kHelpEditorToo) {
+  const platform::HelpState& help = platform::Help();
+  if (!help.On || help.Context == platform::kHelpNone || help.Context == platform::kHelpEditor ||
+      help.Context == platform::kHelpEditorToo) {
     return false;
   }
   return KeyChar(key) == 0 &&
@@ -119,12 +119,12 @@ void WaitForEvent(std::optional<uint32_t> until) {
 
 void WaitKey(const std::string& text) {
   if (!text.empty()) WriteText(text);
-  platform::Help().Context = kHelpWaitKey;
+  platform::Help().Context = platform::kHelpWaitKey;
   MouseGuard mouse;
   AddMouseZone(1, 1, 80, ScreenRows(), 0xFFFF, kLeftUp | kRightUp);
   ActivateMouseZones();
   InputEvent event;
   ReadEvent(event);
   mouse.Pop();
-  platform::Help().Context = kHelpNone;
+  platform::Help().Context = platform::kHelpNone;
 }

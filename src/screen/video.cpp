@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "screen/console_ops.h"
 #include "screen/screen_state.h"
 
 int CellOffset(int col, int row) {
@@ -53,28 +52,4 @@ void WriteCells(const Cell* source, int destinationOffset, int count) {
   int skipped = 0;
   if (!ClipRun(destinationOffset, count, &skipped)) return;
   std::copy_n(source + skipped, count, platform::TheConsole().Video() + destinationOffset);
-}
-
-void Say(int col, int row, const std::string& text) {
-  if (row == 0) row = 1;
-  const TextWindowRect& w = Screen().Window;
-  PutText(text, w.Y1 + row - 1, w.X1 + col - 1, Screen().NormalAttr);
-  GotoXY(col + static_cast<int>(text.size()), row);
-}
-
-void ClearToEol(int col, int row) {
-  if (row == 0) row = 1;
-  const TextWindowRect& w = Screen().Window;
-  int n = std::min(w.X2 - w.X1 + 1 - col + 1, 80);
-  if (n > 0)
-    PutText(std::string(static_cast<size_t>(n), ' '), w.Y1 + row - 1, w.X1 + col - 1,
-            Screen().NormalAttr);
-  GotoXY(col, row);
-}
-
-void ChangeAttr(int col, int row, int count, int fg, int bg) {
-  if (row == 0) row = 1;
-  const TextWindowRect& w = Screen().Window;
-  uint8_t attr = static_cast<uint8_t>((fg & 0x8F) | ((bg & 7) * 16));
-  PutAttr(count, w.Y1 + row - 1, w.X1 + col - 1, attr);
 }

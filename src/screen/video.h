@@ -18,8 +18,3 @@ void PutText(const std::string& text, int row, int col, uint8_t attr);
 void PutAttr(int count, int row, int col, uint8_t attr);
 void ReadCells(int sourceOffset, Cell* destination, int count);
 void WriteCells(const Cell* source, int destinationOffset, int count);
-
-// Positions relative to the text window.
-void Say(int col, int row, const std::string& text);
-void ClearToEol(int col, int row);
-void ChangeAttr(int col, int row, int count, int fg, int bg);

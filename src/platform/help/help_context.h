@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+
 // HelpContext values: who is waiting for input.
 enum HelpContextKind : uint8_t {
   kHelpNone = 0,  // nothing that offers help (the pick menu)
@@ -29,7 +31,6 @@ struct HelpState {
   int Get = 0;                  // HelpGet: the field of the form being read, 0 outside a read
 };
 
-namespace platform {
 HelpState& Help();
 void ResetHelpState();
 
