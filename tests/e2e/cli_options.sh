@@ -57,20 +57,20 @@ done
 # --no-mouse in a real terminal: the menu comes up and no mouse mode is ever asked for.
 cd /
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program --no-mouse' '$work/tty.out'; sleep 30"
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program --no-mouse' '$work/tty.out'; echo \$? > '$work/ended'; sleep 30"
 wait_screen "1. Field Settings" 15
 keys Escape
 wait_screen "Are you sure you want to exit?" 3
 keys y
-sleep 0.5
+wait_file "$work/ended" 5
 grep -qaF $'\e[?1000h' "$work/tty.out" && fail "--no-mouse: mouse reporting was switched on"
 fresh_server
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program' '$work/tty2.out'; sleep 30"
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; script -qfc '$program' '$work/tty2.out'; echo \$? > '$work/ended2'; sleep 30"
 wait_screen "1. Field Settings" 15
 keys Escape
 wait_screen "Are you sure you want to exit?" 3
 keys y
-sleep 0.5
+wait_file "$work/ended2" 5
 grep -qaF $'\e[?1000h' "$work/tty2.out" || fail "without --no-mouse the mouse is never switched on (the check is blind)"
 echo "ok"

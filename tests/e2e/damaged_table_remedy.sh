@@ -25,9 +25,8 @@ tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$program'; echo \$? > code; sleep 30"
 wait_screen "1. Field Settings" 10
 keys 2
-for _ in $(seq 1 100); do [ -s "$work/code" ] && break; sleep 0.1; done
-[ -s "$work/code" ] || fail "the program did not end"
-sleep 0.2
+wait_file "$work/code" 10
+wait_screen "Program halted." 3
 screen > "$work/screen"
 
 [ "$(cat "$work/code")" = 216 ] || fail "exit code $(cat "$work/code"), expected 216"

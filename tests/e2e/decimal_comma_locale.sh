@@ -27,9 +27,9 @@ run_once() {
   done
   grep -q "VELDMARK Setup" "$work/screen" || fail "no main menu within 10 s"
   tmux -L "$socket" send-keys -t "run$1" Escape
-  sleep 0.3
+  target="run$1" wait_screen "Are you sure you want to exit?" 3
   tmux -L "$socket" send-keys -t "run$1" y
-  for _ in $(seq 1 100); do [ -s "$work/code" ] && break; sleep 0.1; done
+  wait_file "$work/code" 10
   [ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code")"
 }
 

@@ -44,7 +44,6 @@ wait_code() {
 }
 quit_copy() {
   tmux -L "$socket" send-keys -t "door:$1" Escape
-  sleep 0.3
   wait_pane "$1" "Are you sure you want to exit?" 3
   tmux -L "$socket" send-keys -t "door:$1" y
   [ "$(wait_code "$1" 5)" = 0 ] || fail "copy $1 did not end with 0 after Quit"

@@ -10,10 +10,9 @@ echo "not a directory" > "$work/CTL"
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; stty -g > before; \
    '$program'; echo \$? > code; stty -g > after; sleep 30"
-for _ in $(seq 1 100); do [ -s "$work/after" ] && break; sleep 0.1; done
-[ -s "$work/after" ] || fail "the program did not end"
-sleep 0.2
-tmux -L "$socket" capture-pane -p > "$work/screen"
+wait_file "$work/after" 10
+wait_screen "Program halted." 3
+screen > "$work/screen"
 
 [ "$(cat "$work/code")" = 3 ] || fail "exit code $(cat "$work/code"), expected 3"
 cmp -s "$work/before" "$work/after" || fail "terminal modes changed"

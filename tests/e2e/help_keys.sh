@@ -25,12 +25,11 @@ wait_screen "Path to USERLOG.BBS" 3
 keys M-F1
 wait_screen "Edit help: GLOBAL SETTINGS, field 1" 3
 tmux -L "$socket" send-keys -l "NEW TEXT. "
-sleep 0.2
+wait_screen "NEW TEXT. " 3
 keys Escape
 wait_screen "Save the new help text?" 3
 keys y
-sleep 0.3
-[ "$(screen)" = "$form" ] || fail "Alt-F1: the screen did not come back as it was"
+wait_screen_is "$form" 3 "Alt-F1: the screen did not come back as it was"
 grep -qF "NEW TEXT. Path to USERLOG.BBS." "$work/HELP/_VELDCON.HLP" || fail "Alt-F1: not saved"
 keys F1
 wait_screen "NEW TEXT. Path to USERLOG.BBS." 3
@@ -44,8 +43,7 @@ for alt_f1 in $'\e\eOP' $'\e\e[11~'; do
   screen | grep -qF "Save new information?" && fail "Esc-prefixed Alt-F1 was read as Esc"
   # Nothing typed: Esc leaves without asking.
   keys Escape
-  sleep 0.3
-  [ "$(screen)" = "$form" ] || fail "Esc-prefixed Alt-F1: the screen did not come back as it was"
+  wait_screen_is "$form" 3 "Esc-prefixed Alt-F1: the screen did not come back as it was"
 done
 
 keys S-F1
@@ -53,14 +51,13 @@ wait_screen "Help subjects" 3
 screen | grep -qF "FIELD SETTINGS" || fail "Shift-F1: no FIELD SETTINGS"
 screen | grep -qF "GLOBAL SETTINGS" || fail "Shift-F1: no GLOBAL SETTINGS"
 keys Escape
-sleep 0.3
-[ "$(screen)" = "$form" ] || fail "Shift-F1: the screen did not come back as it was"
+wait_screen_is "$form" 3 "Shift-F1: the screen did not come back as it was"
 
 keys Escape
 wait_screen "Save new information?" 3
 keys n
 keys 3
 keys Enter
-for _ in $(seq 1 50); do [ -s "$work/code" ] && break; sleep 0.1; done
+wait_file "$work/code" 5
 [ "$(cat "$work/code" 2>/dev/null)" = 0 ] || fail "exit code $(cat "$work/code" 2>/dev/null)"
 echo "ok"

@@ -40,7 +40,7 @@ first_run() {
   keys n
   keys 3
   keys Enter
-  for _ in $(seq 1 50); do [ -s "$door/code" ] && break; sleep 0.1; done
+  wait_file "$door/code" 5
   [ "$(cat "$door/code" 2>/dev/null)" = 0 ] || fail "$veldconf: exit code $(cat "$door/code" 2>/dev/null)"
   cmp -s "$door/HELP/_VELDCON.HLP" "$source_tree/data/_VELDCON.HLP" ||
     fail "$veldconf: the first run did not copy the shipped help into HELP/"

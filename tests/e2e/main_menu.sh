@@ -70,11 +70,7 @@ grep -qF "3. Quit" "$work/screen" || fail "the menu is not back"
 tmux -L "$socket" send-keys 3
 wait_screen "Are you sure you want to exit?" 5 || fail "3 did not ask to exit"
 tmux -L "$socket" send-keys Enter
-for _ in $(seq 1 50); do
-  [ -s "$work/after" ] && break
-  sleep 0.1
-done
-[ -s "$work/after" ] || fail "the program did not end after YES"
+wait_file "$work/after" 5
 
 [ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code"), expected 0"
 cmp -s "$work/before" "$work/after" ||

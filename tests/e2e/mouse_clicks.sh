@@ -20,18 +20,17 @@ wait_screen "1. Field Settings" 10
 click 0 22 10
 wait_screen "Are you sure you want to exit?" 3
 click 2 40 19
-sleep 0.3
-screen | grep -qF "Are you sure you want to exit?" && fail "a right click in the box did not answer NO"
+wait_screen_gone "Are you sure you want to exit?" 3
 click 0 22 9
 wait_screen "Path to USERLOG.BBS:" 3
 click 2 60 20
 wait_screen "Save new information?" 3
 tmux -L "$socket" send-keys n
-sleep 0.3
+wait_screen_gone "Path to USERLOG.BBS:" 3
 wait_screen "1. Field Settings" 3
 click 0 22 10
 wait_screen "Are you sure you want to exit?" 3
 click 0 35 21
-for _ in $(seq 1 50); do [ -s "$work/code" ] && break; sleep 0.1; done
+wait_file "$work/code" 5
 [ "$(cat "$work/code" 2>/dev/null)" = 0 ] || fail "exit code $(cat "$work/code" 2>/dev/null)"
 echo "ok"

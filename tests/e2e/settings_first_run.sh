@@ -76,7 +76,7 @@ wait_screen "1. Field Settings" 3
 keys 3
 wait_screen "Are you sure you want to exit?" 3
 keys Enter
-for _ in $(seq 1 50); do [ -s "$work/after" ] && break; sleep 0.1; done
+wait_file "$work/after" 5
 [ "$(cat "$work/code" 2>/dev/null)" = 0 ] || fail "exit code $(cat "$work/code" 2>/dev/null)"
 cmp -s "$work/before" "$work/after" || fail "terminal modes changed"
 

@@ -65,10 +65,7 @@ wait_screen "1. Field Settings" 3
 keys Escape
 wait_screen "Are you sure you want to exit?" 3
 keys y
-for _ in $(seq 1 60); do
-  [ -s code ] && break
-  sleep 0.05
-done
+wait_file code 3
 [ "$(cat code 2>/dev/null)" = 0 ] || fail "the screens ended with '$(cat code 2>/dev/null)'"
 got=$("$program" get priv </dev/null) || fail "get: exit code $?"
 [ "$got" = 77 ] || fail "get priv printed '$got' after the screen saved 77"

@@ -32,14 +32,6 @@ resize() {
   tmux -L "$socket" resize-window -t "$target" -x "$1" -y "$2"
   sleep 0.3
 }
-# Waits up to 10 seconds for file $1.
-wait_file() {
-  for _ in $(seq 1 100); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "no $1"
-}
 
 tmux -L "$socket" -f /dev/null new-session -d -s small -x 80 -y 24 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color; stty -g > before; \
@@ -75,7 +67,7 @@ wait_screen "Are you sure you want to exit?" 3
 screen | grep -qF "Path to USERLOG.BBS:" && fail "the click opened Global Settings, one row too high"
 # YES of the exit box: column 35 of program row 21.
 click 35 20
-wait_file "$work/after"
+wait_file "$work/after" 10
 [ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code"), stderr $(cat "$work/err")"
 cmp -s "$work/before" "$work/after" || fail "terminal modes changed"
 
@@ -103,6 +95,6 @@ screen | grep -qF "Are you sure you want to exit?" && fail "a key typed under th
 click 22 9
 wait_screen "Are you sure you want to exit?" 3
 tmux -L "$socket" send-keys -t "$target" y
-wait_file "$work/big_code"
+wait_file "$work/big_code" 10
 [ "$(cat "$work/big_code")" = 0 ] || fail "after the resizes: exit code $(cat "$work/big_code")"
 echo "ok"

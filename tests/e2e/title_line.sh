@@ -7,15 +7,6 @@
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
-# Waits up to $2 seconds for file $1 to appear.
-wait_for() {
-  for _ in $(seq 1 $(($2 * 10))); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The pane keeps what the program drew after it ends (alternate screen off), and the
 # commands around it record the modes and the exit code.
 echo "set-option -g alternate-screen off" > "$work/tmux.conf"
@@ -23,12 +14,8 @@ tmux -L "$socket" -f "$work/tmux.conf" new-session -d -x 80 -y 25 -c "$work" \
   "export LANG=C.UTF-8 LC_ALL=C.UTF-8; stty -g > before; \
    '$program'; echo \$? > code; stty -g > after; sleep 30"
 # The main menu waits on the repainted backdrop; a first run has made the version table.
-for _ in $(seq 1 100); do
-  tmux -L "$socket" capture-pane -p > "$work/screen"
-  grep -q "VELDMARK Setup" "$work/screen" && break
-  sleep 0.1
-done
-grep -q "VELDMARK Setup" "$work/screen" || fail "no main menu within 10 s"
+wait_screen "VELDMARK Setup" 10
+screen > "$work/screen"
 
 # Row 25 is the title line; the 24 rows above it are the backdrop, but for the menu
 # window on rows 7 to 11 (its shadow keeps the backdrop's characters).
@@ -44,12 +31,9 @@ done
 
 # Quit: Esc asks to exit, y answers YES.
 tmux -L "$socket" send-keys Escape
-for _ in $(seq 1 50); do
-  tmux -L "$socket" capture-pane -p | grep -q "Are you sure you want to exit?" && break
-  sleep 0.1
-done
+wait_screen "Are you sure you want to exit?" 5
 tmux -L "$socket" send-keys y
-wait_for "$work/after" 10 || fail "the program did not end within 10 s of the exit"
+wait_file "$work/after" 10
 [ "$(cat "$work/code")" = 0 ] || fail "exit code $(cat "$work/code"), expected 0"
 cmp -s "$work/before" "$work/after" || fail "terminal modes changed: $(cat "$work/before") -> $(cat "$work/after")"
 
@@ -57,7 +41,7 @@ cmp -s "$work/before" "$work/after" || fail "terminal modes changed: $(cat "$wor
 tmux -L "$socket" new-session -d -s small -x 70 -y 20 -c "$work" \
   "export TERM=xterm-256color; stty -g > small_before; '$program' 2> small_err; \
    echo \$? > small_code; stty -g > small_after; sleep 30"
-wait_for "$work/small_after" 10 || fail "the too-small run did not end"
+wait_file "$work/small_after" 10
 [ "$(cat "$work/small_code")" = 1 ] || fail "too small: exit code $(cat "$work/small_code")"
 grep -q 'needs a terminal of at least 80x24, this one is 70x20' "$work/small_err" ||
   fail "too small: stderr was '$(cat "$work/small_err")'"

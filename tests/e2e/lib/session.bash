@@ -26,8 +26,8 @@ fail() {
   exit 1
 }
 
-# What the pane shows now.
-screen() { tmux -L "$socket" capture-pane -p; }
+# What the pane shows now: the pane of the session $target when it is set.
+screen() { tmux -L "$socket" capture-pane -p ${target:+-t "$target"}; }
 # Waits up to $2 seconds for the pane to show the text $1; fails the test if it never does.
 wait_screen() {
   for _ in $(seq 1 $(($2 * 20))); do
@@ -35,6 +35,32 @@ wait_screen() {
     sleep 0.05
   done
   fail "never saw '$1'"
+}
+# Waits up to $2 seconds for the pane to show exactly the screen $1 (one that screen gave
+# before); fails with the message $3 if it never does.
+wait_screen_is() {
+  for _ in $(seq 1 $(($2 * 20))); do
+    [ "$(screen)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$3"
+}
+# Waits up to $2 seconds for the pane no longer to show the text $1.
+wait_screen_gone() {
+  for _ in $(seq 1 $(($2 * 20))); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  fail "'$1' stayed on the screen"
+}
+# Waits up to $2 seconds for the file $1 to hold something (what a run writes as it ends);
+# fails if it never does.
+wait_file() {
+  for _ in $(seq 1 $(($2 * 20))); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "nothing in $1 after $2 s"
 }
 # Sends tmux key names, then lets the program read them, so that a lone Esc is never taken
 # for the start of a sequence.
