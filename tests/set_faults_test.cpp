@@ -137,17 +137,33 @@ struct Strike {
   std::vector<int> Numbers;
 };
 
+// The first call of kind `call` failing with `error`, on any path. Made by a function, not
+// braced in the table: GCC 12 at -O3 takes the path string of a braced fault in a static
+// table for uninitialised (-Wmaybe-uninitialized).
+FileFault Failing(FileCall call, int error) {
+  FileFault fault;
+  fault.Call = call;
+  fault.Errno = error;
+  return fault;
+}
+
+FileFault ShortWrite() {
+  FileFault fault = Failing(FileCall::Write, 0);
+  fault.ShortWrite = true;
+  return fault;
+}
+
 const Strike kStrikes[] = {
     {"a full disk", platform::DiskFullFrom(1), {101}},
-    {"a short write", {FileCall::Write, 1, 0, false, true, ""}, {101}},
-    {"a failing flush", {FileCall::Sync, 1, EIO, false, false, ""}, {101}},
-    {"a failing close", {FileCall::Close, 1, EIO, false, false, ""}, {101}},
-    {"a failing rename", {FileCall::Rename, 1, EIO, false, false, ""}, {101}},
-    {"no room for a new file", {FileCall::Create, 1, ENOSPC, false, false, ""}, {101}},
+    {"a short write", ShortWrite(), {101}},
+    {"a failing flush", Failing(FileCall::Sync, EIO), {101}},
+    {"a failing close", Failing(FileCall::Close, EIO), {101}},
+    {"a failing rename", Failing(FileCall::Rename, EIO), {101}},
+    {"no room for a new file", Failing(FileCall::Create, ENOSPC), {101}},
     // The table engine reports an open that fails for no reason DOS knew as not found.
-    {"a failing open", {FileCall::OpenForWriting, 1, EIO, false, false, ""}, {2}},
-    {"a failing change of times", {FileCall::ChangeAttributes, 1, EIO, false, false, ""}, {101}},
-    {"a failing read", {FileCall::Read, 1, EIO, false, false, ""}, {100, 101}},
+    {"a failing open", Failing(FileCall::OpenForWriting, EIO), {2}},
+    {"a failing change of times", Failing(FileCall::ChangeAttributes, EIO), {101}},
+    {"a failing read", Failing(FileCall::Read, EIO), {100, 101}},
 };
 
 std::vector<std::string> Lines(const std::string& text) {
