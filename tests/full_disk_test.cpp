@@ -74,10 +74,11 @@ const FillingDoor kFillingDoors[] = {
      false,
      {"Error writing CTL\\_VER.DBF. [CreateDbf]", "Error writing CTL\\_GSET.DBF. [CreateDbf]",
       "Error writing CTL\\_FSET.DBF. [CreateDbf]"}},
+    // Renamed into HELP\, the help file takes no room of its own on the disk.
     {"a help file to move",
      true,
-     {"Error writing HELP\\_VELDCON.HLP [CopyFile(_VELDCON.HLP,HELP\\_VELDCON.HLP)]",
-      "Error writing CTL\\_GSET.DBF. [CreateDbf]", "Error writing CTL\\_FSET.DBF. [CreateDbf]"}},
+     {"Error writing CTL\\_VER.DBF. [CreateDbf]", "Error writing CTL\\_GSET.DBF. [CreateDbf]",
+      "Error writing CTL\\_FSET.DBF. [CreateDbf]"}},
 };
 
 TEST_F(FullDiskTest, AFirstRunStopsWhereTheDiskFillsAndLeavesOnlyWholeFiles) {

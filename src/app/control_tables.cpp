@@ -7,10 +7,12 @@
 #include "menu/dir_utils.h"
 #include "menu/field_defs.h"
 #include "platform/console/console.h"
+#include "platform/help/help_file.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/door_lock.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
+#include "platform/storage/file_moves.h"
 #include "platform/storage/staged_file.h"
 #include "screen/console_ops.h"
 #include "screen/frames.h"
@@ -41,13 +43,15 @@ void Pause() {
   platform::TheConsole().Delay(kInitialiseDelayMs);
 }
 
-// Copy first, erase after: a copy that fails is fatal and leaves the original in place. A
-// file that is in HELP\ already, seen through a link, stays as it is: a copy onto itself
-// and the erase after it would lose it.
+// Renamed, or across file systems copied first and erased after: a copy that fails is
+// fatal and leaves the original in place. Only a file of the door's own is moved, never a
+// link (to whatever the door's owner may point it at) nor a file larger than help is ever
+// read (a sparse file of any length would fill the disk as its copy). A file that is in
+// HELP\ already, seen through a link, stays as it is: a copy onto itself and the erase
+// after it would lose it.
 void MoveIntoHelp(const std::string& name) {
   if (platform::SameFile(name, kHelpDir + name)) return;
-  platform::CopyFile(name, kHelpDir + name);
-  platform::EraseFile(name);
+  platform::MoveFile(name, kHelpDir + name, platform::kMaxHelpFileBytes);
 }
 
 }  // namespace

@@ -5,18 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "app/control_tables.h"
+#include "platform/help/help_file.h"
 #include "platform/process/program_path.h"
 #include "platform/storage/dos_files.h"
 
 namespace {
 constexpr char kShippedName[] = "/_VELDCON.HLP";
 
-bool IsRegularFile(const std::string& path) {
+// A regular file that help would read: one larger is never copied into a door.
+bool IsHelpSizedFile(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         static_cast<uint64_t>(st.st_size) <= platform::kMaxHelpFileBytes;
 }
 }  // namespace
 
@@ -30,7 +34,7 @@ std::string LocateShippedHelp() {
   };
   for (const std::string& path : candidates) {
     char resolved[PATH_MAX];
-    if (!IsRegularFile(path) || realpath(path.c_str(), resolved) == nullptr) continue;
+    if (!IsHelpSizedFile(path) || realpath(path.c_str(), resolved) == nullptr) continue;
     // Help texts kept from this user (root working as a door's owner, an install made
     // readable to root alone) are not copied into a door: the door goes without them.
     if (access(resolved, R_OK) != 0) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/process/program_exit.h"
+
 namespace platform {
 namespace {
 
@@ -76,6 +78,15 @@ void DumpSignal(int sig) {
   raise(sig);
 }
 
+// Between the steps of a long piece of work that waits for nothing (a copy): a signal that
+// ends the program ends it now, as the next wait for input would have.
+void EndWhenSignalled() {
+  int sig = end_signal;
+  if (sig == 0) return;
+  end_signal = 0;
+  throw ProgramExit{128 + sig, sig};
+}
+
 // Takes `sig` over unless it was ignored when the program started.
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action;
@@ -127,11 +138,13 @@ void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore
 #endif
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, &NoteSignal, 0);
   for (int sig : kDumpSignals) Install(sig, &DumpSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  SetEndPoll(&EndWhenSignalled);
   installed = true;
 }
 
 void RemoveTerminalSignals() {
   if (!installed) return;
+  SetEndPoll(nullptr);
   for (int sig : handled) sigaction(sig, &previous[sig], nullptr);
   handled.clear();
   sigaltstack(&previous_stack, nullptr);

@@ -2,9 +2,9 @@
 // process gives the terminal back first and then ends it as that default action would:
 //  - those that end it without a core dump (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGUSR1...)
 //    are only noted (a wait for input or a Delay wakes for them), and the console ends
-//    the program at its next KeyReady, WaitForInput or Delay, so nothing the program is
-//    writing (a table record) is cut off; main takes the signal again once the terminal is
-//    back (EndBySignal);
+//    the program at its next KeyReady, WaitForInput or Delay, or at the next step of a
+//    file copy (PollForEnd), so nothing the program is writing (a table record) is cut
+//    off; main takes the signal again once the terminal is back (EndBySignal);
 //  - those that dump a core (a crash, SIGQUIT, SIGXCPU, SIGXFSZ...) give the terminal back
 //    at once, inside the handler, and then take their default action.
 // The handlers of the stop, continue and resize signals only note them. A signal that was

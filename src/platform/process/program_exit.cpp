@@ -11,6 +11,9 @@ std::vector<ExitProc>& Procs() {
   static std::vector<ExitProc> procs;
   return procs;
 }
+
+// The console's poll for a signal that ends the program; null while there is none.
+EndPoll endPoll = nullptr;
 }  // namespace
 
 void EndProgram(int code) {
@@ -28,6 +31,14 @@ void EndBySignal(int sig) {
   sigaddset(&only, sig);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(sig);
+}
+
+void SetEndPoll(EndPoll poll) {
+  endPoll = poll;
+}
+
+void PollForEnd() {
+  if (endPoll != nullptr) endPoll();
 }
 
 void AddExitProc(ExitProc proc) {

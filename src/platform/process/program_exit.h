@@ -19,6 +19,14 @@ struct ProgramExit {
 // Returns only when that action does not end the process.
 void EndBySignal(int sig);
 
+// A long piece of work that waits for nothing (a file copy) polls between its steps
+// whether the program is to end: the console installs the poll, which ends the program
+// (raises ProgramExit) when a signal that ends it has come, as its next wait for input
+// would. Without a poll installed, PollForEnd does nothing.
+using EndPoll = void (*)();
+void SetEndPoll(EndPoll poll);
+void PollForEnd();
+
 // Exit procedures run once each, last added first, by RunExitProcs (main calls it on every
 // way out; tests call it to end a scenario). Adding the same procedure twice adds it once.
 using ExitProc = void (*)();

@@ -9,6 +9,7 @@
 
 #include "platform/process/error_codes.h"
 #include "platform/process/fault.h"
+#include "platform/process/program_exit.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
@@ -61,6 +62,8 @@ std::string ParentOf(const std::string& hostPath) {
 int CopyContents(int from, StagedFile& to, bool& reading) {
   std::vector<char> chunk(64 * 1024);
   for (;;) {
+    // A signal that ends the program is acted on here, not once the whole file is copied.
+    PollForEnd();
     ssize_t n = Files().Read(from, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
