@@ -1,6 +1,6 @@
-// The program killed at random moments while it saves, many times over: on the next start
-// every table opens and passes the engine's checks, and each record holds either its old
-// or its new values, never a mixture.
+// The program killed at random moments while it saves, many times over, and the power cut
+// at random calls of the saves: on the next start every table opens and passes the
+// engine's checks, and each record holds either its old or its new values, never a mixture.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +18,8 @@
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
+#include "platform/storage/faulty_file_system.h"
+#include "program_runs.h"
 #include "table_test_support.h"
 
 namespace {
@@ -93,17 +95,19 @@ void AppendToLog() {
   platform::USE("");
 }
 
-// What the killed child does until it is killed: the program's saves, and the first run's
-// creation of a missing table.
+// One round of the program's saves, and the first run's creation of a missing table.
+void SaveRound(int round) {
+  SaveGlobal(round % 2);
+  SaveFields(round % 2);
+  AppendToLog();
+  platform::EraseFile(kVerTable);
+  CreateControlTables();
+}
+
+// What the killed child does until it is killed.
 [[noreturn]] void SaveForever(const platform::HeadlessConsole& console) {
   try {
-    for (int round = 0;; ++round) {
-      SaveGlobal(round % 2);
-      SaveFields(round % 2);
-      AppendToLog();
-      platform::EraseFile(kVerTable);
-      CreateControlTables();
-    }
+    for (int round = 0;; ++round) SaveRound(round);
   } catch (const platform::ProgramExit&) {
     std::fprintf(stderr, "the saving child stopped: %s\n", ReportOf(console).Message.c_str());
   }
@@ -154,22 +158,72 @@ class KilledSaveTest : public TableTest {
     }
   }
 
+  // Starts the program and keeps the default records that the first run made.
+  void StartAndKeepDefaults() {
+    StartUp();
+    AppState& app = App();
+    platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+    defaultGlobal_ = app.GlobalRecord;
+    platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+    for (FieldRec& row : defaultFields_) {
+      row = app.FieldRecord;
+      platform::SKIP(1);
+    }
+    platform::USE("");
+  }
+  // The next start after the stop, and the check of what it finds.
+  void NextStartFinds(int kill) {
+    Restart();
+    int code = ExitCodeOf([&] {
+      StartUp();
+      CheckTables(kill);
+    });
+    ASSERT_EQ(code, -1) << "kill " << kill << ": " << ReportOf(*hw).Number << " "
+                        << ReportOf(*hw).Message;
+    platform::RunExitProcs();
+  }
+
   GlobalRec defaultGlobal_;
   FieldRec defaultFields_[11];
 };
 
-TEST_F(KilledSaveTest, EveryTableOpensAndEachRecordIsOldOrNew) {
-  StartUp();
-  AppState& app = App();
-  platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
-  defaultGlobal_ = app.GlobalRecord;
-  platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
-  for (FieldRec& row : defaultFields_) {
-    row = app.FieldRecord;
-    platform::SKIP(1);
+// The power cut at random calls of the saves: every write and every name not yet flushed
+// is lost, and still every table opens with each record old or new.
+TEST_F(KilledSaveTest, AfterAPowerCutAtAnyMomentEveryTableOpensAndEachRecordIsOldOrNew) {
+  StartAndKeepDefaults();
+  ProgramRun counted = RunInChild([] {
+    int calls = 0;
+    platform::InstallFaultyFileSystem().BeforeCall = [&](platform::FileCall, int,
+                                                         const std::string&) { ++calls; };
+    SaveRound(0);
+    SaveRound(1);
+    std::printf("%d\n", calls);
+    return 0;
+  });
+  ASSERT_EQ(counted.Code, 0) << counted.Err;
+  const int twoRounds = std::stoi(counted.Out);
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> call(1, twoRounds);
+  for (int kill = 0; kill < kKills; ++kill) {
+    const int cut = call(random);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
+      f.BeforeCall = [&f, cut, seen = 0](platform::FileCall, int, const std::string&) mutable {
+        if (++seen == cut) StopNow(f, Stop::PowerCut);
+      };
+      SaveForever(*hw);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "cut " << kill << ": the saving child stopped by itself";
+    NextStartFinds(kill);
   }
-  platform::USE("");
+}
 
+TEST_F(KilledSaveTest, EveryTableOpensAndEachRecordIsOldOrNew) {
+  StartAndKeepDefaults();
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> delay(0, kLongestDelayMicros);
   for (int kill = 0; kill < kKills; ++kill) {
@@ -182,14 +236,7 @@ TEST_F(KilledSaveTest, EveryTableOpensAndEachRecordIsOldOrNew) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the saving child stopped by itself";
 
-    Restart();  // the next start
-    int code = ExitCodeOf([&] {
-      StartUp();
-      CheckTables(kill);
-    });
-    ASSERT_EQ(code, -1) << "kill " << kill << ": " << ReportOf(*hw).Number << " "
-                        << ReportOf(*hw).Message;
-    platform::RunExitProcs();
+    NextStartFinds(kill);
   }
 }
 
