@@ -23,22 +23,63 @@ TEST(CommandLineTest, ASettingsCommandTakesTheWordsAfterIt) {
     Action What;
     std::vector<std::string> Words;
     std::string Refusal;
+    std::vector<std::string> Directories = {};
   } cases[] = {
       {{"show"}, Action::Settings, {"show"}, ""},
       {{"set", "priv=20", "--help"}, Action::Settings, {"set", "priv=20", "--help"}, ""},
       {{"get", "--version"}, Action::Settings, {"get", "--version"}, ""},
       {{"check", "--no-mouse"}, Action::Settings, {"check", "--no-mouse"}, ""},
-      {{"--no-mouse", "show"}, Action::Refused, {}, "the command 'show' must come first"},
-      {{"--no-mouse", "set", "priv=1"}, Action::Refused, {}, "the command 'set' must come first"},
+      {{"-C", "door", "show"}, Action::Settings, {"show"}, "", {"door"}},
+      {{"-C", "a", "-C", "b", "--", "set", "-C"}, Action::Settings, {"set", "-C"}, "", {"a", "b"}},
+      {{"--no-mouse", "show"},
+       Action::Refused,
+       {},
+       "the command 'show' must come first (after -C DIR)"},
+      {{"--no-mouse", "set", "priv=1"},
+       Action::Refused,
+       {},
+       "the command 'set' must come first (after -C DIR)"},
       {{"Show"}, Action::Refused, {}, "unrecognized argument 'Show'"},
       {{"priv=20"}, Action::Refused, {}, "unrecognized argument 'priv=20'"},
       {{"--help", "show"}, Action::Usage, {}, ""},
+      {{"-C"}, Action::Refused, {}, "option '-C' needs a directory"},
+      {{"--no-mouse", "-C"}, Action::Refused, {}, "option '-C' needs a directory"},
+      {{"--no-mouse", "-C", "door"}, Action::Start, {}, "", {"door"}},
+      {{"--", "--help"}, Action::Refused, {}, "unrecognized option '--help'"},
+      {{"--bogus", "--help"}, Action::Refused, {}, "unrecognized option '--bogus'"},
+      {{"--wait=1.5"},
+       Action::Refused,
+       {},
+       "--wait takes a whole number of seconds up to 86400, not '1.5'"},
+      {{"--wait=86401"},
+       Action::Refused,
+       {},
+       "--wait takes a whole number of seconds up to 86400, not '86401'"},
   };
   for (const Case& c : cases) {
     CommandLine line = Parsed(c.Args);
     EXPECT_EQ(line.What, c.What) << c.Args[0] << " " << c.Args.size();
     EXPECT_EQ(line.Words, c.Words) << c.Args[0];
     EXPECT_EQ(line.Refusal, c.Refusal) << c.Args[0];
+    EXPECT_EQ(line.Directories, c.Directories) << c.Args[0];
+  }
+}
+
+TEST(CommandLineTest, WaitTakesWholeSecondsOrWaitsForEver) {
+  struct Case {
+    std::vector<std::string> Args;
+    int Seconds;
+  } cases[] = {
+      {{}, 0},
+      {{"--wait"}, kWaitForever},
+      {{"--wait=0"}, 0},
+      {{"--wait=30", "--no-mouse"}, 30},
+      {{"--wait=86400"}, 86400},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = Parsed(c.Args);
+    EXPECT_EQ(line.What, CommandLine::Action::Start) << line.Refusal;
+    EXPECT_EQ(line.WaitSeconds, c.Seconds) << (c.Args.empty() ? "" : c.Args[0]);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_texts.h"
 #include "program_runs.h"
 #include "table_test_support.h"
 
@@ -200,7 +201,7 @@ TEST_F(DoorOwnerTest, ADoorOfTwoUsersIsRefusedNamingThem) {
   fs::current_path("DOOR");
   ProgramRun run = RunVeldconf({"set", "priv=5"});
   fs::current_path(top_);
-  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Code, kFileAccessDenied);
   EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')),
             "veldconf: this door belongs to more than one user (nobody owns .; daemon owns "
             "CTL), so it is not known as whom to work in it.");

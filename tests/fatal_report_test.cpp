@@ -24,11 +24,13 @@ TEST(ErrorTexts, SharedAndRangedTexts) {
   for (const Case& c : cases) EXPECT_EQ(ErrorText(c.code), c.text) << c.code;
 }
 
-TEST(ErrorExitCodes, LowEightBitsButNeverZero) {
+TEST(ErrorExitCodes, TheNumberItselfOr255WhereNoExitCodeHoldsIt) {
   EXPECT_EQ(ExitCodeFor(216), 216);
-  EXPECT_EQ(ExitCodeFor(1300), 20);
-  EXPECT_EQ(ExitCodeFor(1280), 255) << "an error must never end the program as a success";
   EXPECT_EQ(ExitCodeFor(2), 2);
+  EXPECT_EQ(ExitCodeFor(254), 254);
+  EXPECT_EQ(ExitCodeFor(1300), 255) << "1300 must not end the program as error 20 would";
+  EXPECT_EQ(ExitCodeFor(1280), 255) << "an error must never end the program as a success";
+  EXPECT_EQ(ExitCodeFor(1203), 255);
 }
 
 TEST_F(FatalReport, OneLineMessage) {

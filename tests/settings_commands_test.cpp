@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_statuses.h"
 #include "app/remedy.h"
 #include "app/services.h"
 #include "app/startup.h"
@@ -143,7 +144,8 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
       {"a.text=123456789012", "a.text: 123456789012 is longer than 11 characters"},
       {"a.text=tab\there", "a.text: tab\there has a character no field takes (\t)"},
       {"a.text=5 €", "a.text: 5 € has a character no field takes (€)"},
-      {"a.text=\xff", "a.text: \xff has a character no field takes (\xff)"},
+      {"a.text=\xff", "a.text: \xff is not UTF-8 (byte 0xFF)"},
+      {"a.text=ab\xe2\x82", "a.text: ab\xe2\x82 is not UTF-8 (bytes 0xE2 0x82)"},
       {"ulogpath=" + path45,
        "ulogpath: " + path45 + " is refused (A path of 45 characters must end with a backslash)"},
       {"ulogpath=" + path45 + "\\", "ulogpath: " + path45 + "\\ is longer than 45 characters"},
@@ -161,8 +163,8 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
   for (const Case& c : cases) {
     // Beside a pair that would be taken: one refusal, and neither is saved.
     ProgramRun run = RunVeldconf({"set", "aflag=7", c.Pair});
-    EXPECT_EQ(run.Code, 2) << c.Pair;
-    EXPECT_EQ(run.Err, c.Refusal + "\n") << c.Pair;
+    EXPECT_EQ(run.Code, kExitRefused) << c.Pair;
+    EXPECT_EQ(run.Err, "veldconf: " + c.Refusal + "\n") << c.Pair;
     EXPECT_EQ(run.Out, "") << c.Pair;
     EXPECT_EQ(BothTables(), before) << c.Pair << ": a table was written";
   }
@@ -170,22 +172,59 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
 
 TEST_F(SettingsCommands, EveryRefusalIsListedAndARefusedSetMakesNoTables) {
   ProgramRun run = RunVeldconf({"set", "priv=300", "a.text=ok", "aflag=x", "zzz=1"});
-  EXPECT_EQ(run.Code, 2);
+  EXPECT_EQ(run.Code, kExitRefused);
   EXPECT_EQ(run.Err,
-            "priv: 300 is outside 0-255\n"
-            "aflag: x is not a whole number 0-8\n"
-            "zzz: 1 is not taken: there is no such setting (veldconf show lists them)\n");
+            "veldconf: priv: 300 is outside 0-255\n"
+            "veldconf: aflag: x is not a whole number 0-8\n"
+            "veldconf: zzz: 1 is not taken: there is no such setting (veldconf show lists them)\n");
   EXPECT_TRUE(Listing().empty()) << "a refused set made " << Listing().front();
 }
 
-TEST_F(SettingsCommands, AnInactiveRowStoresNoRequirement) {
+// A row that is not shown stores no requirement, as its screen saves it: a requirement given
+// for such a row would be dropped, so it is refused; hiding a row clears its requirement.
+TEST_F(SettingsCommands, ARequirementForAHiddenRowIsRefusedNotDropped) {
   MakeDoor();
-  ProgramRun run = RunVeldconf({"set", "c.active=N", "f.active=no", "f.required=9"});
+  const std::string kUnkept =
+      " is not kept, as f.active is N: a row that is not shown stores "
+      "no requirement\n";
+  const std::string before = BothTables();
+  struct Refused {
+    std::vector<std::string> Args;
+    std::string Err;
+  } refused[] = {
+      {{"set", "f.active=N", "f.required=6"}, "veldconf: f.required: 6" + kUnkept},
+      {{"set", "f.required=6", "f.active=no"}, "veldconf: f.required: 6" + kUnkept},
+      {{"set", "--check", "f.required=6", "f.active=N"}, "veldconf: f.required: 6" + kUnkept},
+      {{"set", "c.active=N", "c.required=Y"},
+       "veldconf: c.required: Y is not kept, as c.active is N: a row that is not shown stores no "
+       "requirement\n"},
+  };
+  for (const Refused& c : refused) {
+    ProgramRun run = RunVeldconf(c.Args);
+    EXPECT_EQ(run.Code, kExitRefused) << c.Args[1];
+    EXPECT_EQ(run.Err, c.Err) << c.Args[1];
+    EXPECT_EQ(BothTables(), before) << c.Args[1];
+  }
+  // Hiding rows clears what they required, and says so.
+  ProgramRun run = RunVeldconf({"set", "-v", "c.active=N", "f.active=no", "f.required=0"});
   ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "veldconf: CTL/_FSET.DBF: c.active Y -> N\n"
+            "veldconf: CTL/_FSET.DBF: c.required Y -> N\n"
+            "veldconf: CTL/_FSET.DBF: f.active Y -> N\n"
+            "veldconf: CTL/_FSET.DBF: f.required 6 -> 0\n");
   EXPECT_EQ(Record("CTL/_FSET.DBF", 3), " Home Phone:F 0");
   EXPECT_EQ(Record("CTL/_FSET.DBF", 6), "       Name:F 0");
-  EXPECT_EQ(Get("c.required"), "N\n");
+  // The row the door holds hidden refuses a requirement on its own; shown again, it takes one.
+  run = RunVeldconf({"set", "f.required=9"});
+  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Err, "veldconf: f.required: 9" + kUnkept);
   EXPECT_EQ(Get("f.required"), "0\n");
+  // Without a door nothing says the row is hidden.
+  EXPECT_EQ(RunVeldconf({"set", "--check", "f.required=9"}).Code, 0);
+  run = RunVeldconf({"set", "f.required=9", "f.active=Y"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(Get("f.required"), "9\n");
 }
 
 TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
@@ -253,6 +292,32 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
   EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA);
 }
 
+// Labels written by another program may hold any code: show prints a control code as the
+// glyph the PC shows for it (code 0 as a blank), and set takes each glyph back as its code.
+TEST_F(SettingsCommands, ShowOutputGoesBackWhateverCodesTheLabelsHold) {
+  MakeDoor();
+  std::string codes;
+  for (char c = 1; c < 0x20; ++c) codes += c;
+  codes += "\x7f\xb0";
+  codes.resize(33, '.');
+  std::string fset = ReadBytes("CTL/_FSET.DBF");
+  for (size_t row = 0; row < 3; ++row)
+    fset.replace(129 + row * 15 + 1, 11, codes.substr(row * 11, 11));
+  WriteBytes("CTL/_FSET.DBF", fset);
+  ProgramRun shown = RunVeldconf({"show"});
+  ASSERT_EQ(shown.Code, 0) << shown.Err;
+  EXPECT_NE(shown.Out.find("a.text=\u263A\u263B\u2665"), std::string::npos) << shown.Out;
+  EXPECT_NE(shown.Out.find("\u2302\u2591\n"), std::string::npos) << shown.Out;
+
+  std::filesystem::create_directory("copy");
+  ProgramRun set = RunVeldconf({"-C", "copy", "set", "--from", "-"}, shown.Out);
+  ASSERT_EQ(set.Code, 0) << set.Err;
+  EXPECT_EQ(Undated(ReadBytes("copy/CTL/_FSET.DBF")), Undated(fset));
+  EXPECT_EQ(RunVeldconf({"-C", "copy", "show"}).Out, shown.Out);
+  // And in the door itself, where every value is then held: nothing to write.
+  EXPECT_EQ(RunVeldconf({"set", "--exit-code", "--from", "-"}, shown.Out).Code, kExitDone);
+}
+
 TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
   MakeDoor();
   const std::string before = BothTables();
@@ -260,22 +325,32 @@ TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
                                      "afield=1\0x\n",
                                      64));
   ProgramRun run = RunVeldconf({"set", "--from", "door.cfg"});
-  EXPECT_EQ(run.Code, 2);
+  EXPECT_EQ(run.Code, kExitRefused);
   EXPECT_EQ(run.Err,
-            "door.cfg:3: nonsense line: not a KEY=VALUE pair\n"
-            "door.cfg:5: aflag: 30 is outside 0-8\n"
-            "door.cfg:7: afield: 1^@x has a character no field takes (^@)\n");
+            "veldconf: door.cfg:3: nonsense line: not a KEY=VALUE pair\n"
+            "veldconf: door.cfg:5: aflag: 30 is outside 0-8\n"
+            "veldconf: door.cfg:7: afield: 1^@x has a character no field takes (^@)\n");
   EXPECT_EQ(BothTables(), before);
 
   run = RunVeldconf({"set", "--from", "missing.cfg"});
-  EXPECT_EQ(run.Code, 2);
-  EXPECT_EQ(run.Err, "missing.cfg: cannot be read: No such file or directory\n");
+  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Err, "veldconf: missing.cfg: cannot be read: No such file or directory\n");
   EXPECT_EQ(BothTables(), before);
 
   // Input that never ends (a device, a stream) is not taken into memory whole.
   run = RunVeldconf({"set", "--from", "/dev/zero"});
-  EXPECT_EQ(run.Code, 2);
-  EXPECT_EQ(run.Err, "/dev/zero: cannot be read: larger than 1 MB, no settings file\n");
+  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Err, "veldconf: /dev/zero: cannot be read: larger than 1 MB, no settings file\n");
+  EXPECT_EQ(BothTables(), before);
+
+  // A file in another character set is named as such, once, at its first letter that is
+  // not UTF-8, rather than refused letter by letter.
+  WriteBytes("latin1.cfg", "# door\npriv=1\nb.text=N\xe9 le:\nc.text=Ville\xe9:\n");
+  run = RunVeldconf({"set", "--from", "latin1.cfg"});
+  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Err,
+            "veldconf: latin1.cfg:3: is not UTF-8 (byte 0xE9): a settings file is UTF-8 text, "
+            "as show prints it\n");
   EXPECT_EQ(BothTables(), before);
 }
 
@@ -379,14 +454,14 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
        "Program halted.\nError # 212 (Request beyond range)\n"
        "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"
        "Rename it (e.g. to _FSET.BAD) to keep it: the next start makes a new one.\n"},
-      {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset, 2,
-       "CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
+      {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset,
+       kExitRefused, "veldconf: CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
       {"minimum length 30", gset,
-       fset.substr(0, 129 + 6 * 15 + 13) + "30" + fset.substr(129 + 6 * 15 + 15), 2,
-       "CTL/_FSET.DBF: g.required: 30 is outside 0-24\n"},
+       fset.substr(0, 129 + 6 * 15 + 13) + "30" + fset.substr(129 + 6 * 15 + 15), kExitRefused,
+       "veldconf: CTL/_FSET.DBF: g.required: 30 is outside 0-24\n"},
       {"full path without backslash",
-       gset.substr(0, 162) + std::string(45, 'Z') + gset.substr(162 + 45), fset, 2,
-       "CTL/_GSET.DBF: ulogpath: " + std::string(45, 'Z') +
+       gset.substr(0, 162) + std::string(45, 'Z') + gset.substr(162 + 45), fset, kExitRefused,
+       "veldconf: CTL/_GSET.DBF: ulogpath: " + std::string(45, 'Z') +
            " is refused (A path of 45 characters must end with a backslash)\n"},
   };
   for (const Case& c : cases) {
@@ -485,7 +560,7 @@ TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
                          "has ended.\n");
   EXPECT_EQ(BothTables(), before);
   // A refused value is told as such before the lock is asked for.
-  EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, 2);
+  EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, kExitRefused);
   EXPECT_EQ(Get("priv"), "0\n");
   EXPECT_EQ(RunVeldconf({"check"}).Code, 0);
   platform::UnlockDoor();
@@ -494,7 +569,7 @@ TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
   EXPECT_EQ(Get("priv"), "5\n");
 }
 
-TEST_F(SettingsCommands, UsageErrorsEndWithTwo) {
+TEST_F(SettingsCommands, UsageErrorsEndWithTheirOwnStatus) {
   MakeDoor();
   const std::string before = BothTables();
   for (std::vector<std::string> args : {std::vector<std::string>{"show", "extra"},
@@ -504,9 +579,14 @@ TEST_F(SettingsCommands, UsageErrorsEndWithTwo) {
                                         {"set"},
                                         {"set", "--from"},
                                         {"set", "--force", "priv=1"},
+                                        {"set", "--wait=x", "priv=1"},
+                                        {"set", "-vx", "priv=1"},
+                                        {"set", "-n"},
+                                        {"show", "--", "--json"},
                                         {"check", "now"}}) {
     ProgramRun run = RunVeldconf(args);
-    EXPECT_EQ(run.Code, 2) << args.back();
+    EXPECT_EQ(run.Code, kExitUsage) << args.back();
+    EXPECT_TRUE(run.Err.starts_with("veldconf: ")) << run.Err;
     EXPECT_EQ(run.Out, "") << args.back();
     EXPECT_NE(run.Err, "") << args.back();
   }

@@ -1,19 +1,25 @@
 #include "app/command_line.h"
 
 #include <errno.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "app/exit_statuses.h"
 #include "app/settings_commands.h"
+#include "platform/storage/dos_files.h"
 
 namespace {
 
 const char* const kShortUsage =
-    "Usage: veldconf [--no-mouse]\n"
-    "       veldconf show [--json] | get KEY | set KEY=VALUE... | set --from FILE | check\n"
-    "       veldconf --help | --version\n";
+    "Usage: veldconf [-C DIR] [--no-mouse] [--wait[=SECONDS]]\n"
+    "       veldconf [-C DIR] show [--json] | get KEY | check\n"
+    "       veldconf [-C DIR] set [-v] [-n] [--exit-code] [--wait[=SECONDS]] KEY=VALUE...\n"
+    "       veldconf [-C DIR] set [OPTION]... --from FILE | --check --from FILE\n"
+    "       veldconf --help | --version | COMMAND --help\n";
 
 const char* const kUsageBody =
     "\n"
@@ -21,8 +27,13 @@ const char* const kUsageBody =
     "in the door's directory, in a terminal of at least 80 columns and 24 rows.\n"
     "\n"
     "Options:\n"
+    "  -C DIR         act on the door in DIR, as if started there (several: each\n"
+    "                 from the one before); before a command, for it too\n"
     "  --no-mouse     never switch mouse reporting on, so that the terminal's own\n"
     "                 selection works\n"
+    "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
+    "                 SECONDS) instead of ending with 33 at once\n"
+    "  --             end of the options\n"
     "  -h, --help     print this text and exit\n"
     "  --version      print the version and licence and exit\n"
     "\n"
@@ -51,12 +62,11 @@ const char* const kUsageTail =
     "  LANG, LC_ALL, LC_CTYPE  the character set of the terminal (UTF-8 or another)\n"
     "\n"
     "One copy edits a door at a time: another one started there (or a set) says which\n"
-    "process holds the door (.veldconf.lock) and ends with 33.\n"
-    "\n"
-    "Exit code: 0 after a confirmed exit or a finished command, 1 when the screens cannot\n"
-    "start (no terminal, too small, unknown type) or output cannot be written, 2 for an\n"
-    "argument it does not know or a refused value, 33 when another copy edits the door,\n"
-    "else the number of the error that stopped it. See veldconf(1).\n";
+    "process holds the door (.veldconf.lock) and ends with 33, or with --wait waits.\n"
+    "\n";
+
+// After the exit-status table.
+const char* const kUsageEnd = "See veldconf(1).\n";
 
 const char* const kVersion = "veldconf " VELDCONF_VERSION
                              "\n"
@@ -69,47 +79,111 @@ bool Is(const char* argument, std::string_view option) {
   return argument != nullptr && option == argument;
 }
 
+std::string RefusalOf(const char* argument) {
+  if (argument[0] == '-' && argument[1] != '\0')
+    return std::string("unrecognized option '") + argument + "'";
+  if (IsSettingsCommand(argument))
+    return std::string("the command '") + argument + "' must come first (after -C DIR)";
+  return std::string("unrecognized argument '") + argument + "'";
+}
+
+// The first refusal is the one told.
+void Refuse(CommandLine& line, const std::string& why) {
+  if (line.What == CommandLine::Action::Refused) return;
+  line.What = CommandLine::Action::Refused;
+  line.Refusal = why;
+}
+
+// The screens' options, from argument `first` on; -C may stand among them. The first of
+// --help and --version answers, unless an argument before it was refused.
+void ReadScreenOptions(int argc, const char* const* argv, int first, CommandLine& line) {
+  bool optionsEnded = false;
+  for (int i = first; i < argc; ++i) {
+    const char* argument = argv[i] != nullptr ? argv[i] : "";
+    bool refused = line.What == CommandLine::Action::Refused;
+    std::string wrong;
+    if (optionsEnded) {
+      Refuse(line, RefusalOf(argument));
+    } else if (Is(argument, "--")) {
+      optionsEnded = true;
+    } else if (Is(argument, "--help") || Is(argument, "-h") || Is(argument, "/?")) {
+      if (!refused) line.What = CommandLine::Action::Usage;
+      return;
+    } else if (Is(argument, "--version")) {
+      if (!refused) line.What = CommandLine::Action::Version;
+      return;
+    } else if (Is(argument, "--no-mouse")) {
+      line.NoMouse = true;
+    } else if (Is(argument, "-C")) {
+      if (i + 1 == argc) Refuse(line, "option '-C' needs a directory");
+      if (i + 1 < argc) line.Directories.push_back(argv[++i] != nullptr ? argv[i] : "");
+    } else if (ReadWaitOption(argument, line.WaitSeconds, wrong)) {
+      if (!wrong.empty()) Refuse(line, wrong);
+    } else {
+      Refuse(line, RefusalOf(argument));
+    }
+  }
+}
+
 }  // namespace
 
 int FinishOutput() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
   int err = errno;
   std::fprintf(stderr, "veldconf: write error: %s\n", err != 0 ? std::strerror(err) : "failed");
-  return 1;
+  return kExitOutputFailed;
+}
+
+bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wrong) {
+  if (argument == "--wait") {
+    seconds = kWaitForever;
+    return true;
+  }
+  if (!argument.starts_with("--wait=")) return false;
+  constexpr long kLongestWait = 24 * 60 * 60;
+  std::string number = argument.substr(7);
+  bool digits = !number.empty() && number.size() <= 6 &&
+                number.find_first_not_of("0123456789") == std::string::npos;
+  long value = digits ? std::strtol(number.c_str(), nullptr, 10) : 0;
+  if (!digits || value > kLongestWait) {
+    wrong = "--wait takes a whole number of seconds up to " + std::to_string(kLongestWait) +
+            ", not '" + number + "'";
+    return true;
+  }
+  seconds = static_cast<int>(value);
+  return true;
+}
+
+int EnterDirectories(const std::vector<std::string>& directories) {
+  for (const std::string& directory : directories) {
+    if (!directory.empty() && chdir(directory.c_str()) == 0) continue;
+    int err = directory.empty() ? ENOENT : errno;
+    std::fprintf(stderr, "veldconf: cannot change to directory '%s': %s\n", directory.c_str(),
+                 std::strerror(err));
+    // A directory that is not there is a path DOS would not find, not a file.
+    return err == ENOENT ? 3 : platform::DosErrorFor(err, 3);
+  }
+  return kExitDone;
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
-  if (argc >= 2 && argv[1] != nullptr && IsSettingsCommand(argv[1])) {
+  int i = 1;
+  // The -C options that may stand before a command, and a "--" after them.
+  for (; i < argc && Is(argv[i], "-C"); i += 2) {
+    if (i + 1 == argc) {
+      Refuse(line, "option '-C' needs a directory");
+      return line;
+    }
+    line.Directories.push_back(argv[i + 1] != nullptr ? argv[i + 1] : "");
+  }
+  int command = i < argc && Is(argv[i], "--") ? i + 1 : i;
+  if (command < argc && argv[command] != nullptr && IsSettingsCommand(argv[command])) {
     line.What = CommandLine::Action::Settings;
-    line.Words.assign(argv + 1, argv + argc);
+    line.Words.assign(argv + command, argv + argc);
     return line;
   }
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (Is(argument, "--help") || Is(argument, "-h") || Is(argument, "/?")) {
-      line.What = CommandLine::Action::Usage;
-      return line;
-    }
-    if (Is(argument, "--version")) {
-      line.What = CommandLine::Action::Version;
-      return line;
-    }
-    if (Is(argument, "--no-mouse")) {
-      line.NoMouse = true;
-      continue;
-    }
-    if (line.What != CommandLine::Action::Refused) {
-      line.What = CommandLine::Action::Refused;
-      if (argument == nullptr) argument = "";
-      if (argument[0] == '-')
-        line.Refusal = std::string("unrecognized option '") + argument + "'";
-      else if (IsSettingsCommand(argument))
-        line.Refusal = std::string("the command '") + argument + "' must come first";
-      else
-        line.Refusal = std::string("unrecognized argument '") + argument + "'";
-    }
-  }
+  ReadScreenOptions(argc, argv, i, line);
   return line;
 }
 
@@ -117,11 +191,11 @@ int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp) {
   switch (line.What) {
     case CommandLine::Action::Start:
     case CommandLine::Action::Settings:
-      return 0;
+      return kExitDone;
     case CommandLine::Action::Refused:
       std::fprintf(stderr, "veldconf: %s\n%sTry 'veldconf --help' for more information.\n",
                    line.Refusal.c_str(), kShortUsage);
-      return 2;
+      return kExitUsage;
     case CommandLine::Action::Version:
       std::fputs(kVersion, stdout);
       return FinishOutput();
@@ -132,7 +206,9 @@ int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp) {
                                                 : shippedHelp.c_str());
       std::fputs(kSettingsCommandsUsage, stdout);
       std::fputs(kUsageTail, stdout);
+      std::fputs(ExitStatusUsage().c_str(), stdout);
+      std::fputs(kUsageEnd, stdout);
       return FinishOutput();
   }
-  return 0;
+  return kExitDone;
 }

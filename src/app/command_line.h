@@ -1,5 +1,5 @@
 // The program's arguments. Without any it starts the screens in the door's directory;
-// asked for its usage or version it answers instead of starting; a first word that names a
+// asked for its usage or version it answers instead of starting; a word that names a
 // settings command (show, get, set, check) runs that command without a terminal; anything
 // it does not know is refused before the directory or the terminal is touched.
 #pragma once
@@ -17,21 +17,37 @@ struct CommandLine {
   };
   Action What = Action::Start;
   bool NoMouse = false;  // --no-mouse: mouse reporting is never switched on
+  int WaitSeconds = 0;   // --wait[=SECONDS] for the door lock: 0 not at all, kWaitForever
+  std::vector<std::string> Directories;  // -C DIR, in order, each from the one before
   std::string Refusal;
   std::vector<std::string> Words;  // Settings: "set", "priv=20", ...
 };
 
-// Reads the arguments. A settings command must be the first argument; everything after it
-// is its own. Otherwise the first of --help and --version wins over everything after it.
+// WaitSeconds of a --wait without a number: until the door is free.
+inline constexpr int kWaitForever = -1;
+
+// Reads the arguments. The -C options come first; then a settings command takes everything
+// after it as its own. Otherwise the first of --help and --version wins over everything
+// after it. "--" ends the options: after it only a settings command may follow.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// Reads "--wait" or "--wait=SECONDS" (a whole number of seconds up to a day) into
+// `seconds`. False when `argument` is no --wait; `wrong` is then set when it is one with a
+// number that is not taken.
+bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wrong);
+
+// Enters the directories of -C in order, as `git -C` does. Returns 0, or after a message on
+// standard error the exit status of a directory that cannot be entered: the DOS error number
+// of its cause (3, Path not found, for one that is not there).
+int EnterDirectories(const std::vector<std::string>& directories);
 
 // Prints what an answer other than Start or Settings asks for: the usage (which lists the
 // settings commands) or the version on standard
 // output, a refusal with a short usage on standard error. `shippedHelp` is the host path of
-// the shipped help texts, or "". Returns the exit code: 0, 2 for a refusal, 1 when the
-// answer could not be written (a full disk, a closed pipe).
+// the shipped help texts, or "". Returns the exit status: 0, kExitUsage for a refusal,
+// kExitOutputFailed when the answer could not be written (a full disk, a closed pipe).
 int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp);
 
 // 0 when everything written to standard output reached it; else says why on standard
-// error and returns 1, as the GNU tools do for `--version > /dev/full`.
+// error and returns kExitOutputFailed, as the GNU tools fail `--version > /dev/full`.
 int FinishOutput();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/field_settings.h"
 #include "app/shipped_help.h"
 #include "menu/dir_utils.h"
 #include "menu/field_defs.h"
@@ -26,6 +27,8 @@ struct DefaultFieldRow {
   const char* Text;  // 11 characters, right-aligned labels
   int32_t Required;
 };
+
+constexpr const char* kDefaultLogPath = "C:\\TBBS\\";
 
 constexpr DefaultFieldRow kDefaultFieldRows[] = {
     {"       Sex:", 0}, {"Birth Date:", 0}, {"Home Phone:", 1}, {"Work Phone:", 0},
@@ -117,6 +120,21 @@ void WriteDefaultFields() {
   platform::USE("");
 }
 
+void LoadDefaultGlobalRecord() {
+  App().GlobalRecord = GlobalRec{};
+  App().GlobalRecord.ULOGPATH = kDefaultLogPath;
+}
+
+void LoadDefaultFieldRows() {
+  AppState& app = App();
+  for (int i = 1; i <= 11; ++i) {
+    const DefaultFieldRow& row = kDefaultFieldRows[i - 1];
+    FieldRec& shown = app.FieldRows[static_cast<size_t>(i - 1)];
+    shown = FieldRec{false, row.Text, true, IsLengthRow(i) ? row.Required : 0};
+    app.RequiredYes[static_cast<size_t>(i - 1)] = !IsLengthRow(i) && row.Required == 1;
+  }
+}
+
 void CreateControlTables() {
   // Each new table takes its name only once it holds its default rows: a first run cut
   // short leaves no half-filled table, which the settings screens could not read and which
@@ -145,7 +163,7 @@ void CreateControlTables() {
     CreateGsetTable();
     // The new table is empty, so opening it clears the buffer: PRIV, AFIELD and AFLAG are 0.
     platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
-    app.GlobalRecord.ULOGPATH = "C:\\TBBS\\";
+    app.GlobalRecord.ULOGPATH = kDefaultLogPath;
     platform::APPEND();
     platform::USE("");
     build.Finish();

@@ -31,3 +31,7 @@ void CreateGsetTable();
 void CreateFsetTable();
 // Appends the eleven default questionnaire rows to the new CTL\_FSET.DBF.
 void WriteDefaultFields();
+// The values a table made now holds, into App() as opening it would leave them, without a
+// file: the global record, or the questionnaire rows in FieldRows and RequiredYes.
+void LoadDefaultGlobalRecord();
+void LoadDefaultFieldRows();

@@ -1,7 +1,7 @@
 #include "app/cp437_text.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/console/cp437_glyphs.h"
 
@@ -33,12 +33,15 @@ int32_t DecodeAt(std::string_view text, size_t at, size_t length) {
   return ch;
 }
 
-// Codes 28 to 31 are typed into a field as characters (Ctrl-Backslash, Ctrl-], Ctrl-^, Ctrl-_),
-// where the other control codes are editing keys: their glyphs (which show prints) are
-// taken back as those codes. -1 for any other character.
-int TypableControlCode(char32_t ch) {
-  for (uint8_t code = 28; code <= 31; ++code)
+// The control codes 1 to 31 and 127, shown as glyphs on the PC: show prints a label that
+// holds them (written by the screens, which type 28 to 31 as characters, or by another
+// program) with those glyphs, and set takes the glyphs back as the codes, so that what show
+// prints always goes back. -1 for any other character. (Code 0 shows as a blank, and is
+// taken back as one.)
+int ControlCodeOfGlyph(char32_t ch) {
+  for (uint8_t code = 1; code < 0x20; ++code)
     if (platform::Cp437ToUnicode(code) == ch) return code;
+  if (platform::Cp437ToUnicode(0x7F) == ch) return 0x7F;
   return -1;
 }
 
@@ -57,11 +60,16 @@ bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad) {
     size_t length = SequenceLength(static_cast<uint8_t>(text[at]));
     int32_t ch = length == 0 ? -1 : DecodeAt(text, at, length);
     if (ch < 0) {
-      bad = std::string(text.substr(at, length == 0 ? 1 : std::min(length, text.size() - at)));
+      // The lead byte and the continuation bytes that came with it, not the letters after.
+      size_t count = 1;
+      while (count < length && at + count < text.size() &&
+             (static_cast<uint8_t>(text[at + count]) & 0xC0) == 0x80)
+        ++count;
+      bad = std::string(text.substr(at, count));
       return false;
     }
     int code = platform::Cp437FromUnicode(static_cast<char32_t>(ch));
-    if (code < 0) code = TypableControlCode(static_cast<char32_t>(ch));
+    if (code < 0) code = ControlCodeOfGlyph(static_cast<char32_t>(ch));
     if (code < 0) {
       bad = std::string(text.substr(at, length));
       return false;
@@ -70,4 +78,23 @@ bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad) {
     at += length;
   }
   return true;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t length = SequenceLength(static_cast<uint8_t>(text[at]));
+    if (length == 0 || DecodeAt(text, at, length) < 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string out = bytes.size() == 1 ? "byte" : "bytes";
+  for (char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, " 0x%02X", static_cast<uint8_t>(c));
+    out += hex;
+  }
+  return out;
 }

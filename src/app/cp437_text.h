@@ -7,8 +7,12 @@
 
 // The UTF-8 of a code page 437 text, each code as the glyph the PC shows for it.
 std::string Utf8FromCp437(std::string_view text);
-// The code page 437 text of UTF-8 `text`, taking only characters that could be typed into a
-// form field (the glyphs of codes 28 to 31 among them, as show prints those codes). False when
-// `text` is not UTF-8 or holds another character; `bad` then holds that character (or the bytes
-// that are not UTF-8).
+// The code page 437 text of UTF-8 `text`, taking the characters code page 437 has, the
+// glyphs of the control codes 1 to 31 and 127 among them (as show prints those codes). False
+// when `text` is not UTF-8 or holds another character; `bad` then holds that character (or
+// the bytes that are not UTF-8).
 bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad);
+// True when `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+// Bytes that are no text, for a message: "byte 0xFF", "bytes 0xE2 0x82".
+std::string HexBytes(std::string_view bytes);

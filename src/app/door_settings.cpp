@@ -7,6 +7,7 @@
 #include "app/control_tables.h"
 #include "app/field_settings.h"
 #include "app/global_settings.h"
+#include "app/setting_pairs.h"
 #include "errors/errors.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
@@ -19,9 +20,57 @@ bool AnyFor(const std::vector<SettingChange>& changes, bool global) {
   return false;
 }
 
+std::string HostName(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
+// What App() holds for every setting, in screen order, as show prints it.
+std::vector<std::string> ShownValues() {
+  std::vector<std::string> shown;
+  for (const SettingKey& key : SettingKeys()) shown.push_back(ShownValue(key));
+  return shown;
+}
+
+// A row that is not shown stores no requirement, as its screen's save stores it: so App()
+// holds what the table will.
+void ClearHiddenRequirements() {
+  AppState& app = App();
+  for (size_t i = 0; i < app.FieldRows.size(); ++i) {
+    if (app.FieldRows[i].ACTIVE) continue;
+    app.FieldRows[i].REQUIRED = 0;
+    app.RequiredYes[i] = false;
+  }
+}
+
 void ApplyFor(const std::vector<SettingChange>& changes, bool global) {
   for (const SettingChange& change : changes)
     if (change.Key->Global == global) ApplyValue(*change.Key, change.Typed);
+  if (!global) ClearHiddenRequirements();
+}
+
+// After the changes of one table are made in App(): whether one of them gives its setting a
+// value other than the one `held` before, so that the table is to be written; and then a
+// line for each setting of the table whose value the save changes, named or not.
+bool ListChanges(const std::vector<SettingChange>& changes, const std::vector<std::string>& held,
+                 bool global, std::vector<std::string>& lines) {
+  const std::vector<SettingKey>& keys = SettingKeys();
+  auto changed = [&](const SettingKey& key) {
+    return ShownValue(key) != held[static_cast<size_t>(&key - keys.data())];
+  };
+  bool any = false;
+  for (const SettingChange& change : changes)
+    if (change.Key->Global == global && changed(*change.Key)) any = true;
+  if (!any) return false;
+  std::string table = HostName(global ? kGsetTable : kFsetTable) + ": ";
+  for (const SettingKey& key : keys) {
+    if (key.Global != global || !changed(key)) continue;
+    lines.push_back(table + key.Name + " " +
+                    QuotedValue(held[static_cast<size_t>(&key - keys.data())], key) + " -> " +
+                    QuotedValue(ShownValue(key), key));
+  }
+  return true;
 }
 
 void OpenGlobalTable() {
@@ -95,6 +144,24 @@ void ReadBothTables(bool needGlobalRecord) {
   platform::USE("");
 }
 
+// As ReadDoorSettings, but a settings table that nothing has the name of gives the values
+// it would be made with, as a set would make it.
+void ReadDoorSettingsAsMade() {
+  if (MissingTable({kGsetTable}) != nullptr) {
+    LoadDefaultGlobalRecord();
+  } else {
+    OpenGlobalTable();
+    platform::USE("");
+  }
+  if (MissingTable({kFsetTable}) != nullptr) {
+    LoadDefaultFieldRows();
+  } else {
+    OpenFieldTable();
+    LoadFieldRows();
+    platform::USE("");
+  }
+}
+
 }  // namespace
 
 const char* MissingTable(const std::vector<const char*>& tables) {
@@ -138,9 +205,7 @@ void ReportMisShaped(const char* table) {
 std::vector<std::string> HeldRefusals(bool global) {
   std::vector<std::string> refusals;
   // Named as a line of a settings file is named: by where the value is.
-  std::string where = std::string(global ? kGsetTable : kFsetTable) + ": ";
-  for (char& c : where)
-    if (c == '\\') c = '/';
+  std::string where = HostName(global ? kGsetTable : kFsetTable) + ": ";
   for (const SettingKey& key : SettingKeys()) {
     if (key.Global != global) continue;
     std::string rule = HeldValueRefusal(key);
@@ -149,29 +214,49 @@ std::vector<std::string> HeldRefusals(bool global) {
   return refusals;
 }
 
-std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& changes) {
+std::vector<const char*> TablesToMake() {
+  std::vector<const char*> missing;
+  for (const char* table : {kVerTable, kGsetTable, kFsetTable})
+    if (MissingTable({table}) != nullptr) missing.push_back(table);
+  return missing;
+}
+
+SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool write,
+                            const std::vector<const char*>& made) {
   // First both tables read, the changes made and every field of a table to be written
   // checked, as YES checks the whole form: a value of the table that no change touches
   // must pass too. Only then is anything written. A change of the questionnaire alone does
   // not need the global record.
-  ReadBothTables(false);
-  std::vector<std::string> refusals;
+  if (write) {
+    ReadBothTables(false);
+  } else {
+    ReadDoorSettingsAsMade();
+  }
+  SetOutcome outcome;
+  const std::vector<std::string> held = ShownValues();
+  outcome.Refusals = UnkeptRequirements(
+      changes, [](const SettingKey& rowSwitch) { return ShownValue(rowSwitch) == "Y"; });
   for (bool global : {true, false}) {
     if (!AnyFor(changes, global)) continue;
     ApplyFor(changes, global);
-    for (std::string& refusal : HeldRefusals(global)) refusals.push_back(refusal);
+    for (std::string& refusal : HeldRefusals(global)) outcome.Refusals.push_back(refusal);
   }
-  if (!refusals.empty()) return refusals;
+  if (!outcome.Refusals.empty()) return outcome;
+  for (const char* table : write ? made : TablesToMake())
+    outcome.Changes.push_back(HostName(table) + ": made, with the defaults");
+  const bool changesGlobal = ListChanges(changes, held, true, outcome.Changes);
+  const bool changesFields = ListChanges(changes, held, false, outcome.Changes);
+  if (!write) return outcome;
   // Opening a table reads its records over the variables: the changes are made again,
   // and the checks again store what they make of each value.
-  if (AnyFor(changes, true)) {
+  if (changesGlobal) {
     OpenGlobalTable();
     ApplyFor(changes, true);
     HeldRefusals(true);
     SaveGlobalRecord();
     platform::USE("");
   }
-  if (AnyFor(changes, false)) {
+  if (changesFields) {
     OpenFieldTable();
     LoadFieldRows();
     ApplyFor(changes, false);
@@ -179,7 +264,7 @@ std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& chan
     SaveFieldRows();
     platform::USE("");
   }
-  return {};
+  return outcome;
 }
 
 void CheckDoorTables() {

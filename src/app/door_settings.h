@@ -11,6 +11,7 @@
 struct SettingChange {
   const SettingKey* Key;
   std::string Typed;  // what AcceptValue took, to be typed into the field
+  std::string Where;  // where it was given, to go in front of a message: "door.cfg:3: " or ""
 };
 
 // The first control table of `tables` whose name nothing in the directory has; nullptr
@@ -34,12 +35,28 @@ ReadableSettings ReadWhatCanBeRead();
 // Opens `table` (kGsetTable or kFsetTable) as its screen does, which ends the program with
 // the report of its shape when it is of another.
 void ReportMisShaped(const char* table);
+// What a set did, or would do.
+struct SetOutcome {
+  // Values the tables hold that the checks refuse, and requirements given for rows that are
+  // not shown: then nothing is written.
+  std::vector<std::string> Refusals;
+  // One line per setting whose stored value changes, in screen order, with its table:
+  // "CTL/_GSET.DBF: priv 0 -> 5"; and "CTL/_GSET.DBF: made, with the defaults" before
+  // them for a table the set makes.
+  std::vector<std::string> Changes;
+};
 // Saves `changes` as the screens save on YES: the global record replaced in CTL\_GSET.DBF,
-// all eleven rows written back into CTL\_FSET.DBF, each table only when a change is for it,
-// after every field of that table passed its checks. Both tables are read whole first, so
-// a table that cannot be read stops the save before anything is written. Returns the
-// refusals of values the tables hold that the checks refuse; then nothing is written.
-std::vector<std::string> SaveDoorSettings(const std::vector<SettingChange>& changes);
+// all eleven rows written back into CTL\_FSET.DBF, after every field of that table passed
+// its checks. A table is written only when a change for it gives one of its settings a
+// value it does not hold: a set of values already held writes nothing. Both tables are
+// read whole first, so a table that cannot be read stops the save before anything is
+// written. With `write` false nothing is written or made: the outcome says what would be,
+// a table that is not there taken as it would be made. `made` names the tables that the
+// set made before it (as the first run does).
+SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool write,
+                            const std::vector<const char*>& made = {});
+// The settings tables of the door that nothing has the name of: those a set makes.
+std::vector<const char*> TablesToMake();
 // The refusals of the values App() holds for the settings of one table, as YES on its
 // screen would find them: "CTL/_GSET.DBF: afield: 9 is outside 0-4". The checks
 // store what they make of the values they take.

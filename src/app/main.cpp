@@ -6,10 +6,12 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/control_tables.h"
+#include "app/exit_statuses.h"
 #include "app/program.h"
 #include "app/services.h"
 #include "app/settings_commands.h"
 #include "app/shipped_help.h"
+#include "errors/error_texts.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_console.h"
 #include "platform/process/door_owner.h"
@@ -35,14 +37,19 @@ int main(int argc, char** argv) {
   CommandLine line = ParseCommandLine(argc, argv);
   bool touchesDoor =
       line.What == CommandLine::Action::Settings || line.What == CommandLine::Action::Start;
-  if (touchesDoor && !WorkAsDoorOwner()) return 1;
+  // The door is the directory -C names, whose owner is then the user to work as.
+  if (touchesDoor) {
+    if (int entered = EnterDirectories(line.Directories); entered != kExitDone) return entered;
+    // A door it may not work in is one DOS would deny access to.
+    if (!WorkAsDoorOwner()) return kFileAccessDenied;
+  }
   // Found as the user the program works as: help texts that user may not read are not
   // copied into a door that user owns.
   std::string shippedHelp = LocateShippedHelp();
+  if (!touchesDoor) return AnswerCommandLine(line, shippedHelp);
   // The settings commands need no terminal either.
   if (line.What == CommandLine::Action::Settings)
     return RunSettingsCommand(line.Words, shippedHelp);
-  if (line.What != CommandLine::Action::Start) return AnswerCommandLine(line, shippedHelp);
 
   std::string why;
   platform::TerminalOptions options;
@@ -50,17 +57,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why, options);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());
-    return 1;
+    return kExitNoScreens;
   }
   // One copy per door, taken before any file of the door is read or made (and only once a
   // terminal is there, so that a start that cannot run leaves the door as it was). A copy
   // that finds the door locked gives the terminal back and says who holds it.
-  platform::DoorLockOutcome lock = platform::LockDoor(DoorFolders());
-  if (lock.Result == platform::DoorLockResult::Busy ||
-      lock.Result == platform::DoorLockResult::Failed) {
+  platform::DoorLockOutcome lock = platform::LockDoorWaiting(DoorFolders(), line.WaitSeconds);
+  if (int status = DoorLockExitStatus(lock); status != kExitDone) {
     terminal->Shutdown();
     std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
-    return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
+    return status;
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;

@@ -125,13 +125,29 @@ const SettingKey* FindSettingKey(std::string_view name) {
   return nullptr;
 }
 
+const SettingKey* RowSwitchOf(const SettingKey& key) {
+  constexpr std::string_view kRequired = ".required";
+  if (key.Global || !key.Name.ends_with(kRequired)) return nullptr;
+  return FindSettingKey(key.Name.substr(0, key.Name.size() - kRequired.size()) + ".active");
+}
+
+bool TypedAsksNothing(const SettingKey& key, const std::string& typed) {
+  AppState unbound;
+  if (RuleOf(key, unbound).Type == FieldType::Logical)
+    return typed == std::string(1, Country().LogicalChars[0]);
+  return typed.find_first_not_of('0') == std::string::npos;
+}
+
 FieldRule RuleOf(const SettingKey& key, AppState& state) {
   return RulesOf(key.Global, state)[static_cast<size_t>(key.Index)];
 }
 
 std::string AcceptValue(const SettingKey& key, const std::string& value, std::string& typed) {
   std::string text, bad;
-  if (!Cp437FromUtf8(value, text, bad)) return "has a character no field takes (" + bad + ")";
+  if (!Cp437FromUtf8(value, text, bad)) {
+    if (!IsUtf8(bad)) return "is not UTF-8 (" + HexBytes(bad) + ")";
+    return "has a character no field takes (" + bad + ")";
+  }
   // Typed into variables of their own: a refused value leaves no trace.
   auto scratch = std::make_unique<AppState>();
   FieldRule rule = RuleOf(key, *scratch);
@@ -167,6 +183,11 @@ std::string ShownValue(const SettingKey& key) {
     default:
       return "";
   }
+}
+
+std::string QuotedValue(const std::string& shown, const SettingKey& key) {
+  AppState unbound;
+  return RuleOf(key, unbound).Type == FieldType::String ? JsonString(shown) : shown;
 }
 
 std::string JsonValue(const SettingKey& key) {

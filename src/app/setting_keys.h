@@ -23,6 +23,11 @@ struct SettingKey {
 const std::vector<SettingKey>& SettingKeys();
 // The setting `name` names, whatever its case; nullptr when there is none.
 const SettingKey* FindSettingKey(std::string_view name);
+// For a row's requirement ("f.required"), the switch that shows the row ("f.active");
+// nullptr for every other setting.
+const SettingKey* RowSwitchOf(const SettingKey& key);
+// True when `typed`, accepted for `key`, asks for nothing: a switch off, a length of 0.
+bool TypedAsksNothing(const SettingKey& key, const std::string& typed);
 // The rule of `key`, bound to the variables of `state`.
 FieldRule RuleOf(const SettingKey& key, AppState& state);
 
@@ -37,6 +42,9 @@ void ApplyValue(const SettingKey& key, const std::string& typed);
 // The value App() holds for the setting, as text (UTF-8): a path or label without its
 // trailing blanks, a number in decimal, a switch as Y or N.
 std::string ShownValue(const SettingKey& key);
+// `shown`, a value of the setting as ShownValue gives it, for a line that says what changed:
+// a path or label in double quotes (as in JSON), so that its blanks show; others as they are.
+std::string QuotedValue(const std::string& shown, const SettingKey& key);
 // The same value in JSON: a string, a number, or true or false.
 std::string JsonValue(const SettingKey& key);
 // The rule that the value App() holds breaks, "" when the field's checks take it: a table

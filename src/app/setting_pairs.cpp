@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/cp437_text.h"
+
 namespace {
 
 std::string WithoutBlanksAround(const std::string& text) {
@@ -42,6 +44,20 @@ bool ReadAll(int fd, std::string& text) {
   }
 }
 
+// Where in `text` its first bytes that are not UTF-8 are: "3: is not UTF-8 (byte 0xE9)";
+// "" when all of it is.
+std::string NotUtf8At(const std::string& text) {
+  std::string out, bad;
+  size_t line = 1, at = 0;
+  for (size_t end; at < text.size(); at = end + 1, ++line) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (!Cp437FromUtf8(text.substr(at, end - at), out, bad) && !IsUtf8(bad))
+      return std::to_string(line) + ": is not UTF-8 (" + HexBytes(bad) + ")";
+  }
+  return "";
+}
+
 void CheckLines(const std::string& text, const std::string& name, CheckedPairs& checked) {
   // The byte-order mark that some editors put in front of a UTF-8 file is no part of a key.
   constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -58,6 +74,18 @@ void CheckLines(const std::string& text, const std::string& name, CheckedPairs& 
 }
 
 }  // namespace
+
+// Where a change was given, for a note: " (door.cfg:3)", or "" for an argument.
+std::string Place(const std::string& where) {
+  return where.empty() ? "" : " (" + where.substr(0, where.size() - 2) + ")";
+}
+
+// The change of the same key given before, or nullptr.
+const SettingChange* GivenBefore(const CheckedPairs& checked, const SettingKey* key) {
+  for (auto c = checked.Changes.rbegin(); c != checked.Changes.rend(); ++c)
+    if (c->Key == key) return &*c;
+  return nullptr;
+}
 
 void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& checked) {
   size_t equals = pair.find('=');
@@ -80,7 +108,12 @@ void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& 
     checked.Refusals.push_back(where + key->Name + ": " + value + " " + rule);
     return;
   }
-  checked.Changes.push_back({key, accepted});
+  const SettingChange* before = GivenBefore(checked, key);
+  if (before != nullptr && before->Typed != accepted)
+    checked.Notes.push_back(key->Name + ": " + Utf8FromCp437(accepted) + Place(where) +
+                            " wins over " + Utf8FromCp437(before->Typed) + " given before" +
+                            Place(before->Where));
+  checked.Changes.push_back({key, accepted, where});
 }
 
 void CheckPairsFile(const std::string& name, CheckedPairs& checked) {
@@ -96,5 +129,31 @@ void CheckPairsFile(const std::string& name, CheckedPairs& checked) {
         (error == EFBIG ? "larger than 1 MB, no settings file" : std::strerror(error)));
     return;
   }
-  CheckLines(text, standardInput ? "standard input" : name, checked);
+  std::string shown = standardInput ? "standard input" : name;
+  // Every line of a file in another character set would be refused for its first letter
+  // beyond ASCII: the file is named once, for what it is.
+  if (std::string notUtf8 = NotUtf8At(text); !notUtf8.empty()) {
+    checked.Refusals.push_back(shown + ":" + notUtf8 +
+                               ": a settings file is UTF-8 text, as show prints it");
+    return;
+  }
+  CheckLines(text, shown, checked);
+}
+
+std::vector<std::string> UnkeptRequirements(
+    const std::vector<SettingChange>& changes,
+    const std::function<bool(const SettingKey& rowSwitch)>& shownWithout) {
+  std::vector<std::string> refusals;
+  for (const SettingChange& change : changes) {
+    const SettingKey* rowSwitch = RowSwitchOf(*change.Key);
+    if (rowSwitch == nullptr || TypedAsksNothing(*change.Key, change.Typed)) continue;
+    bool shown = shownWithout(*rowSwitch);
+    for (const SettingChange& other : changes)
+      if (other.Key == rowSwitch) shown = !TypedAsksNothing(*rowSwitch, other.Typed);
+    if (!shown)
+      refusals.push_back(change.Where + change.Key->Name + ": " + Utf8FromCp437(change.Typed) +
+                         " is not kept, as " + rowSwitch->Name +
+                         " is N: a row that is not shown stores no requirement");
+  }
+  return refusals;
 }

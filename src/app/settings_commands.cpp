@@ -10,42 +10,85 @@
 #include "app/command_line.h"
 #include "app/control_tables.h"
 #include "app/door_settings.h"
+#include "app/exit_statuses.h"
 #include "app/services.h"
+#include "app/set_request.h"
 #include "app/setting_keys.h"
 #include "app/setting_pairs.h"
 #include "app/startup.h"
+#include "errors/error_texts.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_console.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
+#include "platform/storage/dos_files.h"
 #include "platform/storage/tables_lock.h"
 
 const char* const kSettingsCommandsUsage =
     "\n"
-    "Without a terminal, in the door's directory:\n"
+    "Without a terminal, in the door's directory (or the one -C names):\n"
     "  veldconf show [--json]      print every setting as key=value lines, in screen order\n"
     "                              (or as one JSON object)\n"
     "  veldconf get KEY            print the value of one setting\n"
     "  veldconf set KEY=VALUE...   check every pair as the screens check it, then save them\n"
-    "                              all as the screens save; if one is refused, none is saved\n"
+    "                              all as the screens save; if one is refused, none is saved;\n"
+    "                              values already held are not written again\n"
     "  veldconf set --from FILE    the same with the key=value lines of FILE (- for standard\n"
     "                              input), as show prints them; blank lines and # comments\n"
     "  veldconf check              open the tables as the screens do, changing nothing\n"
+    "set's options: -v (--verbose) a line on stderr per setting changed, -n (--dry-run)\n"
+    "print the changes and write nothing, --exit-code end with 80 when something changed,\n"
+    "--check check the values alone, without a door, --wait[=SECONDS] wait for the door.\n"
     "Keys, in any case: ulogpath, priv (0-255), afield (0-4), aflag (0-8); for the\n"
     "questionnaire rows A to K a.text (up to 11 characters), a.active (Y/N) and a.required\n"
     "(Y/N, or a minimum length 0-24 for rows F to I and 0-25 for J), to k.required.\n"
     "set first creates missing tables as the first run does; show, get and check create\n"
-    "nothing. For example:\n"
+    "nothing. 'veldconf COMMAND --help' tells more of one command. For example:\n"
     "  veldconf set priv=20 aflag=3 j.required=5\n";
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kUsageOrRefused = 2;
-
 using Arguments = std::vector<std::string>;
 // A command's work once the services run; what it returns on stdout goes in `out`.
 using Command = std::function<int(std::string& out)>;
+
+const char* const kShowUsage =
+    "Usage: veldconf [-C DIR] show [--json]\n"
+    "Prints every setting of the door as a key=value line, in the order of the screens, as\n"
+    "set --from takes them back; with --json one JSON object of the same keys, numbers as\n"
+    "numbers and switches as true or false. Nothing is created or changed.\n";
+
+const char* const kGetUsage =
+    "Usage: veldconf [-C DIR] get [--] KEY\n"
+    "Prints the value of one setting, as show prints it. Nothing is created or changed.\n";
+
+const char* const kSetUsage =
+    "Usage: veldconf [-C DIR] set [OPTION]... [--] KEY=VALUE...\n"
+    "       veldconf [-C DIR] set [OPTION]... --from FILE [KEY=VALUE]...\n"
+    "Checks every pair as the screens check the field, then every field of each table to\n"
+    "be written as YES on its screen does, then saves them all; if one is refused, nothing\n"
+    "is saved. A table whose values are all held already is not written. A key given twice\n"
+    "takes the later value, and a line says so. A requirement for a row that is not shown\n"
+    "(x.required other than N or 0 with x.active=N) is refused. Missing tables are first\n"
+    "created as the first run does.\n"
+    "  --from FILE       the key=value lines of FILE (- for standard input), as show\n"
+    "                    prints them, in UTF-8; blank lines and # comments are passed over\n"
+    "  -v, --verbose     a line on stderr for each setting changed:\n"
+    "                    veldconf: CTL/_GSET.DBF: priv 0 -> 5\n"
+    "  -n, --dry-run     check everything and print those lines on stdout, writing nothing\n"
+    "                    (the door is read as show reads it, without its lock)\n"
+    "  --exit-code       end with 80 when something was changed (with -n: would be), 0 when\n"
+    "                    every value was held already\n"
+    "  --check           check the values against the rules alone, without a door\n"
+    "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
+    "                    SECONDS) instead of ending with 33 at once\n"
+    "  --                end of the options: every argument after it is a pair\n";
+
+const char* const kCheckUsage =
+    "Usage: veldconf [-C DIR] check\n"
+    "Opens the three tables as the screens would and changes nothing: ends with 0 when they\n"
+    "are sound, else prints the report the screens would show and ends with the error\n"
+    "number; values the tables hold that the screens would refuse are named, with 65.\n";
 
 // Where the shipped help texts are, for a set that makes the door as the first run does.
 std::string& TheShippedHelp() {
@@ -70,39 +113,60 @@ void Complain(const std::string& line) {
   std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
-// The door lock of a writing copy, as the screens take it. Returns kDone when it is held
-// (or the door's file system has no locks, which is said), else the exit code, its
-// message already on stderr.
-int TakeDoorLockForSet() {
-  platform::DoorLockOutcome lock = platform::LockDoor(DoorFolders());
+// A message of the program's own, as the tools name themselves in front of theirs.
+void Say(const std::string& line) {
+  Complain("veldconf: " + line);
+}
+
+// The door lock of a writing copy, as the screens take it (waiting for it up to
+// `waitSeconds`). Returns kExitDone when it is held (or the door's file system has no
+// locks, which is said), else the exit status, its message already on stderr.
+int TakeDoorLockForSet(int waitSeconds) {
+  platform::DoorLockOutcome lock = platform::LockDoorWaiting(DoorFolders(), waitSeconds);
   std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
-  if (lock.Result != platform::DoorLockResult::Busy &&
-      lock.Result != platform::DoorLockResult::Failed)
-    return kDone;
-  return lock.Result == platform::DoorLockResult::Busy ? platform::kDoorBusyExitCode : 1;
+  return DoorLockExitStatus(lock);
 }
 
 // The tables' lock of a command that reads them, or, for `saving`, of a set about to write
-// them: held until UnlockTables or the process ends. Returns kDone when held (or when
+// them: held until UnlockTables or the process ends. Returns kExitDone when held (or when
 // there is nothing to hold: a door no save locked yet, a file system without locks, which a
-// reader says), else the exit code, its message already on stderr.
+// reader says), else the exit status, its message already on stderr: the DOS number of the
+// cause, as for the door lock.
 int TakeTablesLock(bool saving) {
   platform::TablesLockOutcome lock = platform::LockTables(saving);
   // A set has said already that the door's file system keeps no locks.
   if (!saving || lock.Result == platform::TablesLockResult::Failed)
     std::fputs(platform::TablesLockMessage(lock).c_str(), stderr);
-  return lock.Result == platform::TablesLockResult::Failed ? 1 : kDone;
+  if (lock.Result != platform::TablesLockResult::Failed) return kExitDone;
+  return platform::DosErrorFor(lock.Errno, kFileAccessDenied);
 }
 
-int UsageError(const std::string& why) {
-  Complain("veldconf: " + why + " (veldconf --help lists the commands)");
-  return kUsageOrRefused;
+int UsageError(const std::string& command, const std::string& why) {
+  Say(why + " (veldconf " + command + "--help tells how)");
+  return kExitUsage;
 }
 
+// The arguments before "--", where --help may stand.
 bool AsksForHelp(const Arguments& args) {
-  for (const std::string& a : args)
+  for (const std::string& a : args) {
+    if (a == "--") return false;
     if (a == "--help" || a == "-h") return true;
+  }
   return false;
+}
+
+// The arguments without the "--" that ends the options (of a command without options).
+Arguments Operands(const Arguments& args) {
+  Arguments operands;
+  bool ended = false;
+  for (const std::string& a : args) {
+    if (a == "--" && !ended) {
+      ended = true;
+      continue;
+    }
+    operands.push_back(a);
+  }
+  return operands;
 }
 
 // The fatal report as the screen program leaves it below its end, without the empty line
@@ -117,13 +181,13 @@ void PrintReport(const std::vector<std::string>& lines) {
 // Runs `command` with every service started as for the screens, on a console that is no
 // terminal: whatever the code under it draws (the first run's windows) goes nowhere, and a
 // fatal error leaves its report, which goes to stderr. The output is printed only when
-// the command succeeded.
+// the command ended with kExitDone or kExitChanged.
 int RunWithoutTerminal(const Command& command) {
   platform::HeadlessOptions options;
   options.Mouse = false;
   const platform::HeadlessConsole& screen = platform::InstallHeadless(options);
   std::string out;
-  int code = kDone;
+  int code = kExitDone;
   try {
     StartServices();
     App().ShippedHelp = TheShippedHelp();
@@ -133,9 +197,9 @@ int RunWithoutTerminal(const Command& command) {
     code = exit.Code;
     platform::RunExitProcs();
   }
-  if (code == kDone) {
+  if (code == kExitDone || code == kExitChanged) {
     std::fputs(out.c_str(), stdout);
-    code = FinishOutput();
+    if (int written = FinishOutput(); written != kExitDone) code = written;
   }
   PrintReport(screen.Farewell());
   platform::TheConsole().Shutdown();
@@ -152,16 +216,17 @@ std::string HostName(std::string name) {
 // table that is not there, as a screen's would.
 void SayWhenMissing(const std::vector<const char*>& tables) {
   if (const char* missing = MissingTable(tables))
-    Complain("veldconf: there is no " + HostName(missing) +
-             " here: the door's tables are made by veldconf set or by the screens");
+    Say("there is no " + HostName(missing) +
+        " here: the door's tables are made by veldconf set or by the screens");
 }
 
 int Show(const Arguments& args) {
-  bool json = args.size() == 1 && args[0] == "--json";
-  if (!args.empty() && !json) return UsageError("show takes only --json");
+  Arguments operands = Operands(args);
+  bool json = operands.size() == 1 && operands[0] == "--json" && args[0] == "--json";
+  if (!operands.empty() && !json) return UsageError("show ", "show takes only --json");
   return RunWithoutTerminal([json](std::string& out) {
     SayWhenMissing({kGsetTable, kFsetTable});
-    if (int locked = TakeTablesLock(false); locked != kDone) return locked;
+    if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
     ReadableSettings read = ReadWhatCanBeRead();
     platform::UnlockTables();
     const std::vector<const SettingKey*>& keys = read.Keys;
@@ -183,82 +248,101 @@ int Show(const Arguments& args) {
       out.clear();
       ReportMisShaped(read.MisShaped);
     }
-    return kDone;
+    return kExitDone;
   });
 }
 
 int Get(const Arguments& args) {
-  if (args.size() != 1) return UsageError("get takes one key");
-  const SettingKey* key = FindSettingKey(args[0]);
+  Arguments operands = Operands(args);
+  if (operands.size() != 1) return UsageError("get ", "get takes one key");
+  const SettingKey* key = FindSettingKey(operands[0]);
   if (key == nullptr) {
-    Complain("veldconf: there is no setting " + args[0] + " (veldconf show lists them)");
-    return kUsageOrRefused;
+    Say("there is no setting " + operands[0] + " (veldconf show lists them)");
+    return kExitUsage;
   }
   return RunWithoutTerminal([key](std::string& out) {
     SayWhenMissing({kGsetTable, kFsetTable});
-    if (int locked = TakeTablesLock(false); locked != kDone) return locked;
+    if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
     ReadDoorSettings();
     platform::UnlockTables();
     out = ShownValue(*key) + "\n";
-    return kDone;
+    return kExitDone;
   });
 }
 
-// The pairs and files of `set`, in the order given, checked. Returns "" or, for arguments
-// that are no pairs and no files, what is wrong with them.
-std::string CheckSetArguments(const Arguments& args, CheckedPairs& checked) {
-  if (args.empty()) return "set needs KEY=VALUE pairs or --from FILE";
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--from") {
-      if (i + 1 == args.size()) return "--from needs a file name, or - for standard input";
-      CheckPairsFile(args[++i], checked);
-    } else if (a.starts_with("--from=")) {
-      CheckPairsFile(a.substr(7), checked);
-    } else if (a.starts_with("--")) {
-      return "set does not know " + a;
+// The pairs and files of `request`, in the order given, checked, with the requirements for
+// rows that the pairs hide; a row no pair shows or hides counts as shown.
+CheckedPairs CheckSources(const SetRequest& request) {
+  CheckedPairs checked;
+  for (const SetRequest::Source& source : request.Sources) {
+    if (source.File) {
+      CheckPairsFile(source.Text, checked);
     } else {
-      CheckPair(a, "", checked);
+      CheckPair(source.Text, "", checked);
     }
   }
-  return "";
+  for (std::string& refusal :
+       UnkeptRequirements(checked.Changes, [](const SettingKey&) { return true; }))
+    checked.Refusals.push_back(refusal);
+  return checked;
+}
+
+// The set of checked pairs on the door: saved, or with a dry run only told on stdout.
+int SetDoor(const SetRequest& request, const CheckedPairs& checked, std::string& out) {
+  std::vector<const char*> made;
+  if (request.DryRun) {
+    // A dry run only reads, as show does: beside a copy that edits the door too.
+    if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
+  } else {
+    // Held from before the first file of the door is read or made until the process ends,
+    // so that a door being edited on a screen is not changed under it.
+    if (int locked = TakeDoorLockForSet(request.WaitSeconds); locked != kExitDone) return locked;
+    // Readers wait while the tables are made and saved, so that none sees one table
+    // saved and the other not yet.
+    if (int tables = TakeTablesLock(true); tables != kExitDone) return tables;
+    made = TablesToMake();
+    PrepareDoor();
+  }
+  SetOutcome outcome = SaveDoorSettings(checked.Changes, !request.DryRun, made);
+  platform::UnlockTables();
+  for (const std::string& refusal : outcome.Refusals) Say(refusal);
+  if (!outcome.Refusals.empty()) return kExitRefused;
+  for (const std::string& line : outcome.Changes) {
+    if (request.DryRun)
+      out += line + "\n";
+    else if (request.Verbose)
+      Say(line);
+  }
+  return request.ExitCode && !outcome.Changes.empty() ? kExitChanged : kExitDone;
 }
 
 int Set(const Arguments& args) {
-  return RunWithoutTerminal([&args](std::string&) {
-    CheckedPairs checked;
-    std::string wrong = CheckSetArguments(args, checked);
-    if (!wrong.empty()) return UsageError(wrong);
-    // Every pair is checked before anything is made or written.
-    for (const std::string& refusal : checked.Refusals) Complain(refusal);
-    if (!checked.Refusals.empty()) return kUsageOrRefused;
-    // Held from before the first file of the door is read or made until the process ends,
-    // so that a door being edited on a screen is not changed under it.
-    int locked = TakeDoorLockForSet();
-    if (locked != kDone) return locked;
-    // Readers wait while the tables are made and saved, so that none sees one table
-    // saved and the other not yet.
-    if (int tables = TakeTablesLock(true); tables != kDone) return tables;
-    PrepareDoor();
-    std::vector<std::string> held = SaveDoorSettings(checked.Changes);
-    platform::UnlockTables();
-    for (const std::string& refusal : held) Complain(refusal);
-    return held.empty() ? kDone : kUsageOrRefused;
+  SetRequest request;
+  if (std::string wrong = ReadSetRequest(args, request); !wrong.empty())
+    return UsageError("set ", wrong);
+  return RunWithoutTerminal([&request](std::string& out) {
+    // Every pair is checked before anything is read, made or written.
+    CheckedPairs checked = CheckSources(request);
+    for (const std::string& note : checked.Notes) Say(note);
+    for (const std::string& refusal : checked.Refusals) Say(refusal);
+    if (!checked.Refusals.empty()) return kExitRefused;
+    if (request.CheckOnly) return kExitDone;
+    return SetDoor(request, checked, out);
   });
 }
 
 int Check(const Arguments& args) {
-  if (!args.empty()) return UsageError("check takes no arguments");
+  if (!Operands(args).empty()) return UsageError("check ", "check takes no arguments");
   return RunWithoutTerminal([](std::string&) {
     SayWhenMissing({kVerTable, kGsetTable, kFsetTable});
-    if (int locked = TakeTablesLock(false); locked != kDone) return locked;
+    if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
     CheckDoorTables();
     platform::UnlockTables();
-    int status = kDone;
+    int status = kExitDone;
     for (bool global : {true, false}) {
       for (const std::string& refusal : HeldRefusals(global)) {
-        Complain(refusal);
-        status = kUsageOrRefused;
+        Say(refusal);
+        status = kExitRefused;
       }
     }
     return status;
@@ -268,13 +352,14 @@ int Check(const Arguments& args) {
 struct NamedCommand {
   std::string_view Name;
   int (*Run)(const Arguments& args);
+  const char* Usage;
 };
 
 constexpr NamedCommand kCommands[] = {
-    {"show", &Show},
-    {"get", &Get},
-    {"set", &Set},
-    {"check", &Check},
+    {"show", &Show, kShowUsage},
+    {"get", &Get, kGetUsage},
+    {"set", &Set, kSetUsage},
+    {"check", &Check, kCheckUsage},
 };
 
 const NamedCommand* CommandNamed(std::string_view word) {
@@ -291,11 +376,11 @@ bool IsSettingsCommand(const char* word) {
 
 int RunSettingsCommand(const std::vector<std::string>& words, const std::string& shippedHelp) {
   const NamedCommand* command = words.empty() ? nullptr : CommandNamed(words[0]);
-  if (command == nullptr) return UsageError("no such command");
+  if (command == nullptr) return UsageError("", "no such command");
   Arguments args(words.begin() + 1, words.end());
   TheShippedHelp() = shippedHelp;
   if (AsksForHelp(args)) {
-    std::fputs(kSettingsCommandsUsage, stdout);
+    std::fputs(command->Usage, stdout);
     return FinishOutput();
   }
   return command->Run(args);

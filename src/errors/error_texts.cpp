@@ -1,5 +1,6 @@
 #include "errors/error_texts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -129,12 +130,24 @@ constexpr ErrorEntry kErrorTexts[] = {
     {1300, "File format not supported"},
 };
 
+constexpr uint16_t kFirstNetworkError = 1203;
+constexpr uint16_t kLastNetworkError = 1299;
+
 }  // namespace
+
+std::vector<uint16_t> ErrorNumbers() {
+  std::vector<uint16_t> numbers;
+  for (const auto& entry : kErrorTexts) numbers.push_back(entry.Code);
+  for (uint16_t code = kFirstNetworkError; code <= kLastNetworkError; ++code)
+    numbers.push_back(code);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
 
 std::string ErrorText(uint16_t code) {
   for (const auto& entry : kErrorTexts) {
     if (entry.Code == code) return entry.Text;
   }
-  if (code >= 1203 && code <= 1299) return "Network Error";
+  if (code >= kFirstNetworkError && code <= kLastNetworkError) return "Network Error";
   return "Undefined error";
 }

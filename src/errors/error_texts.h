@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/process/error_codes.h"
 
@@ -12,3 +13,6 @@ using enum platform::ErrorCode;
 
 // The text that belongs to an error number; "Undefined error" for a number without one.
 std::string ErrorText(uint16_t code);
+// Every number that has a text of its own, in increasing order (the network errors 1203 to
+// 1299, which share one, among them): the numbers a fatal report may name.
+std::vector<uint16_t> ErrorNumbers();

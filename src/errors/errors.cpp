@@ -52,8 +52,7 @@ std::string TakeErrorMessage() {
 }
 
 int ExitCodeFor(uint16_t code) {
-  int low = code & 0xFF;
-  return low == 0 ? 255 : low;
+  return code >= 1 && code < kErrorBeyondExitCodes ? code : kErrorBeyondExitCodes;
 }
 
 std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message) {

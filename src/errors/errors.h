@@ -32,8 +32,10 @@ void ReportFatalError();
 // Returns LastErrorMessage and empties it.
 std::string TakeErrorMessage();
 
-// The process exit code for an error number: its low 8 bits, or 255 when those are 0, so
-// that no error ever reads as success.
+// The process exit code for an error number: the number itself from 1 to 254; 255 for
+// every number that an exit code cannot hold (the toolkit's own numbers above 1000), and
+// for 0, so that no error ever reads as success and none reads as another error.
+inline constexpr int kErrorBeyondExitCodes = 255;
 int ExitCodeFor(uint16_t code);
 // The report's lines, from the empty first line to the row of dashes.
 std::vector<std::string> FatalReportLines(uint16_t code, const std::string& message);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The options, without a terminal and without touching the current directory: --help and
-# --version answer on stdout with 0, or 1 when their answer cannot be written; an argument
-# the program does not know is refused with 2 and a short usage on stderr; --no-mouse
+# --version answer on stdout with 0, or 74 when their answer cannot be written; an argument
+# the program does not know is refused with 64 and a short usage on stderr; --no-mouse
 # starts the screens with mouse reporting never switched on.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -29,17 +29,23 @@ while IFS='|' read -r args code text; do
   set -e
   [ "$got" = "$code" ] || fail "'$args': exit code $got, not $code ($(cat err.txt))"
   grep -qF -- "$text" err.txt || fail "'$args': no '$text' on stderr: $(cat err.txt)"
-  [ "$code" != 2 ] || [ ! -s out.txt ] || fail "'$args': a refusal wrote to stdout"
+  [ "$code" != 64 ] || [ ! -s out.txt ] || fail "'$args': a refusal wrote to stdout"
   rm -f out.txt err.txt
 done <<'CASES'
---verison|2|unrecognized option '--verison'
---verison|2|Usage: veldconf
--x|2|unrecognized option '-x'
-frobnicate|2|unrecognized argument 'frobnicate'
---no-mouse --frobnicate|2|unrecognized option '--frobnicate'
---no-mouse show|2|the command 'show' must come first
-SHOW|2|unrecognized argument 'SHOW'
---no-mouse|1|must be a terminal
+--verison|64|unrecognized option '--verison'
+--verison|64|Usage: veldconf
+-x|64|unrecognized option '-x'
+frobnicate|64|unrecognized argument 'frobnicate'
+--no-mouse --frobnicate|64|unrecognized option '--frobnicate'
+--no-mouse show|64|the command 'show' must come first
+SHOW|64|unrecognized argument 'SHOW'
+-C|64|option '-C' needs a directory
+--wait=soon|64|--wait takes a whole number of seconds
+-- --no-mouse|64|unrecognized option '--no-mouse'
+-C nowhere show|3|cannot change to directory 'nowhere'
+-C nowhere|3|cannot change to directory 'nowhere'
+--no-mouse|69|must be a terminal
+-C . --wait=2 --no-mouse|69|must be a terminal
 CASES
 
 for option in --version --help; do
@@ -47,7 +53,7 @@ for option in --version --help; do
   "$program" "$option" </dev/null >/dev/full 2>err.txt
   got=$?
   set -e
-  [ "$got" = 1 ] || fail "$option > /dev/full: exit code $got"
+  [ "$got" = 74 ] || fail "$option > /dev/full: exit code $got"
   grep -qF "write error" err.txt || fail "$option > /dev/full: no message: $(cat err.txt)"
   rm -f err.txt
 done

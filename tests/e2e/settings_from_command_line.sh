@@ -3,7 +3,7 @@
 # tmux pane of 80x25): `veldconf set` in an empty door directory makes the door, and the
 # Global Settings and Field Settings screens show the values it stored. While the screens
 # run, a set is refused (the door lock) and a get still reads. A value saved on a screen is
-# what `veldconf get` then prints.
+# what `veldconf get` then prints. The screens run on the door -C names, from elsewhere.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
@@ -14,8 +14,9 @@ out=$("$program" set priv=20 aflag=3 j.required=5 'ulogpath=d:\logs' 'a.text=Ges
   c.active=N f.required=12 </dev/null 2>&1) || fail "set: exit code $?: $out"
 [ -z "$out" ] || fail "set printed: $out"
 
-tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$program'; echo \$? > code; sleep 30"
+# The screens started elsewhere, on the door that -C names.
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c / \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; '$program' -C '$work'; echo \$? > '$work/code'; sleep 30"
 wait_screen "1. Field Settings" 15
 
 keys 2

@@ -2,7 +2,7 @@
 # `veldconf show --json` read back by a JSON parser: the same keys as `show`, in the same
 # order, numbers as numbers, switches as true/false, texts as strings with their quotes,
 # backslashes, leading blanks and accented letters intact. And `--help` lists the commands;
-# output that cannot be written ends in 1.
+# output that cannot be written ends in 74.
 # No terminal is involved.
 set -euo pipefail
 program=$(realpath "$1")
@@ -54,7 +54,7 @@ for text in "veldconf show [--json]" "veldconf get KEY" "veldconf set KEY=VALUE"
   grep -qF -- "$text" <<<"$out" || fail "--help: no '$text' in: $out"
 done
 out=$("$program" set --help </dev/null) || fail "set --help: exit code $?"
-grep -qF "veldconf set --from FILE" <<<"$out" || fail "set --help printed: $out"
+grep -qF "set [OPTION]... --from FILE" <<<"$out" || fail "set --help printed: $out"
 
 # Output that cannot be written is an error, not a success.
 for args in "show" "show --json" "get priv" "set --help"; do
@@ -63,7 +63,7 @@ for args in "show" "show --json" "get priv" "set --help"; do
   "$program" $args </dev/null >/dev/full 2>err.txt
   got=$?
   set -e
-  [ "$got" = 1 ] || fail "$args > /dev/full: exit code $got"
+  [ "$got" = 74 ] || fail "$args > /dev/full: exit code $got"
   grep -qF "write error" err.txt || fail "$args > /dev/full: no message: $(cat err.txt)"
 done
 echo "ok"

@@ -219,7 +219,7 @@ for term, says in ((None, b"TERM is not set"), ("", b"TERM is not set"),
                    ("no-such-terminal", b"'no-such-terminal' has no terminfo entry")):
     with start(term, "C.UTF-8") as s:
         code = s.finish()
-        check(code == 1 and says in s.output, "TERM=%r: exit %s, wrote %r" % (term, code, s.output))
+        check(code == 69 and says in s.output, "TERM=%r: exit %s, wrote %r" % (term, code, s.output))
 
 # A label with accents: itself where the locale's character set has the letters, folded to
 # ASCII where it does not.

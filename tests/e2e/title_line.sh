@@ -3,7 +3,7 @@
 # are shown under the main menu, the program ends with 0 once the exit is confirmed, and
 # the terminal's modes are the same afterwards.
 # A window of 70x20, or no terminal at all, is refused with a message on stderr and exit
-# code 1.
+# code 69.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
@@ -42,7 +42,7 @@ tmux -L "$socket" new-session -d -s small -x 70 -y 20 -c "$work" \
   "export TERM=xterm-256color; stty -g > small_before; '$program' 2> small_err; \
    echo \$? > small_code; stty -g > small_after; sleep 30"
 wait_file "$work/small_after" 10
-[ "$(cat "$work/small_code")" = 1 ] || fail "too small: exit code $(cat "$work/small_code")"
+[ "$(cat "$work/small_code")" = 69 ] || fail "too small: exit code $(cat "$work/small_code")"
 grep -q 'needs a terminal of at least 80x24, this one is 70x20' "$work/small_err" ||
   fail "too small: stderr was '$(cat "$work/small_err")'"
 cmp -s "$work/small_before" "$work/small_after" || fail "too small: terminal modes changed"
@@ -50,7 +50,7 @@ cmp -s "$work/small_before" "$work/small_after" || fail "too small: terminal mod
 # Not a terminal at all: refused the same way.
 code=0
 "$program" < /dev/null > /dev/null 2> "$work/pipe_err" || code=$?
-[ "$code" = 1 ] || fail "not a terminal: exit code $code, expected 1"
+[ "$code" = 69 ] || fail "not a terminal: exit code $code, expected 69"
 grep -q 'standard input and output must be a terminal' "$work/pipe_err" ||
   fail "not a terminal: stderr was '$(cat "$work/pipe_err")'"
 echo "ok"

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/storage/lock_files.h"
@@ -179,6 +181,19 @@ void UnlockDoor() {
   if (lockFd < 0) return;
   close(lockFd);
   lockFd = -1;
+}
+
+DoorLockOutcome LockDoorWaiting(const std::vector<std::string>& folders, int seconds) {
+  // The holder is another process, which says nothing when it leaves: ask again every
+  // tenth of a second, as a sysop would not notice the delay.
+  constexpr auto kAskEvery = std::chrono::milliseconds(100);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    DoorLockOutcome outcome = LockDoor(folders);
+    if (outcome.Result != DoorLockResult::Busy) return outcome;
+    if (seconds >= 0 && std::chrono::steady_clock::now() + kAskEvery > deadline) return outcome;
+    std::this_thread::sleep_for(kAskEvery);
+  }
 }
 
 }  // namespace platform

@@ -14,8 +14,9 @@
 // two doors that share a folder through links, still leave one writer.
 //
 // Take the lock before the first file of the door is read or created (the first run's
-// creation of the tables happens under it), and end at once when it is Busy: a copy that
-// waited or went on would save over the other copy's saves.
+// creation of the tables happens under it), and end when it is Busy: a copy that went on
+// would save over the other copy's saves. A copy may wait for the lock (LockDoorWaiting),
+// as it then reads the door only once the other copy has left it.
 #pragma once
 
 #include <string>
@@ -48,6 +49,9 @@ struct DoorLockOutcome {
 // caller decides what to do, as nothing of the screen may exist yet (it writes to stderr
 // then).
 DoorLockOutcome LockDoor(const std::vector<std::string>& folders = {});
+// As LockDoor, but while another process holds the door, asks again until it is free or
+// `seconds` have passed (a negative number: for ever); 0 asks once. Busy when the time ran out.
+DoorLockOutcome LockDoorWaiting(const std::vector<std::string>& folders, int seconds);
 // True while this process holds the door lock.
 bool DoorLockHeld();
 // What to tell the sysop when the lock is not Taken: why the copy ends (Busy, Failed), or
