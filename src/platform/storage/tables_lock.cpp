@@ -22,8 +22,10 @@ TablesLockOutcome LockTables(bool saving) {
   int error = 0;
   int fd = OpenLockFile(kTablesLockFile, saving, error);
   if (fd < 0) {
-    // A door where no save took the lock yet has nothing for a reader to wait for.
-    if (!saving && error == ENOENT) return {TablesLockResult::NoFile, 0};
+    // A door where no save took the lock yet has nothing for a reader to wait for; one
+    // whose directory refuses a new file keeps its readers out of no lock either, and a
+    // save there goes on to meet what refuses it, as it did.
+    if (error == ENOENT) return {TablesLockResult::NoFile, 0};
     return {TablesLockResult::Failed, error};
   }
   if (FlockAgainWhenInterrupted(fd, saving ? LOCK_EX : LOCK_SH) != 0) {

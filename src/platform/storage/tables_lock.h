@@ -15,7 +15,8 @@ inline constexpr const char* kTablesLockFile = ".veldconf.tables.lock";
 
 enum class TablesLockResult {
   Held,         // taken (or held already by this process)
-  NoFile,       // a reader in a door where no save ever took the lock: nothing to wait for
+  NoFile,       // no lock file, and none may be made (a reader never makes one, nor can a
+                // save in a door that refuses new files): nothing to wait for
   NotLockable,  // the door's file system keeps no locks: the reads or saves go unlocked
   Failed,       // the lock file cannot be opened or locked: Errno, or kNotOwnLockFile
 };
