@@ -189,6 +189,12 @@ TEST_F(DoorOwnerTest, ADoorOfAnotherUserIsMadeAndChangedAsThatUser) {
   EXPECT_EQ(get.Code, 0) << get.Err;
   EXPECT_EQ(get.Out, "5\n");
   EXPECT_TRUE(fs::exists("DOOR/CTL/_GSET.DBF") && fs::exists("DOOR/HELP"));
+  // Named by -C from a directory of root's, the door is worked on as its owner all the same.
+  fs::remove_all("DOOR/CTL");
+  ProgramRun elsewhere = RunVeldconf({"-C", top_ + "/DOOR", "set", "priv=6"});
+  EXPECT_EQ(elsewhere.Code, 0) << elsewhere.Err;
+  EXPECT_EQ(OwnedByOthers("DOOR", kNobody), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists("DOOR/CTL/_GSET.DBF"));
 }
 
 TEST_F(DoorOwnerTest, ADoorOfTwoUsersIsRefusedNamingThem) {
