@@ -5,6 +5,7 @@
 
 #include "errors/errors.h"
 #include "forms/country.h"
+#include "forms/field_checks.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "platform/help/help_context.h"
@@ -184,6 +185,28 @@ TEST_F(GetDeclaration, RangeIsClampedToWhatTheVariableHolds) {
   Range("-9999999999", "99999999999999999");
   EXPECT_EQ(Last().RangeLow, "-2,147,483,648");
   EXPECT_EQ(Last().RangeHigh, "2,147,483,647");
+}
+
+// The LongInt limits are written with thousands commas, which a decimal comma would read as
+// 2.147: in every country a bound within them is kept, and a bound put in their place
+// checks as the limit itself.
+TEST_F(GetDeclaration, TheLongIntLimitsReadAsThemselvesInEveryCountry) {
+  for (int country : {0, 3, 4, 5, 6, 7, 8}) {
+    SCOPED_TRACE(country);
+    SetCountry(country);
+    int32_t n = 0;
+    SayGet(1, 1, "", n, FieldType::LongInt, 11, 0);
+    Range("0", "255");
+    EXPECT_EQ(Last().RangeHigh, "255");
+    Range("-3", "2147483647");
+    EXPECT_EQ(Last().RangeLow, "-3");
+    EXPECT_EQ(Last().RangeHigh, "2147483647");
+    Range("-99999999999", "99999999999");
+    ASSERT_EQ(Last().RangeHigh, "2,147,483,647");
+    for (const char* inside : {"2000000000", "2147483647", "-2147483648", "3", "0"})
+      EXPECT_TRUE(InRange(Last(), inside)) << inside;
+    ClearGets();
+  }
 }
 
 TEST_F(GetDeclaration, RangeWhereItDoesNotApply) {

@@ -227,6 +227,40 @@ TEST_F(SettingsCommands, ARequirementForAHiddenRowIsRefusedNotDropped) {
   EXPECT_EQ(Get("f.required"), "9\n");
 }
 
+// A sysop whose numbers have a decimal comma, by COUNTRY or by the locale: the default
+// tables pass check, and sets of both tables save what they say.
+TEST_F(SettingsCommands, ADecimalCommaCountryChecksAndSetsAsAnyOther) {
+  MakeDoor();
+  const struct {
+    const char* Variable;
+    const char* Value;
+  } countries[] = {
+      {"COUNTRY", "49"},
+      {"COUNTRY", "33"},
+      {"LC_ALL", "de_DE.UTF-8"},
+      {"LC_NUMERIC", "it_IT.UTF-8"},
+  };
+  for (const auto& c : countries) {
+    SCOPED_TRACE(std::string(c.Variable) + "=" + c.Value);
+    setenv(c.Variable, c.Value, 1);
+    ProgramRun run = RunVeldconf({"set", "aflag=1"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    run = RunVeldconf({"check"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    run = RunVeldconf({"set", "priv=20", "afield=4", "aflag=8", "f.required=24", "j.required=25"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    run = RunVeldconf({"set", "priv=256"});
+    EXPECT_EQ(run.Code, kExitRefused);
+    EXPECT_EQ(run.Err, "veldconf: priv: 256 is outside 0-255\n");
+    unsetenv(c.Variable);
+    EXPECT_EQ(Get("priv") + Get("afield") + Get("aflag"), "20\n4\n8\n");
+    EXPECT_EQ(Record("CTL/_FSET.DBF", 6), "       Name:T24");
+    EXPECT_EQ(Record("CTL/_FSET.DBF", 10), "   Your BBS:T25");
+    ASSERT_EQ(RunVeldconf({"set", "priv=0", "afield=0", "aflag=0"}).Code, 0);
+  }
+}
+
 TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
   // The first run of the screen program, in process, for the tables it leaves.
   std::filesystem::create_directory("screen");

@@ -73,7 +73,8 @@ bool InRange(const GetEntry& f, const std::string& text) {
       return !text.empty() && f.RangeLow.find(text[0]) != std::string::npos;
     default:
       if (!IsNumericType(f.Type)) return true;
-      return Between(TextToReal(f.RangeLow), TextToReal(text), TextToReal(f.RangeHigh));
+      return Between(RangeBoundNumber(f, f.RangeLow), TextToReal(text),
+                     RangeBoundNumber(f, f.RangeHigh));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "errors/errors.h"
 #include "forms/conversions.h"
@@ -128,7 +130,8 @@ void SetWidthByType(GetEntry& g, int width) {
   }
 }
 
-// The text limits of the integer types, for clamping a Range.
+// The text limits of the integer types, for clamping a Range. A clamped bound is shown in
+// the range message as written here.
 struct TypeLimits {
   FieldType Type;
   const char* Minimum;
@@ -142,6 +145,20 @@ const TypeLimits kTypeLimits[] = {
     {FieldType::Integer, "-32768", "32767"},
     {FieldType::LongInt, "-2,147,483,648", "2,147,483,647"},
 };
+
+const TypeLimits* LimitsOf(FieldType type) {
+  for (const TypeLimits& limits : kTypeLimits)
+    if (limits.Type == type) return &limits;
+  return nullptr;
+}
+
+// A limit text read back as its number: its thousands commas are dropped first, whatever the
+// country, since with a decimal comma TextToReal alone reads "2,147,483,647" as 2.147.
+double LimitNumber(std::string_view limit) {
+  std::string digits(limit);
+  std::erase(digits, ',');
+  return TextToReal(digits);
+}
 
 bool TakesRange(FieldType type) {
   uint8_t code = static_cast<uint8_t>(type);
@@ -226,11 +243,18 @@ void SetRange(GetEntry& g, const std::string& low, const std::string& high) {
   g.HasRange = true;
   g.RangeLow = low.substr(0, kMaxRangeText);
   g.RangeHigh = high.substr(0, kMaxRangeText);
-  for (const TypeLimits& limits : kTypeLimits) {
-    if (limits.Type != g.Type) continue;
-    if (TextToReal(g.RangeLow) < TextToReal(limits.Minimum)) g.RangeLow = limits.Minimum;
-    if (TextToReal(g.RangeHigh) > TextToReal(limits.Maximum)) g.RangeHigh = limits.Maximum;
-  }
+  const TypeLimits* limits = LimitsOf(g.Type);
+  if (limits == nullptr) return;
+  if (RangeBoundNumber(g, g.RangeLow) < LimitNumber(limits->Minimum)) g.RangeLow = limits->Minimum;
+  if (RangeBoundNumber(g, g.RangeHigh) > LimitNumber(limits->Maximum))
+    g.RangeHigh = limits->Maximum;
+}
+
+double RangeBoundNumber(const GetEntry& g, const std::string& bound) {
+  const TypeLimits* limits = LimitsOf(g.Type);
+  if (limits != nullptr && (bound == limits->Minimum || bound == limits->Maximum))
+    return LimitNumber(bound);
+  return TextToReal(bound);
 }
 
 void Range(const std::string& low, const std::string& high) {

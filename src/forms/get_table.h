@@ -139,6 +139,11 @@ void FillGetEntry(GetEntry& g, int x, int y, const std::string& sayText, GetValu
 void SetPicture(GetEntry& g, const std::string& picture);
 // Gives `g` the range as Range does.
 void SetRange(GetEntry& g, const std::string& low, const std::string& high);
+// A bound of g's range as a number, as Range and the range check compare it: the text read
+// in the country's decimal point, except that an integer type's limit text, which Range
+// puts in place of a bound beyond it ("2,147,483,647" for a LongInt), reads as that limit
+// in every country.
+double RangeBoundNumber(const GetEntry& g, const std::string& bound);
 
 // Attaches a template and picture function to the last GET of the current level; see
 // formatting.h for the characters. Nothing without a GET.
