@@ -3,7 +3,9 @@
 # a second copy is refused with exit code 33 and told which process edits the door, and
 # touches nothing; a copy killed with SIGKILL leaves the door free; a copy holding the door
 # removes the scratch files that a killed copy left, one that is refused removes nothing;
-# two first runs started together, many times over, make one set of tables between them.
+# a copy started with --wait waits for the holder to leave (--wait=1 gives up after a
+# second, with 33); two first runs started together, many times over, make one set of
+# tables between them.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
@@ -12,8 +14,8 @@ trials=8
 
 tmux -L "$socket" -f /dev/null new-session -d -s door -x 80 -y 25 -n idle "sleep 600"
 
-# Starts a copy named $1 in the directory $2 in a window of its own, once the file
-# $work/go exists. It leaves its process id in $work/$1.pid, its stderr in $work/$1.err and
+# Starts a copy named $1 in the directory $2 in a window of its own, with the options $3,
+# once the file $work/go exists. It leaves its process id in $work/$1.pid, its stderr in $work/$1.err and
 # its exit code in $work/$1.code.
 start_copy() {
   rm -f "$work/$1".*
@@ -21,7 +23,7 @@ start_copy() {
   tmux -L "$socket" new-window -d -t door -n "$1" -c "$2" \
     "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; \
      while [ ! -e '$work/go' ]; do sleep 0.01; done; \
-     sh -c 'echo \$\$ > \"$work/$1.pid\"; exec \"$program\"' 2> '$work/$1.err'; \
+     sh -c 'echo \$\$ > \"$work/$1.pid\"; exec \"$program\" ${3:-}' 2> '$work/$1.err'; \
      echo \$? > '$work/$1.code'; sleep 600"
 }
 pane() { tmux -L "$socket" capture-pane -p -t "door:$1"; }
@@ -99,6 +101,22 @@ start_copy f "$door"
 wait_pane f "1. Field Settings" 5
 [ ! -e "$door/CTL/.veldconf-Live01" ] || fail "the next holder kept a scratch file left behind"
 quit_copy f
+
+# A copy asked to wait gives up after its time, and one asked to wait for ever shows the
+# screens once the holder has left.
+start_copy g "$door"
+wait_pane g "1. Field Settings" 5
+start=$(date +%s%N)
+start_copy h "$door" --wait=1
+expect_refused h g
+[ $((($(date +%s%N) - start) / 1000000)) -ge 900 ] || fail "--wait=1 gave up at once"
+start_copy i "$door" --wait
+sleep 0.5
+[ ! -s "$work/i.code" ] || fail "the waiting copy ended with $(cat "$work/i.code"): $(cat "$work/i.err")"
+pane i | grep -qF "1. Field Settings" && fail "the waiting copy showed the screens beside the holder"
+quit_copy g
+wait_pane i "1. Field Settings" 5
+quit_copy i
 
 # A first run alone, to compare with.
 mkdir "$work/alone"
