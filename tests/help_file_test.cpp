@@ -31,11 +31,11 @@ const char* kSample =
 TEST(HelpFileFormat, ParsesEntriesEscapesAndComments) {
   HelpFile file = platform::ParseHelpText(kSample);
   ASSERT_EQ(file.Entries.size(), 3u);
-  EXPECT_EQ(file.Preamble, (std::vector<std::string>{"# comment kept"}));
-  EXPECT_EQ(file.Entries[0].Lines, (std::vector<std::string>{"The screen."}));
+  EXPECT_EQ(file.Preamble, "# comment kept\n");
+  EXPECT_EQ(platform::LinesOf(file.Entries[0].Text), (std::vector<std::string>{"The screen."}));
   EXPECT_EQ(file.Entries[1].Subject, "GLOBAL SETTINGS");
   EXPECT_EQ(file.Entries[1].Item, 2);
-  EXPECT_EQ(file.Entries[1].Lines,
+  EXPECT_EQ(platform::LinesOf(file.Entries[1].Text),
             (std::vector<std::string>{"Priv level.", "@@@ not a header", "@@ broken header"}))
       << "an escaped line loses one '@'; a malformed header is text";
   EXPECT_EQ(platform::HelpSubjects(file),
@@ -43,7 +43,9 @@ TEST(HelpFileFormat, ParsesEntriesEscapesAndComments) {
 
   HelpFile again = platform::ParseHelpText(platform::HelpFileText(file));
   ASSERT_EQ(again.Entries.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again.Entries[i].Lines, file.Entries[i].Lines) << i;
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(platform::LinesOf(again.Entries[i].Text), platform::LinesOf(file.Entries[i].Text))
+        << i;
 }
 
 // A subject holds up to 18 characters, counted without the blanks around it; a header with
@@ -96,7 +98,7 @@ void ExpectSameFile(const HelpFile& got, const HelpFile& want, const std::string
     EXPECT_EQ(g.Subject, w.Subject) << what << ", entry " << i;
     EXPECT_EQ(g.Page, w.Page) << what << ", entry " << i;
     EXPECT_EQ(g.Item, w.Item) << what << ", entry " << i;
-    EXPECT_EQ(g.Lines, w.Lines) << what << ", entry " << i;
+    EXPECT_EQ(platform::LinesOf(g.Text), platform::LinesOf(w.Text)) << what << ", entry " << i;
   }
 }
 
@@ -107,9 +109,10 @@ TEST(HelpFileFormat, WhatIsWrittenReadsBackAsWhatWasRead) {
   for (const std::string& text : {std::string(kEveryEscape), crlf}) {
     HelpFile loaded = platform::ParseHelpText(text);
     ASSERT_EQ(loaded.Entries.size(), 3u);
-    EXPECT_EQ(loaded.Preamble[1], "@@ GLOBAL SETTINGS | 1 | 2");
-    EXPECT_EQ(loaded.Preamble[5], text == crlf ? "a comment ending in a carriage return\r\r"
-                                               : "a comment ending in a carriage return\r");
+    EXPECT_EQ(platform::LinesOf(loaded.Preamble)[1], "@@ GLOBAL SETTINGS | 1 | 2");
+    EXPECT_EQ(platform::LinesOf(loaded.Preamble)[5],
+              text == crlf ? "a comment ending in a carriage return\r\r"
+                           : "a comment ending in a carriage return\r");
     ExpectSameFile(platform::ParseHelpText(platform::HelpFileText(loaded)), loaded,
                    text == crlf ? "DOS lines" : "plain lines");
   }
@@ -130,10 +133,11 @@ TEST(HelpFileFormat, ASaveChangesTheEditedEntryOnly) {
   HelpFile again;
   ASSERT_TRUE(platform::LoadHelpFile(path, again));
   ASSERT_EQ(again.Entries.size(), loaded.Entries.size()) << "no comment became an entry";
-  EXPECT_EQ(again.Entries[2].Lines, (std::vector<std::string>{"@@ new | 1 | 0", "Typed."}));
-  again.Entries[2].Lines = loaded.Entries[2].Lines;
+  EXPECT_EQ(platform::LinesOf(again.Entries[2].Text),
+            (std::vector<std::string>{"@@ new | 1 | 0", "Typed."}));
+  again.Entries[2].Text = loaded.Entries[2].Text;
   ExpectSameFile(again, loaded, "after the save");
-  EXPECT_EQ(platform::FindHelpEntry(again, "GLOBAL SETTINGS", 1, 2)->Lines,
+  EXPECT_EQ(platform::LinesOf(platform::FindHelpEntry(again, "GLOBAL SETTINGS", 1, 2)->Text),
             (std::vector<std::string>{"The level."}))
       << "the escaped header among the comments took this field's help";
   std::filesystem::remove_all(dir);
@@ -155,7 +159,7 @@ TEST(HelpFileFormat, FindAndPut) {
   ASSERT_NE(platform::FindHelpEntry(file, "Global Settings", 1, 2), nullptr);
   EXPECT_EQ(platform::FindHelpEntry(file, "GLOBAL SETTINGS", 2, 2), nullptr);
   platform::PutHelpEntry(file, "global settings", 1, 2, {"New text.", "", ""});
-  EXPECT_EQ(platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 2)->Lines,
+  EXPECT_EQ(platform::LinesOf(platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 2)->Text),
             (std::vector<std::string>{"New text."}));
   platform::PutHelpEntry(file, "MAIN", 0, 0, {"x"});
   EXPECT_EQ(file.Entries.back().Subject, "MAIN");
@@ -167,11 +171,18 @@ TEST(HelpFileFormat, SaveReplacesTheFileWhole) {
   std::filesystem::create_directories(dir);
   std::string path = (dir / "_VELDCON.HLP").string();
   { std::ofstream(path) << "old\n"; }
-  HelpFile file = platform::ParseHelpText(kSample);
+  HelpFile file;
+  ASSERT_TRUE(platform::LoadHelpFile(path, file));
+  HelpFile sample = platform::ParseHelpText(kSample);
+  file.Preamble = sample.Preamble, file.Entries = sample.Entries;
   ASSERT_TRUE(platform::SaveHelpFile(path, file));
   HelpFile loaded;
   ASSERT_TRUE(platform::LoadHelpFile(path, loaded));
   EXPECT_EQ(loaded.Entries.size(), 3u);
+  int error = 0;
+  EXPECT_FALSE(platform::SaveHelpFile(path, sample, &error))
+      << "a file not read from this one replaced it";
+  EXPECT_EQ(error, EEXIST);
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
   EXPECT_FALSE(platform::SaveHelpFile((dir / "missing" / "x.HLP").string(), file));
   EXPECT_FALSE(platform::LoadHelpFile((dir / "missing.HLP").string(), loaded));
@@ -196,7 +207,10 @@ TEST(HelpFileFormat, AHelpFileThatMayNotBeWrittenIsNotReplaced) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
     int error = 0;
-    bool saved = platform::SaveHelpFile(path, platform::ParseHelpText(kSample), &error);
+    HelpFile file;
+    if (!platform::LoadHelpFile(path, file)) _exit(4);
+    file.Entries = platform::ParseHelpText(kSample).Entries;
+    bool saved = platform::SaveHelpFile(path, file, &error);
     _exit(saved ? 1 : (error == EACCES ? 0 : 2));
   }
   int status = 0;

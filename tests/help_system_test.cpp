@@ -121,7 +121,7 @@ TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
   ASSERT_TRUE(platform::LoadHelpFile(HelpFilePath(), file));
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->Lines, (std::vector<std::string>{"Where USERLOG.BBS is."}));
+  EXPECT_EQ(platform::LinesOf(entry->Text), (std::vector<std::string>{"Where USERLOG.BBS is."}));
 }
 
 TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
@@ -178,7 +178,7 @@ TEST_F(HelpKeys, AltF1KeepsEveryWordOfALineWiderThanTheWindow) {
   ASSERT_TRUE(platform::LoadHelpFile(HelpFilePath(), file));
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->Lines, rows);
+  EXPECT_EQ(platform::LinesOf(entry->Text), rows);
 }
 
 TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {

@@ -1,5 +1,7 @@
 #include "dialogs/help_system.h"
 
+#include <errno.h>
+
 #include "dialogs/dialog_state.h"
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
@@ -8,6 +10,7 @@
 #include "platform/help/help_file.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
+#include "platform/storage/staged_file.h"
 
 namespace {
 
@@ -70,16 +73,35 @@ void EditEntry(const HelpKey& key) {
   platform::HelpFile file;
   if (!LoadedHelp(file)) return;
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
-  std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{};
+  std::vector<std::string> lines =
+      entry ? platform::LinesOf(entry->Text) : std::vector<std::string>{};
   std::string title =
       "Edit help: " + key.Subject + (key.Item ? ", field " + std::to_string(key.Item) : "");
   if (!EditHelpText(title, lines)) return;
   platform::PutHelpEntry(file, key.Subject, key.Page, key.Item, lines);
-  int err = 0;
-  if (!platform::SaveHelpFile(HelpSystem().Path, file, &err)) {
-    RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, kFileAccessDenied),
-               "Error writing " + HelpSystem().Name + " [Help]");
+  // A door's first help text makes the file, which then starts with what its format is.
+  if (!file.FromFile && file.Preamble.empty()) {
+    file.Preamble = platform::TextOf({std::begin(kPreamble), std::end(kPreamble)});
   }
+  int err = 0;
+  if (platform::SaveHelpFile(HelpSystem().Path, file, &err)) return;
+  const std::string& name = HelpSystem().Name;
+  if (err == EFBIG) {
+    // The text stays unsaved, and the file as it was: a larger file would not be read again.
+    ShowHelpText("Help",
+                 {"Not saved: " + name + " would be larger than " +
+                      std::to_string(platform::kMaxHelpFileBytes >> 20) + " MB.",
+                  "", "Shorten this text or others to save it."},
+                 -1);
+    return;
+  }
+  if (err == platform::kNotTheLoadedFile) {
+    RaiseError(kFileAccessDenied,
+               name + " was replaced by another file since it was read; nothing was saved [Help]");
+    return;
+  }
+  RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, kFileAccessDenied),
+             "Error writing " + name + " [Help]");
 }
 
 void ShowEntry(const HelpKey& key) {
@@ -87,7 +109,8 @@ void ShowEntry(const HelpKey& key) {
   if (!LoadedHelp(file)) return;
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, key.Subject, key.Page, key.Item);
   if (entry == nullptr) entry = platform::FindHelpEntry(file, key.Subject, key.Page, 0);
-  std::vector<std::string> lines = entry ? entry->Lines : std::vector<std::string>{kNoHelpYet};
+  std::vector<std::string> lines =
+      entry ? platform::LinesOf(entry->Text) : std::vector<std::string>{kNoHelpYet};
   if (ShowHelpText(TitleOf(key), lines, HelpExtended(HelpSystem().EditKey)) ==
       HelpViewEnd::EditRequested) {
     EditEntry(key);
@@ -130,12 +153,9 @@ void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, 
   platform::HelpState& h = platform::Help();
   h.Keys[0] = showKey, h.Keys[1] = editKey, h.Keys[2] = listKey;
   h.Proc = &HelpKeyPressed;
-  if (!platform::FileExists(help.Name)) {
-    // A door without a writable HELP\ still runs; help then has nothing to show.
-    platform::HelpFile empty;
-    empty.Preamble.assign(std::begin(kPreamble), std::end(kPreamble));
-    platform::SaveHelpFile(help.Path, empty);
-  }
+  // Nothing is opened or made here: a missing help file reads as one without entries, the
+  // first Alt-F1 save makes it, and until then the next start may still copy the shipped
+  // help texts in (a first run on a full disk leaves no empty file that would keep them out).
 }
 
 void SetHelpLevelProcs(void (*push)(), void (*pop)()) {

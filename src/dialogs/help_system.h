@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-// Opens the help file `baseName` + ".HLP" (a DOS name such as "HELP\_VELDCON"), creating an
-// empty one when there is none, and makes the three scan codes the keys that show the
-// entry of the current context, edit it, and list the subjects. Never fails because the
-// file is missing or cannot be made; editing then fails when it saves.
+// Takes the help file `baseName` + ".HLP" (a DOS name such as "HELP\_VELDCON") and makes the
+// three scan codes the keys that show the entry of the current context, edit it, and list
+// the subjects. The file is neither opened nor made here: each help key reads it, a missing
+// one as a file without entries, and the first save makes it; editing fails when it saves.
 void Set_Help_To(const std::string& baseName, uint8_t showKey, uint8_t editKey, uint8_t listKey);
 
 // Help runs while a form is being read: `push` and `pop` open and close a GET level of its

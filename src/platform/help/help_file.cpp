@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/storage/file_system.h"
@@ -55,8 +56,30 @@ bool ParseHeader(const std::string& line, HelpEntry& entry) {
   return true;
 }
 
-void DropTrailingEmptyLines(std::vector<std::string>& lines) {
-  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Removes the blank lines at the end of a Text.
+void DropTrailingEmptyLines(std::string& text) {
+  while (!text.empty()) {
+    size_t end = text.size() - 1;  // the '\n' of the last line
+    size_t before = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
+    size_t start = before == std::string::npos ? 0 : before + 1;
+    if (!IsBlank(std::string_view(text).substr(start, end - start))) return;
+    text.resize(start);
+  }
+}
+
+// Calls `each` with every line of a Text, without its '\n'.
+template <typename Each>
+void ForEachLine(const std::string& text, Each each) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    each(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 bool SameSubject(const std::string& a, const std::string& b) {
@@ -65,24 +88,39 @@ bool SameSubject(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+std::string TextOf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  return text;
+}
+
 HelpFile ParseHelpText(const std::string& text) {
   HelpFile file;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  // One pass to count the entries, so that their array is made once, at its size.
+  size_t headers = 0;
+  ForEachLine(text, [&headers](std::string_view line) {
+    if (line.starts_with("@@") && !line.starts_with("@@@")) ++headers;
+  });
+  file.Entries.reserve(headers);
+  ForEachLine(text, [&file](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     HelpEntry header;
-    if (ParseHeader(line, header)) {
-      if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Lines);
+    if (line.starts_with("@@") && ParseHeader(std::string(line), header)) {
+      if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Text);
       file.Entries.push_back(std::move(header));
-      continue;
+      return;
     }
-    if (line.rfind("@@@", 0) == 0) line.erase(0, 1);
-    (file.Entries.empty() ? file.Preamble : file.Entries.back().Lines).push_back(line);
-  }
-  if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Lines);
+    if (line.starts_with("@@@")) line.remove_prefix(1);
+    (file.Entries.empty() ? file.Preamble : file.Entries.back().Text).append(line).push_back('\n');
+  });
+  if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Text);
+  file.Entries.shrink_to_fit();  // headers that were malformed made no entry
   return file;
 }
 
@@ -91,16 +129,16 @@ std::string HelpFileText(const HelpFile& file) {
   // A line beginning with "@@" would read back as a header, or lose an '@'; a line ending
   // in a carriage return would lose it as the end of a DOS line. Both are written so that
   // the reader gives them back as they are.
-  auto put_line = [&text](const std::string& line) {
+  auto put_line = [&text](std::string_view line) {
     if (line.starts_with("@@")) text += '@';
     text += line;
     text += line.ends_with('\r') ? "\r\n" : "\n";
   };
-  for (const auto& line : file.Preamble) put_line(line);
+  ForEachLine(file.Preamble, put_line);
   for (const auto& entry : file.Entries) {
     text += "@@ " + entry.Subject + " | " + std::to_string(entry.Page) + " | " +
             std::to_string(entry.Item) + "\n";
-    for (const auto& line : entry.Lines) put_line(line);
+    ForEachLine(entry.Text, put_line);
     text += "\n";
   }
   return text;
@@ -108,23 +146,27 @@ std::string HelpFileText(const HelpFile& file) {
 
 namespace {
 
-HelpReadError ReadHelpText(const std::string& hostPath, std::string& text) {
+HelpReadError ReadHelpText(const std::string& hostPath, std::string& text, struct stat& info) {
   // Plain reads, not streams: the program then needs none of the stream library's locales.
-  // O_NONBLOCK: opening a FIFO waits for a writer otherwise.
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO waits for a writer otherwise; O_NOCTTY: a terminal line
+  // would become the controlling one.
+  int fd = Files().Open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? HelpReadError::Missing : HelpReadError::Unreadable;
-  struct stat info {};
   HelpReadError result = HelpReadError::None;
-  if (::fstat(fd, &info) != 0) {
+  if (Files().FileStat(fd, &info) != 0) {
     result = HelpReadError::Unreadable;
   } else if (!S_ISREG(info.st_mode)) {
     result = HelpReadError::NotRegular;
   } else if (static_cast<unsigned long long>(info.st_size) > kMaxHelpFileBytes) {
     result = HelpReadError::TooLarge;
+  } else {
+    // Read at its size in one piece: a string grown block by block would ask for up to
+    // twice the room as it doubles.
+    text.reserve(static_cast<size_t>(info.st_size) + 1);
   }
   char block[65536];
   while (result == HelpReadError::None) {
-    ssize_t n = ::read(fd, block, sizeof block);
+    ssize_t n = Files().Read(fd, block, sizeof block);
     if (n == 0) break;
     if (n < 0) {
       if (errno != EINTR) result = HelpReadError::Unreadable;
@@ -133,8 +175,8 @@ HelpReadError ReadHelpText(const std::string& hostPath, std::string& text) {
     text.append(block, static_cast<size_t>(n));
     if (text.size() > kMaxHelpFileBytes) result = HelpReadError::TooLarge;  // it grew
   }
-  ::close(fd);
-  if (result != HelpReadError::None) text.clear();
+  Files().Close(fd);
+  if (result != HelpReadError::None) std::string().swap(text);
   return result;
 }
 
@@ -143,32 +185,33 @@ HelpReadError ReadHelpText(const std::string& hostPath, std::string& text) {
 bool LoadHelpFile(const std::string& hostPath, HelpFile& file, HelpReadError* why) {
   file = HelpFile{};
   std::string text;
-  HelpReadError error = ReadHelpText(hostPath, text);
+  struct stat info {};
+  HelpReadError error = ReadHelpText(hostPath, text, info);
   if (why != nullptr) *why = error;
   if (error != HelpReadError::None) return false;
   file = ParseHelpText(text);
+  file.FromFile = true;
+  file.Source = info;
   return true;
 }
 
 bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error) {
   std::string text = HelpFileText(file);
   StagedFile staged;
-  // The new file takes the old one's owner and permissions, as a file rewritten in place
-  // would keep them; a new help file gets the usual ones.
-  struct stat old;
-  bool replacing = Files().Stat(hostPath, &old) == 0;
   int err = 0;
-  if (replacing) {
-    // A rename needs only the directory's write permission: a help file that may not be
-    // written is refused here, as a table that may not be written refuses its save.
-    int probe = Files().Open(hostPath, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (probe < 0) err = errno;
-    if (probe >= 0) Files().Close(probe);
+  if (text.size() > kMaxHelpFileBytes) {
+    err = EFBIG;
+  } else if (file.FromFile) {
+    // The new file takes the old one's owner, permissions and attributes, as a file
+    // rewritten in place would keep them; one that may not be written is refused, as a
+    // table that may not be written refuses its save.
+    err = staged.BeginReplacing(hostPath, file.Source);
+  } else {
+    err = staged.Begin(hostPath, 0666);
   }
-  if (err == 0) err = staged.Begin(hostPath, 0666);
-  if (err == 0 && replacing) err = staged.TakeAttributesOf(old);
   if (err == 0) err = staged.Write(text.data(), text.size());
-  if (err == 0) err = staged.Commit();
+  if (err == 0) err = staged.Flush();
+  if (err == 0) err = staged.Rename(file.FromFile);
   if (error != nullptr) *error = err;
   return err == 0;
 }
@@ -185,11 +228,11 @@ const HelpEntry* FindHelpEntry(const HelpFile& file, const std::string& subject,
 
 void PutHelpEntry(HelpFile& file, const std::string& subject, uint16_t page, int item,
                   const std::vector<std::string>& lines) {
-  std::vector<std::string> text = lines;
+  std::string text = TextOf(lines);
   DropTrailingEmptyLines(text);
   for (auto& entry : file.Entries) {
     if (SameSubject(entry.Subject, subject) && entry.Page == page && entry.Item == item) {
-      entry.Lines = std::move(text);
+      entry.Text = std::move(text);
       return;
     }
   }

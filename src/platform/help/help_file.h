@@ -14,23 +14,35 @@
 // without it, so that a save reads back as what was loaded.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// Texts are kept as one string each, every line followed by '\n', not as a string per
+// line: a file of millions of short lines then takes little more memory than its size.
 struct HelpEntry {
   std::string Subject;
   uint16_t Page = 0;
   int Item = 0;
-  std::vector<std::string> Lines;
+  std::string Text;  // the lines of the entry, each ending in '\n'
 };
 
 struct HelpFile {
-  std::vector<std::string> Preamble;  // comment lines before the first entry
-  std::vector<HelpEntry> Entries;     // in file order
+  std::string Preamble;            // comment lines before the first entry, as a Text
+  std::vector<HelpEntry> Entries;  // in file order
+  // The file this was read from, as fstat saw it when it was read: a save replaces that
+  // file only. False for a file that was missing, or made up: a save then makes a new one.
+  bool FromFile = false;
+  struct stat Source {};
 };
+
+// The lines of a Text, and the Text of lines (none of which may hold a '\n').
+std::vector<std::string> LinesOf(const std::string& text);
+std::string TextOf(const std::vector<std::string>& lines);
 
 // Parses the text of a help file. Malformed header lines are read as text lines.
 HelpFile ParseHelpText(const std::string& text);
@@ -48,13 +60,18 @@ enum class HelpReadError {
 inline constexpr size_t kMaxHelpFileBytes = size_t{16} << 20;
 
 // Reads a help file: a regular file (through a link too) of at most kMaxHelpFileBytes,
-// opened without waiting for a writer, so that no file put in its place can block the
-// program or fill its memory. False when it is not read (`file` stays empty); `why`, when
-// given, receives the reason.
+// opened for reading alone and without waiting for a writer, so that no file put in its
+// place can block the program or fill its memory. False when it is not read (`file` stays
+// empty); `why`, when given, receives the reason.
 bool LoadHelpFile(const std::string& hostPath, HelpFile& file, HelpReadError* why = nullptr);
 // Writes a new file beside the old one, flushes it and renames it over the old one, so a
 // crash or a full disk leaves either the old file or the new one, never a part of one.
-// False when any step fails; `error` then receives the host errno (or kShortWrite).
+// The old one is the file `file` was read from: when the name leads to another file now
+// (or to anything else), nothing is written and the error is kNotTheLoadedFile. A `file`
+// not read from a file makes a new one, and never replaces one that appeared meanwhile
+// (EEXIST). A text larger than kMaxHelpFileBytes, which could not be read back, is not
+// written (EFBIG). False when any step fails; `error` then receives the host errno (or
+// kShortWrite, kNotTheLoadedFile).
 bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error = nullptr);
 
 // The entry of exactly that context, or null.

@@ -53,6 +53,9 @@ int DetachWorkArea() {
   kept.BuildName = std::move(state.BuildName);
   kept.Build = std::move(state.Build);
   kept.BuildFailed = state.BuildFailed;
+  kept.Grouped = state.Grouped;
+  kept.GroupFailed = state.GroupFailed;
+  kept.Pending = std::move(state.Pending);
   state = std::move(kept);
   return fd;
 }
@@ -70,6 +73,30 @@ std::string TablePath(const std::string& name) {
 // The descriptor that reads and writes go to: the save's copy once there is one.
 int ActiveFd() {
   return state.Save ? state.Save->Descriptor() : state.Fd;
+}
+
+// For a save of a group that failed: the tables saved before it in the group, which stay
+// as they were.
+std::string KeptTables() {
+  if (!state.Grouped || state.Pending.empty()) return "";
+  std::string names;
+  for (size_t i = 0; i < state.Pending.size(); ++i) {
+    if (i > 0) names += i + 1 == state.Pending.size() ? " and " : ", ";
+    names += state.Pending[i].Name;
+  }
+  return "; " + names + " kept as before";
+}
+
+// The report of a write to table `name` that failed with `err`.
+void RaiseWriteFault(int err, const std::string& name, const std::string& operation) {
+  if (err == kNotTheLoadedFile) {
+    RaiseFault(DosErrorFor(err, kFileAccessDenied),
+               name + " was replaced by another file since it was read;" + " nothing was saved" +
+                   KeptTables() + " [" + operation + "]");
+    return;
+  }
+  RaiseFault(DosErrorFor(err, kDiskWriteError),
+             "Error writing " + name + KeptTables() + " [" + operation + "]");
 }
 
 int WriteDate(int fd) {
@@ -138,13 +165,13 @@ void MoveToEof() {
 }
 
 // Copies the whole open table into a new staged file beside it (beside the file it names
-// when it is a link), with the table's own owner and permissions. Returns 0 or errno.
+// when it is a link), with the table's own owner, permissions and attributes; the name
+// must still lead to the file USE opened. Returns 0 or errno.
 int MakeSaveCopy(const char* operation) {
   struct stat st;
   if (Files().FileStat(state.Fd, &st) != 0) return errno;
   auto copy = std::make_unique<StagedFile>();
-  int err = copy->Begin(state.HostPath, st.st_mode & 07777);
-  if (err == 0) err = copy->TakeAttributesOf(st);
+  int err = copy->BeginReplacing(state.HostPath, st);
   std::string chunk(64 * 1024, '\0');
   for (off_t offset = 0; err == 0;) {
     ssize_t n = ReadAt(state.Fd, chunk.data(), chunk.size(), offset);
@@ -159,10 +186,34 @@ int MakeSaveCopy(const char* operation) {
   return 0;
 }
 
+// Opens the open table's file once more, now for writing, for a write outside a save: the
+// same file (device and inode) as the one read, or kNotTheLoadedFile. Returns 0 or errno.
+int OpenForWriting() {
+  int fd = Files().Open(state.HostPath, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == EPERM || errno == EROFS ? EACCES : errno;
+  struct stat now, read;
+  int err = 0;
+  if (Files().FileStat(fd, &now) != 0 || Files().FileStat(state.Fd, &read) != 0) {
+    err = errno;
+  } else if (!S_ISREG(now.st_mode) || now.st_dev != read.st_dev || now.st_ino != read.st_ino) {
+    err = kNotTheLoadedFile;
+  }
+  if (err != 0) {
+    Files().Close(fd);
+    return err;
+  }
+  Files().Close(state.Fd);
+  state.Fd = fd;
+  state.ReadOnly = false;
+  return 0;
+}
+
 bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operation) {
   int err = 0;
-  if (state.ReadOnly) {
+  if (state.NeverWritten) {
     err = EACCES;
+  } else if (!state.Saving && state.ReadOnly) {
+    err = OpenForWriting();
   } else if (state.Saving && !state.Save && !state.SaveFailed) {
     err = MakeSaveCopy(operation);
   } else if (state.SaveFailed) {
@@ -179,10 +230,10 @@ bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operati
   if (state.Saving) {
     state.SaveFailed = true;
     state.Save.reset();
+    if (state.Grouped) state.GroupFailed = true;
   }
   if (Building(state.Name)) state.BuildFailed = true;
-  RaiseFault(DosErrorFor(err, kDiskWriteError),
-             "Error writing " + state.Name + " [" + operation + "]");
+  RaiseWriteFault(err, state.Name, operation);
   return false;
 }
 
@@ -202,24 +253,15 @@ void RaiseTableFault(TableFault fault, const std::string& name) {
   }
 }
 
-// Opens the table file for reading and writing, or for reading alone when the host
-// refuses write access (a write-protected CTL\ still shows its settings). Returns -1 with
-// errno set when it cannot be opened at all.
-int OpenTableFile(const std::string& path, bool& readOnly) {
-  readOnly = false;
-  // Never waiting: a FIFO in a table's place, opened for reading alone, would wait for a
-  // writer; it is refused once open, as anything else that is no file.
+// Opens the table file for reading alone: whoever only reads the settings (show, get,
+// check, a screen left without saving) writes nothing, and a save writes a new copy (see
+// TableSave). Only the scratch file of a table being built, which is this process's own,
+// is opened for writing. Never waiting: a FIFO in a table's place would wait for a writer,
+// and a terminal line would be taken as the controlling one; either is refused once open,
+// as anything else that is no file. Returns -1 with errno set when it cannot be opened.
+int OpenTableFile(const std::string& path, bool scratch) {
   constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = Files().Open(path, O_RDWR | kFlags);
-  if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
-  int refused = errno;
-  fd = Files().Open(path, O_RDONLY | kFlags);
-  if (fd >= 0) {
-    readOnly = true;
-  } else if (errno == EACCES) {
-    errno = refused;
-  }
-  return fd;
+  return Files().Open(path, (scratch ? O_RDWR : O_RDONLY) | kFlags);
 }
 
 void RaiseSizeMismatch(const std::string& name, int recordSize, int bufferSize) {
@@ -264,8 +306,8 @@ enum class Binding {
 // Opens and checks the table file; on success the work area holds it, with no record yet.
 bool OpenTable(const std::string& name, RecordBuffer& buffer, int size, Binding binding) {
   std::string path = TablePath(name);
-  bool readOnly = false;
-  int fd = OpenTableFile(path, readOnly);
+  bool scratch = Building(name) && state.Build;
+  int fd = OpenTableFile(path, scratch);
   if (fd < 0) {
     RaiseFault(DosOpenErrorFor(errno, path, kFileNotFound),
                "Failure to open " + name + " [OpenDbf]");
@@ -295,13 +337,14 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size, Binding 
   }
   if (binding == Binding::Readable) {
     state.ReadColumns = BindReadableColumns(buffer, header.Fields);
-    readOnly = true;
   } else if (!FitsBuffer(name, header, buffer, size)) {
     Files().Close(fd);
     return false;
   }
   state.Fd = fd;
-  state.ReadOnly = readOnly;
+  state.ReadOnly = !scratch;
+  // What UseReadable opened may be of another shape: writing it would break it up.
+  state.NeverWritten = binding == Binding::Readable;
   state.Name = name;
   state.HostPath = path;
   state.Header = std::move(header);
@@ -511,6 +554,7 @@ TableSave::TableSave() {
 }
 
 TableSave::~TableSave() {
+  if (state.Saving && state.SaveFailed && state.Grouped) state.GroupFailed = true;
   state.Saving = false;
   state.SaveFailed = false;
   state.Save.reset();  // removes a copy that did not take the table's place
@@ -521,19 +565,72 @@ bool TableSave::Finish() {
   bool saving = state.Saving && !state.SaveFailed;
   state.Saving = false;
   state.SaveFailed = false;
+  if (!saving && state.Grouped) state.GroupFailed = true;
   if (!saving || !copy || state.Fd < 0) return false;
   std::string name = state.Name;
   std::string operation = state.SaveOperation;
   int err = WriteDate(copy->Descriptor());
-  if (err == 0) err = copy->Commit();
+  if (err == 0) err = state.Grouped ? copy->Flush() : copy->Commit();
   if (err != 0) {
-    RaiseFault(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");
+    if (state.Grouped) state.GroupFailed = true;
+    RaiseWriteFault(err, name, operation);
     return false;
   }
-  // The table now is the new file; the old one, still open, is closed unchanged.
+  // The table now is the new file (or will be, with its group); the old one, still open,
+  // is closed unchanged.
   state.Changed = false;
   Files().Close(DetachWorkArea());
+  if (state.Grouped) state.Pending.push_back({name, operation, std::move(copy)});
   return true;
+}
+
+TableSaves::TableSaves() {
+  state.Grouped = true;
+  state.GroupFailed = false;
+  state.Pending.clear();
+}
+
+TableSaves::~TableSaves() {
+  state.Grouped = false;
+  state.GroupFailed = false;
+  state.Pending.clear();  // removes copies that never took their tables' places
+}
+
+namespace {
+// The names of `saves`, as "A and B" or "A, B and C".
+std::string NamesOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+}  // namespace
+
+bool TableSaves::Finish() {
+  std::vector<TableState::PendingSave> pending = std::move(state.Pending);
+  bool failed = state.GroupFailed;
+  state.Grouped = false;
+  state.GroupFailed = false;
+  state.Pending.clear();
+  if (failed) return false;  // a save of the group failed, and has raised
+  for (size_t i = 0; i < pending.size(); ++i) {
+    int err = pending[i].Copy->Rename(true);
+    if (err == 0) continue;
+    std::vector<std::string> putBack, notPutBack;
+    for (size_t j = i; j-- > 0;) {
+      (pending[j].Copy->PutBack() == 0 ? putBack : notPutBack).push_back(pending[j].Name);
+    }
+    std::string message = err == kNotTheLoadedFile
+                              ? pending[i].Name + " was replaced by another file since it was read"
+                              : "Error writing " + pending[i].Name;
+    if (!putBack.empty()) message += "; " + NamesOf(putBack) + " kept as before";
+    if (!notPutBack.empty()) message += "; " + NamesOf(notPutBack) + " could not be put back";
+    RaiseFault(DosErrorFor(err, kDiskWriteError), message + " [" + pending[i].Operation + "]");
+    return false;
+  }
+  return true;  // the old files, put aside, go with the copies
 }
 
 }  // namespace platform

@@ -27,9 +27,12 @@ struct TableState {
   std::string HostPath;  // where it was opened
   TableHeader Header;
   RecordBuffer Buffer;
-  uint32_t RecNo = 0;     // current record from 1; RecordCount + 1 at end-of-file
-  bool Changed = false;   // a record was written: the date is renewed and flushed on close
-  bool ReadOnly = false;  // the host refused write access: the table is read, never written
+  uint32_t RecNo = 0;    // current record from 1; RecordCount + 1 at end-of-file
+  bool Changed = false;  // a record was written: the date is renewed and flushed on close
+  // Fd was opened for reading alone, as every table is: a write outside a save (see
+  // TableSave) opens the same file for writing first.
+  bool ReadOnly = true;
+  bool NeverWritten = false;         // opened by UseReadable: APPEND and REPLACE raise 5
   std::optional<DbfDate> FixedDate;  // tests pin the date stamped into headers
   // The column at fault in the table that the last USE refused for its record size, in a
   // sentence for the sysop (see MisfitColumn); "" after any other outcome.
@@ -49,6 +52,16 @@ struct TableState {
   std::unique_ptr<StagedFile> Save;
   bool SaveFailed = false;
   const char* SaveOperation = "";  // the operation that made the copy, for messages
+  // Saves that take effect together (see TableSaves): their flushed copies, waiting beside
+  // their tables, and whether one of them failed.
+  struct PendingSave {
+    std::string Name;
+    std::string Operation;
+    std::unique_ptr<StagedFile> Copy;
+  };
+  bool Grouped = false;
+  bool GroupFailed = false;
+  std::vector<PendingSave> Pending;
 };
 
 TableState& Tables();
@@ -73,8 +86,10 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields);
 // empty table clears the buffer and leaves the work area at end-of-file. Columns in
 // another order are read and written by name, and a number without decimals in the
 // width its column has.
-// `buffer`'s variables must stay live until the table is closed. A table the host lets the
-// program read but not write is opened all the same; APPEND and REPLACE on it raise 5.
+// `buffer`'s variables must stay live until the table is closed. The table is opened for
+// reading alone, never waiting and refusing anything that is no regular file (5), so a
+// table the host lets the program read but not write is read all the same; APPEND and
+// REPLACE on it raise 5.
 void USE(const std::string& name, RecordBuffer buffer = {}, int size = 0);
 // Opens `name` as USE does, but for reading alone and whatever its columns: each field of
 // the buffer whose column the table has, of a type its variable holds, is read; the others
@@ -122,8 +137,10 @@ class TableBuild {
 // it over the table, then closes the table. A save cut short (a failing write, a kill, a
 // table closed before Finish) leaves the table exactly as it was and removes the copy.
 // Write failures raise as APPEND and REPLACE do ("Error writing " + name + " [REPLACE]"),
-// and so does a Finish that cannot flush or rename. The table must stay open until Finish;
-// one save at a time.
+// and so does a Finish that cannot flush or rename. The save replaces the very file that
+// USE opened: when its name leads elsewhere by the first write or by Finish (another file
+// or a link put in its place), it raises 5, naming the table as replaced since it was
+// read, and writes nothing. The table must stay open until Finish; one save at a time.
 class TableSave {
  public:
   TableSave();
@@ -132,6 +149,22 @@ class TableSave {
   ~TableSave();
   // True when the new table took the old one's place; false when nothing was written or a
   // failure was raised (with errors not fatal).
+  bool Finish();
+};
+
+// Saves of several tables that take effect all together or not at all. From construction
+// until Finish, each TableSave::Finish flushes its copy and leaves it beside its table;
+// Finish then puts the copies in place in the order of their saves. When one cannot be
+// put in place, those before it are put back as they were and Finish raises, naming the
+// table that failed and the ones put back (or that could not be). A group that ends without
+// Finish, or in which a save failed, leaves every table as it was. One group at a time.
+class TableSaves {
+ public:
+  TableSaves();
+  TableSaves(const TableSaves&) = delete;  // owns the waiting copies
+  TableSaves& operator=(const TableSaves&) = delete;
+  ~TableSaves();
+  // True when every saved table took its new contents.
   bool Finish();
 };
 

@@ -33,7 +33,7 @@ constexpr ErrnoToDos kDosErrors[] = {
     {ENOMEM, kNotEnoughMemory},       {EBUSY, kFileSharingViolation},
     {ETXTBSY, kFileSharingViolation}, {ENOSPC, kDiskWriteError},
     {EDQUOT, kDiskWriteError},        {EFBIG, kDiskWriteError},
-    {kShortWrite, kDiskWriteError},
+    {kShortWrite, kDiskWriteError},   {kNotTheLoadedFile, kFileAccessDenied},
 };
 
 // Closes a descriptor on every way out, a fatal raise included.

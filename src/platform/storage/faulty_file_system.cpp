@@ -14,7 +14,7 @@ bool IsUnder(const std::string& path, const std::string& under) {
                            path.compare(0, under.size(), under) == 0 && path[under.size()] == '/');
 }
 
-bool MayWrite(int flags) {
+bool OpensForWriting(int flags) {
   return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
 
@@ -247,7 +247,7 @@ void FaultyFileSystem::Crash() {
 }
 
 int FaultyFileSystem::Open(const std::string& path, int flags, mode_t mode) {
-  FileCall call = MayWrite(flags) ? FileCall::OpenForWriting : FileCall::OpenForReading;
+  FileCall call = OpensForWriting(flags) ? FileCall::OpenForWriting : FileCall::OpenForReading;
   const FileFault* f = Count(call, path);
   if (f != nullptr && !LookupFailsFirst(call, path, flags)) {
     errno = f->Errno;
@@ -378,6 +378,38 @@ int FaultyFileSystem::SetTimes(int fd, const timespec times[2]) {
   return PosixFiles().SetTimes(fd, times);
 }
 
+int FaultyFileSystem::MayWrite(int fd) {
+  if (const FileFault* f = Count(FileCall::OpenForWriting, PathOf(fd))) {
+    errno = f->Errno;
+    return -1;
+  }
+  return PosixFiles().MayWrite(fd);
+}
+
+bool FaultyFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
+  return PosixFiles().ListAttributes(fd, names);
+}
+
+bool FaultyFileSystem::GetAttribute(int fd, const std::string& name, std::string& value) {
+  return PosixFiles().GetAttribute(fd, name, value);
+}
+
+int FaultyFileSystem::SetAttribute(int fd, const std::string& name, const std::string& value) {
+  if (const FileFault* f = Count(FileCall::ChangeAttributes, PathOf(fd))) {
+    errno = f->Errno;
+    return -1;
+  }
+  return PosixFiles().SetAttribute(fd, name, value);
+}
+
+int FaultyFileSystem::RemoveAttribute(int fd, const std::string& name) {
+  if (const FileFault* f = Count(FileCall::ChangeAttributes, PathOf(fd))) {
+    errno = f->Errno;
+    return -1;
+  }
+  return PosixFiles().RemoveAttribute(fd, name);
+}
+
 int FaultyFileSystem::Stat(const std::string& path, struct stat* st) {
   return PosixFiles().Stat(path, st);
 }
@@ -408,6 +440,14 @@ int FaultyFileSystem::RenameNoReplace(const std::string& from, const std::string
   NoteName(from);
   NoteName(to);
   return PosixFiles().RenameNoReplace(from, to);
+}
+
+int FaultyFileSystem::ExchangeNames(const std::string& first, const std::string& second) {
+  if (const FileFault* f = Count(FileCall::Rename, second)) {
+    errno = f->Errno;
+    return -1;
+  }
+  return PosixFiles().ExchangeNames(first, second);
 }
 
 int FaultyFileSystem::Unlink(const std::string& path) {

@@ -31,8 +31,8 @@ enum class FileCall {
   Truncate,
   Sync,
   Close,
-  ChangeAttributes,  // mode and times
-  Rename,            // Rename and RenameNoReplace
+  ChangeAttributes,  // mode, times and extended attributes
+  Rename,            // Rename, RenameNoReplace and ExchangeNames
   Unlink,
   MakeDirectory,
 };
@@ -82,11 +82,20 @@ class FaultyFileSystem final : public FileSystem {
   // Passed on, never struck: a save goes on when the owner cannot be kept.
   int ChangeOwner(int fd, uid_t owner, gid_t group) override;
   int SetTimes(int fd, const timespec times[2]) override;
+  // Counted as an open for writing: a read-only disk refuses it as it refuses those.
+  int MayWrite(int fd) override;
+  bool ListAttributes(int fd, std::vector<std::string>& names) override;
+  bool GetAttribute(int fd, const std::string& name, std::string& value) override;
+  // Both counted as ChangeAttributes.
+  int SetAttribute(int fd, const std::string& name, const std::string& value) override;
+  int RemoveAttribute(int fd, const std::string& name) override;
   int Stat(const std::string& path, struct stat* st) override;
   int LinkStat(const std::string& path, struct stat* st) override;
   bool ReadLink(const std::string& path, std::string& target) override;
   int Rename(const std::string& from, const std::string& to) override;
   int RenameNoReplace(const std::string& from, const std::string& to) override;
+  // Counted as a Rename, on the second name.
+  int ExchangeNames(const std::string& first, const std::string& second) override;
   int Unlink(const std::string& path) override;
   int MakeDirectory(const std::string& path, mode_t mode) override;
   bool ListDirectory(const std::string& dir, std::vector<std::string>& names) override;

@@ -34,6 +34,15 @@ class FileSystem {
   virtual int ChangeMode(int fd, mode_t mode) = 0;
   virtual int ChangeOwner(int fd, uid_t owner, gid_t group) = 0;
   virtual int SetTimes(int fd, const timespec times[2]) = 0;
+  // faccessat(W_OK) on the open file, with the effective ids: 0 when this process may write
+  // it (on a writable mount), else -1 with errno EACCES, EPERM or EROFS.
+  virtual int MayWrite(int fd) = 0;
+  // Extended attributes (ACLs among them, as system.posix_acl_access): flistxattr's names,
+  // fgetxattr's value, fsetxattr and fremovexattr, all on an open file.
+  virtual bool ListAttributes(int fd, std::vector<std::string>& names) = 0;
+  virtual bool GetAttribute(int fd, const std::string& name, std::string& value) = 0;
+  virtual int SetAttribute(int fd, const std::string& name, const std::string& value) = 0;
+  virtual int RemoveAttribute(int fd, const std::string& name) = 0;
 
   virtual int Stat(const std::string& path, struct stat* st) = 0;
   virtual int LinkStat(const std::string& path, struct stat* st) = 0;
@@ -42,6 +51,8 @@ class FileSystem {
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   // As Rename, but fails with EEXIST rather than replace a file that has the name `to`.
   virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
+  // renameat2 with RENAME_EXCHANGE: the two names swap their files, at once.
+  virtual int ExchangeNames(const std::string& first, const std::string& second) = 0;
   virtual int Unlink(const std::string& path) = 0;
   virtual int MakeDirectory(const std::string& path, mode_t mode) = 0;
   // The names in a directory ("." for the current one), without "." and "..", in the

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/storage/file_system.h"
@@ -34,6 +35,59 @@ bool IsUniqueChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// The ACL of a file is an extended attribute like any other; its default ACL, which only
+// directories have, is one too.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// Gives `to` the extended attributes of `from` and only those: an ACL that the new file
+// inherited from its directory's default goes, as the old file had none. Attributes that
+// this process may not set (trusted.*, a security label it may not give) are left as the
+// host makes them; an ACL that cannot be kept fails the save, as the file would then be
+// open to others or closed to its own door. Returns 0 or errno.
+int CopyExtendedAttributes(int from, int to) {
+  std::vector<std::string> names, theirs;
+  if (!Files().ListAttributes(from, names) || !Files().ListAttributes(to, theirs)) return errno;
+  for (const std::string& name : theirs) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    if (Files().RemoveAttribute(to, name) != 0 && (name == kAccessAcl || errno != EPERM)) {
+      return errno;
+    }
+  }
+  for (const std::string& name : names) {
+    std::string value;
+    if (!Files().GetAttribute(from, name, value)) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return errno;
+    }
+    if (Files().SetAttribute(to, name, value) == 0) continue;
+    bool mayNotSet = errno == EPERM || errno == ENOTSUP || errno == EACCES;
+    if (name == kAccessAcl || !mayNotSet) return errno;
+  }
+  return 0;
+}
+
+// Reads the whole file behind `fd` from its start. Returns 0 or errno.
+int ReadWhole(int fd, std::string& bytes) {
+  bytes.clear();
+  char block[64 * 1024];
+  for (off_t offset = 0;;) {
+    ssize_t n = Files().ReadAt(fd, block, sizeof block, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    bytes.append(block, static_cast<size_t>(n));
+    offset += n;
+  }
+}
+
+// Makes the file behind `fd` hold exactly `bytes`, flushed. Returns 0, errno or kShortWrite.
+int Overwrite(int fd, const std::string& bytes) {
+  int err = WriteAt(fd, bytes.data(), bytes.size(), 0);
+  if (err == 0 && Files().Truncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  if (err == 0 && Files().Sync(fd) != 0) err = errno;
+  return err;
+}
+
 }  // namespace
 
 StagedFile::~StagedFile() {
@@ -58,12 +112,47 @@ int StagedFile::Begin(const std::string& finalHostPath, mode_t mode) {
   return 0;
 }
 
-int StagedFile::TakeAttributesOf(const struct stat& old) {
-  // Best effort, and before the mode: a change of owner clears the set-id bits.
-  if (Files().ChangeOwner(fd_, old.st_uid, old.st_gid) != 0) {
-    Files().ChangeOwner(fd_, static_cast<uid_t>(-1), old.st_gid);
+int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct stat& loaded) {
+  replacing_ = true;
+  loaded_device_ = loaded.st_dev;
+  loaded_inode_ = loaded.st_ino;
+  final_path_ = FollowLinks(finalHostPath);
+  // The file the name leads to now, opened without waiting and without writing: whatever
+  // was put in its place (a device, a FIFO) is only looked at.
+  int old = Files().Open(final_path_, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (old < 0) return errno == ENOENT || errno == ELOOP ? kNotTheLoadedFile : errno;
+  struct stat st;
+  int err = 0;
+  if (Files().FileStat(old, &st) != 0) {
+    err = errno;
+  } else if (!IsLoadedFile(st)) {
+    err = kNotTheLoadedFile;
+  } else if (Files().MayWrite(old) != 0) {
+    // A rename needs only the directory's write permission: a file that may not be
+    // written is not replaced either.
+    err = errno;
   }
-  return Files().ChangeMode(fd_, old.st_mode & 07777) != 0 ? errno : 0;
+  if (err == 0) {
+    std::string pattern = DirectoryOf(final_path_) + "/" + kStagedPrefix + "XXXXXX";
+    fd_ = Files().MakeTemporary(pattern);
+    if (fd_ < 0) err = errno;
+    if (fd_ >= 0) temp_path_ = pattern;
+  }
+  if (err == 0) {
+    // The owner first: a change of owner clears the set-id bits, and the ACL before the
+    // mode, as setting an ACL sets the group bits of the mode from its mask.
+    if (Files().ChangeOwner(fd_, st.st_uid, st.st_gid) != 0) {
+      Files().ChangeOwner(fd_, static_cast<uid_t>(-1), st.st_gid);
+    }
+    err = CopyExtendedAttributes(old, fd_);
+  }
+  if (err == 0 && Files().ChangeMode(fd_, st.st_mode & 07777) != 0) err = errno;
+  Files().Close(old);
+  return err;
+}
+
+bool StagedFile::IsLoadedFile(const struct stat& st) const {
+  return S_ISREG(st.st_mode) && st.st_dev == loaded_device_ && st.st_ino == loaded_inode_;
 }
 
 int StagedFile::Write(const char* data, size_t size) {
@@ -86,12 +175,100 @@ int StagedFile::Flush() {
 }
 
 int StagedFile::Rename(bool replace) {
-  int renamed = replace ? Files().Rename(temp_path_, final_path_)
-                        : Files().RenameNoReplace(temp_path_, final_path_);
-  if (renamed != 0) return errno;  // the destructor removes the temporary file
-  temp_path_.clear();
-  SyncDirectoryOf(final_path_);
+  int err = 0;
+  if (replacing_) {
+    err = RenameLoaded();
+  } else if ((replace ? Files().Rename(temp_path_, final_path_)
+                      : Files().RenameNoReplace(temp_path_, final_path_)) != 0) {
+    err = errno;  // the destructor removes the temporary file
+  } else {
+    temp_path_.clear();
+    placed_ = Placed::Renamed;
+  }
+  if (err != 0 || placed_ == Placed::InPlace) return err;
+  // Until the directory is on the disk, a power cut may still bring the old name back: a
+  // save is done only then, and one that is not is undone where the old file is still here.
+  err = SyncDirectoryOf(final_path_);
+  if (err != 0 && placed_ == Placed::Exchanged) PutBack();
+  return err;
+}
+
+int StagedFile::RenameLoaded() {
+  if (Files().ExchangeNames(temp_path_, final_path_) != 0) {
+    if (errno == EBUSY) return WriteInPlace();
+    if (errno == ENOENT) return kNotTheLoadedFile;  // the name is gone
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot exchange names: the name is checked just before a plain
+    // rename, which leaves no old file to put back.
+    struct stat st;
+    if (Files().LinkStat(final_path_, &st) != 0 || !IsLoadedFile(st)) return kNotTheLoadedFile;
+    if (Files().Rename(temp_path_, final_path_) != 0) {
+      return errno == EBUSY ? WriteInPlace() : errno;
+    }
+    temp_path_.clear();
+    placed_ = Placed::Renamed;
+    return 0;
+  }
+  // What the exchange put aside is what stood at the name: it must be the loaded file.
+  // Anything else (a link put there since) gets its name back, untouched, its target
+  // never written.
+  struct stat aside;
+  if (Files().LinkStat(temp_path_, &aside) != 0 || !IsLoadedFile(aside)) {
+    Files().ExchangeNames(temp_path_, final_path_);
+    return kNotTheLoadedFile;
+  }
+  placed_ = Placed::Exchanged;
   return 0;
+}
+
+int StagedFile::WriteInPlace() {
+  // A mount point (a single file bound into the door, as containers give it) takes no new
+  // file in its place: its own bytes are rewritten. That is not whole at every moment, but
+  // it is flushed before the save counts, and the old bytes are kept to put back.
+  int out = Files().Open(final_path_, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (out < 0) return errno;
+  int in = -1;
+  struct stat st;
+  std::string bytes;
+  int err = 0;
+  if (Files().FileStat(out, &st) != 0) {
+    err = errno;
+  } else if (!IsLoadedFile(st)) {
+    err = kNotTheLoadedFile;
+  } else if ((in = Files().Open(temp_path_, O_RDONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+    err = errno;
+  }
+  if (err == 0) err = ReadWhole(out, old_bytes_);
+  if (err == 0) err = ReadWhole(in, bytes);
+  if (err == 0) {
+    err = Overwrite(out, bytes);
+    if (err != 0) Overwrite(out, old_bytes_);  // a write cut short is undone where it can be
+  }
+  if (in >= 0) Files().Close(in);
+  if (Files().Close(out) != 0 && err == 0) err = errno;
+  if (err != 0) return err;
+  Files().Unlink(temp_path_);
+  temp_path_.clear();
+  placed_ = Placed::InPlace;
+  return 0;
+}
+
+int StagedFile::PutBack() {
+  if (placed_ == Placed::Exchanged) {
+    if (Files().ExchangeNames(temp_path_, final_path_) != 0) return errno;
+    placed_ = Placed::No;
+    return SyncDirectoryOf(final_path_);
+  }
+  if (placed_ == Placed::InPlace) {
+    int out = Files().Open(final_path_, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (out < 0) return errno;
+    int err = Overwrite(out, old_bytes_);
+    if (Files().Close(out) != 0 && err == 0) err = errno;
+    if (err == 0) placed_ = Placed::No;
+    return err;
+  }
+  // A plain rename removed the old file: there is nothing left to put back.
+  return placed_ == Placed::No ? 0 : ENOTRECOVERABLE;
 }
 
 std::string FollowLinks(const std::string& hostPath) {
@@ -114,11 +291,13 @@ int WriteAt(int fd, const void* data, size_t size, off_t offset) {
   return static_cast<size_t>(n) == size ? 0 : kShortWrite;
 }
 
-void SyncDirectoryOf(const std::string& hostPath) {
+int SyncDirectoryOf(const std::string& hostPath) {
   int fd = Files().Open(DirectoryOf(hostPath), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  Files().Sync(fd);
+  // A directory this process may search and write but not read cannot be opened to flush.
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  int err = Files().Sync(fd) == 0 || errno == EINVAL ? 0 : errno;
   Files().Close(fd);
+  return err;
 }
 
 bool IsStagedName(const std::string& name) {

@@ -20,13 +20,17 @@ namespace platform {
 
 // Host errno value for a write that stored fewer bytes than asked (the disk is full).
 constexpr int kShortWrite = -1;
+// Answer of a save whose name no longer leads to the file that was loaded: another file, a
+// link or anything else was put in its place meanwhile. Nothing was written.
+constexpr int kNotTheLoadedFile = -2;
 
 class StagedFile {
  public:
   StagedFile() = default;
   StagedFile(const StagedFile&) = delete;  // owns a descriptor and a temporary file
   StagedFile& operator=(const StagedFile&) = delete;
-  // Closes and removes the temporary file unless Commit succeeded.
+  // Closes and removes the temporary file: the new file unless Rename put it in place, the
+  // old one that Rename put aside otherwise.
   ~StagedFile();
 
   // Creates the temporary file beside `finalHostPath`, or beside the file it names when
@@ -34,11 +38,15 @@ class StagedFile {
   // nothing made, when what stands at the final name is not a regular file, ELOOP when it
   // is a loop of links or a chain too long to follow.
   int Begin(const std::string& finalHostPath, mode_t mode);
-  // Gives the new file the owner, group and permissions of `old`, the file it replaces, as
-  // a file rewritten in place keeps them. Only root may hand a file to another owner: for
-  // anyone else the new file stays theirs (with the old group where they may set it).
-  // Returns 0 or errno.
-  int TakeAttributesOf(const struct stat& old);
+  // Begins the new version of a file that was loaded, `loaded` being what fstat said of
+  // the descriptor it was read through. The final name (its links followed, as Begin
+  // follows them) must still lead to that very file, and this process must be allowed to
+  // write it: otherwise the answer is kNotTheLoadedFile, or EACCES (EROFS), and nothing is
+  // made. The new file gets the old one's owner and group (only root may hand a file to
+  // another owner: for anyone else it stays theirs, with the old group where they may set
+  // it), its permission bits exactly, its ACL and its other extended attributes, as a
+  // file rewritten in place keeps them; Rename checks the name once more. Returns 0 or errno.
+  int BeginReplacing(const std::string& finalHostPath, const struct stat& loaded);
   // Appends bytes. Returns 0, errno, or kShortWrite.
   int Write(const char* data, size_t size);
   int Descriptor() const { return fd_; }
@@ -52,15 +60,34 @@ class StagedFile {
   }
   // Flushes the file to the disk and closes it. Returns 0 or errno.
   int Flush();
-  // Renames the flushed file into place. Returns 0 or errno. With `replace` false a file
-  // that took the final name meanwhile is kept: the new one is removed and the answer is
-  // EEXIST.
+  // Renames the flushed file into place and flushes the directory; a directory that cannot
+  // be flushed fails the rename, which is then undone where it can be. Returns 0 or errno.
+  // With `replace` false a file that took the final name meanwhile is kept: the new one is
+  // removed and the answer is EEXIST.
+  // After BeginReplacing the names are exchanged, so that the old file stays, under the
+  // temporary name, until this object ends (or PutBack gives it its name again); when what
+  // the exchange put aside is not the loaded file, the names are exchanged back and the
+  // answer is kNotTheLoadedFile. A final name that cannot be renamed over because it is a
+  // mount point of its own (a single file bound into place, EBUSY) is written in place
+  // instead, flushed, keeping the old bytes for PutBack.
   int Rename(bool replace);
+  // Undoes a Rename after BeginReplacing: the old file is put back under the final name.
+  // Returns 0 or errno.
+  int PutBack();
 
  private:
+  int RenameLoaded();
+  int WriteInPlace();
+  bool IsLoadedFile(const struct stat& st) const;
+
   int fd_ = -1;
   std::string temp_path_;  // empty once committed or removed
   std::string final_path_;
+  bool replacing_ = false;  // BeginReplacing: the loaded file's identity follows
+  dev_t loaded_device_ = 0;
+  ino_t loaded_inode_ = 0;
+  enum class Placed { No, Exchanged, Renamed, InPlace } placed_ = Placed::No;
+  std::string old_bytes_;  // the loaded file's bytes, after a write in place
 };
 
 // The file that `hostPath` stands for once its final links are followed (the path itself
@@ -68,8 +95,9 @@ class StagedFile {
 std::string FollowLinks(const std::string& hostPath);
 // Writes all `size` bytes at `offset` with one write. Returns 0, errno, or kShortWrite.
 int WriteAt(int fd, const void* data, size_t size, off_t offset);
-// Flushes the directory entry of `hostPath` (after a rename), best effort.
-void SyncDirectoryOf(const std::string& hostPath);
+// Flushes the directory entry of `hostPath` (after a rename). Returns 0 or errno; a file
+// system that cannot flush a directory at all (EINVAL) counts as flushed.
+int SyncDirectoryOf(const std::string& hostPath);
 // Removes the temporary files that a run cut short (a kill, a power cut) left in the host
 // directory `hostDir`: regular files named as StagedFile names them, nothing else. Only a
 // process that knows no other one is saving there (it holds the door lock) may call it.
