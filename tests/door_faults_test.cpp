@@ -47,7 +47,7 @@ const FirstRunFault kFirstRunFaults[] = {
      Protect::Nothing,
      kPathNotFound,
      kCreateVer,
-     {"CTL", "HELP/", "HELP/_VELDCON.HLP"}},
+     {"CTL", "HELP/"}},
     {"HELP is a plain file",
      false,
      true,
@@ -83,7 +83,7 @@ const FirstRunFault kFirstRunFaults[] = {
      Protect::Ctl,
      kAccessDenied,
      kCreateVer,
-     {"CTL/", "HELP/", "HELP/_VELDCON.HLP"}},
+     {"CTL/", "HELP/"}},
 };
 
 class DoorFaultTest : public SettingsTest {

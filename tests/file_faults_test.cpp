@@ -274,7 +274,7 @@ const ClosedDoor kClosedDoors[] = {
      true,
      kAccessDenied,
      kCreateVer,
-     {"CTL/", "HELP/", "HELP/_VELDCON.HLP"}},
+     {"CTL/", "HELP/"}},
     {"empty CTL without write permission",
      EACCES,
      "CTL",
@@ -282,7 +282,7 @@ const ClosedDoor kClosedDoors[] = {
      true,
      kAccessDenied,
      kCreateVer,
-     {"CTL/", "HELP/", "HELP/_VELDCON.HLP"}},
+     {"CTL/", "HELP/"}},
 };
 
 TEST_F(FileFaultTest, AFirstRunInADoorThatMayNotBeWrittenStopsWithTheDosError) {

@@ -106,6 +106,8 @@ TEST_F(HelpKeys, F1ShowsTheFieldThenTheScreenEntryThenTheHint) {
 }
 
 TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
+  // A door without help texts: the first save makes the file, its comments first.
+  ASSERT_FALSE(std::filesystem::exists(HelpFilePath()));
   std::string editing, shown;
   PushHelpKey(104, editing);
   hw->PushText("Where USERLOG.BBS is.");
@@ -122,6 +124,7 @@ TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(platform::LinesOf(entry->Text), (std::vector<std::string>{"Where USERLOG.BBS is."}));
+  EXPECT_TRUE(ReadBytes(HelpFilePath()).starts_with("# VELDCONF help texts.\n"));
 }
 
 TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
@@ -245,12 +248,32 @@ TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
   }
 }
 
-TEST_F(HelpKeys, SetHelpToMakesAMissingFileAndNeverFails) {
-  EXPECT_FALSE(ReadBytes(HelpFilePath()).empty()) << "an empty help file with its comments";
+TEST_F(HelpKeys, SetHelpToNeitherOpensNorMakesTheFile) {
+  // A help file made at every start would, on a first run whose copy of the shipped help
+  // failed (a full disk), keep the shipped help out for good.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HelpFilePath())));
   std::filesystem::remove_all("HELP");
   WriteBytes("HELP", "a plain file where the directory should be");
-  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);  // cannot make the file: no error
-  SUCCEED();
+  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);  // no error
+  EXPECT_EQ(ReadBytes("HELP"), "a plain file where the directory should be");
+}
+
+TEST_F(HelpKeys, AHelpSaveThatWouldPassTheSizeReadIsRefusedWithAMessage) {
+  // The file is exactly as large as help reads: one more line would make it unreadable.
+  std::string big = "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n";
+  big += std::string(platform::kMaxHelpFileBytes - big.size() - 1, 'x') + "\n";
+  WriteHelp(big);
+  std::string editing, refusal;
+  PushHelpKey(104, editing);
+  hw->PushText("A longer text.");
+  hw->PushKey(27);
+  hw->PushKey('Y');
+  hw->PushCapture([this, &refusal] { refusal = hw->Text(8, 5, 66); });
+  hw->PushKey(27);
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  EXPECT_EQ(refusal, Line("Not saved: HELP\\_VELDCON.HLP would be larger than 16 MB."));
+  EXPECT_EQ(ReadBytes(HelpFilePath()), big) << "the help file was changed";
 }
 
 }  // namespace

@@ -98,8 +98,9 @@ TEST_F(LinkSaveTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
     fs::current_path(door);
     fs::create_directory(c.What);
     fs::current_path(c.What);
-    StartUp();  // a door of its own
+    StartUp();  // a door of its own, with help texts of its own
     platform::RunExitProcs();
+    WriteBytes("HELP/_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 0\nOld.\n");
     c.Make();
     const fs::path link = fs::read_symlink(c.Link);
     fs::permissions(c.Target, fs::perms(0640));
@@ -146,6 +147,7 @@ TEST_F(LinkSaveTest, ASaveKeepsTheOwnerOfTheFileItReplaces) {
     fs::current_path(c.What);
     StartUp();
     platform::RunExitProcs();
+    WriteBytes("HELP/_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 0\nOld.\n");
     ASSERT_EQ(chown(c.Target, kUser, kGroup), 0) << c.What;
     fs::permissions(c.Target, fs::perms(0600));
 

@@ -160,8 +160,9 @@ const Strike kStrikes[] = {
     {"a failing close", Failing(FileCall::Close, EIO), {101}},
     {"a failing rename", Failing(FileCall::Rename, EIO), {101}},
     {"no room for a new file", Failing(FileCall::Create, ENOSPC), {101}},
-    // The table engine reports an open that fails for no reason DOS knew as not found.
-    {"a failing open", Failing(FileCall::OpenForWriting, EIO), {2}},
+    // The tables are opened for reading: what may fail of an open for writing is the check
+    // that the table to be replaced may be written, as a write of the save.
+    {"a failing open", Failing(FileCall::OpenForWriting, EIO), {101}},
     {"a failing change of times", Failing(FileCall::ChangeAttributes, EIO), {101}},
     {"a failing read", Failing(FileCall::Read, EIO), {100, 101}},
 };
@@ -221,13 +222,43 @@ TEST_F(SetFaults, ASetStruckAtAnyCallLeavesEachTableOldOrNewAndSaysWhy) {
         bool global = lines[2].find("CTL\\_GSET.DBF") != std::string::npos;
         bool field = lines[2].find("CTL\\_FSET.DBF") != std::string::npos;
         EXPECT_TRUE(global || field) << where << ": the report names no table: " << run.Err;
-        // The global table is saved first: a set that stopped leaves the questionnaire
-        // old, and the global record new only when the stop came after its save.
+        // Both tables take their new contents together: a set that stopped leaves both
+        // old, the global one put back when the stop came after it was in place, and a
+        // report of the questionnaire's table that came after the global one's save says
+        // that that one was kept.
         EXPECT_TRUE(IsOld(kFset)) << where;
-        EXPECT_TRUE(IsOld(kGset) || field) << where << ": " << lines[2];
+        EXPECT_TRUE(IsOld(kGset)) << where << ": " << lines[2];
+        if (lines[2].find("kept as before") != std::string::npos) {
+          EXPECT_TRUE(field && global) << where << ": " << lines[2];
+        }
       }
       PutBack();
     }
+  }
+}
+
+// The questionnaire's table fails to take its new contents after the global one took its
+// own: the global one is put back, and the report names both.
+TEST_F(SetFaults, ASecondTableThatCannotBeSavedPutsTheFirstBackAndTheReportNamesBoth) {
+  const int syncs = CallsOfSet(FileCall::Sync);
+  PutBack();
+  const char* const kBoth = "Error writing CTL\\_FSET.DBF; CTL\\_GSET.DBF kept as before [REPLACE]";
+  struct Case {
+    const char* What;
+    FileFault Fault;
+  };
+  FileFault rename = Failing(FileCall::Rename, EIO);
+  rename.Under = kFset;
+  // The last flush of the set is that of CTL\ after the questionnaire's rename.
+  FileFault flush = Failing(FileCall::Sync, EIO);
+  flush.Nth = syncs;
+  const Case kCases[] = {{"its rename", rename}, {"the flush of its directory", flush}};
+  for (const Case& c : kCases) {
+    ProgramRun run = SetStruckBy(c.Fault);
+    EXPECT_EQ(run.Code, ExitCodeFor(101)) << c.What;
+    EXPECT_EQ(run.Err, ReportText(101, kBoth)) << c.What;
+    EXPECT_EQ(DoorFiles(), old_) << c.What << ": the door changed";
+    PutBack();
   }
 }
 

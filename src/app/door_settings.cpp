@@ -248,7 +248,9 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   const bool changesFields = ListChanges(changes, held, false, outcome.Changes);
   if (!write) return outcome;
   // Opening a table reads its records over the variables: the changes are made again,
-  // and the checks again store what they make of each value.
+  // and the checks again store what they make of each value. Both tables take their new
+  // contents together: a save of the second that fails leaves the first as it was too.
+  platform::TableSaves together;
   if (changesGlobal) {
     OpenGlobalTable();
     ApplyFor(changes, true);
@@ -264,6 +266,7 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
     SaveFieldRows();
     platform::USE("");
   }
+  together.Finish();
   return outcome;
 }
 

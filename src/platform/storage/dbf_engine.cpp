@@ -87,16 +87,29 @@ std::string KeptTables() {
   return "; " + names + " kept as before";
 }
 
+// Raises as RaiseFault does; within a group of saves the message also names the tables
+// saved before in the group, which the failure leaves as they were.
+void RaiseInTable(uint16_t code, const std::string& message) {
+  std::string kept = KeptTables();
+  if (kept.empty()) {
+    RaiseFault(code, message);
+    return;
+  }
+  size_t bracket = message.find(" [");
+  RaiseFault(code, bracket == std::string::npos
+                       ? message + kept
+                       : message.substr(0, bracket) + kept + message.substr(bracket));
+}
+
 // The report of a write to table `name` that failed with `err`.
 void RaiseWriteFault(int err, const std::string& name, const std::string& operation) {
   if (err == kNotTheLoadedFile) {
-    RaiseFault(DosErrorFor(err, kFileAccessDenied),
-               name + " was replaced by another file since it was read;" + " nothing was saved" +
-                   KeptTables() + " [" + operation + "]");
+    RaiseInTable(DosErrorFor(err, kFileAccessDenied),
+                 name + " was replaced by another file since it was read; nothing was saved [" +
+                     operation + "]");
     return;
   }
-  RaiseFault(DosErrorFor(err, kDiskWriteError),
-             "Error writing " + name + KeptTables() + " [" + operation + "]");
+  RaiseInTable(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");
 }
 
 int WriteDate(int fd) {
@@ -121,7 +134,8 @@ void CloseTable(const char* operation) {
   if (Files().Close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     if (Building(name)) state.BuildFailed = true;
-    RaiseFault(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");
+    RaiseInTable(DosErrorFor(err, kDiskWriteError),
+                 "Error writing " + name + " [" + operation + "]");
   }
 }
 
@@ -136,7 +150,7 @@ void CloseAtProgramEnd() {
 
 bool NeedOpenTable(const char* operation) {
   if (state.Fd >= 0) return true;
-  RaiseFault(kNoDatabaseInUse, std::string("No database in use [") + operation + "]");
+  RaiseInTable(kNoDatabaseInUse, std::string("No database in use [") + operation + "]");
   return false;
 }
 
@@ -146,13 +160,13 @@ bool LoadRecord(uint32_t number, const char* operation) {
   ssize_t n = ReadAt(ActiveFd(), record.data(), record.size(),
                      static_cast<off_t>(RecordOffset(state.Header, number)));
   if (n < 0) {
-    RaiseFault(DosErrorFor(static_cast<int>(-n), kDiskReadError),
-               "Error reading " + state.Name + " [" + operation + "]");
+    RaiseInTable(DosErrorFor(static_cast<int>(-n), kDiskReadError),
+                 "Error reading " + state.Name + " [" + operation + "]");
     return false;
   }
   if (static_cast<size_t>(n) != record.size()) {
-    RaiseFault(kUnexpectedEndOfFile,
-               "Unexpected end of file in " + state.Name + " [" + operation + "]");
+    RaiseInTable(kUnexpectedEndOfFile,
+                 "Unexpected end of file in " + state.Name + " [" + operation + "]");
     return false;
   }
   DecodeRecord(record, state.Header.Fields, state.Buffer);
@@ -240,13 +254,13 @@ bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operati
 void RaiseTableFault(TableFault fault, const std::string& name) {
   switch (fault) {
     case TableFault::NotDbf:
-      RaiseFault(kNotADbaseFile, "Not a dBASE file: " + name + " [USE]");
+      RaiseInTable(kNotADbaseFile, "Not a dBASE file: " + name + " [USE]");
       break;
     case TableFault::BadField:
-      RaiseFault(kInvalidFieldType, "Invalid field definition in " + name + " [USE]");
+      RaiseInTable(kInvalidFieldType, "Invalid field definition in " + name + " [USE]");
       break;
     case TableFault::Truncated:
-      RaiseFault(kUnexpectedEndOfFile, "Unexpected end of file in " + name + " [USE]");
+      RaiseInTable(kUnexpectedEndOfFile, "Unexpected end of file in " + name + " [USE]");
       break;
     case TableFault::None:
       break;
@@ -265,9 +279,9 @@ int OpenTableFile(const std::string& path, bool scratch) {
 }
 
 void RaiseSizeMismatch(const std::string& name, int recordSize, int bufferSize) {
-  RaiseFault(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
-                               "Record Size=" + std::to_string(recordSize) +
-                               ", Buffer Size=" + std::to_string(bufferSize));
+  RaiseInTable(kInvalidSize, "Database record/buffer size mismatch: " + name + " [USE]\n\r" +
+                                 "Record Size=" + std::to_string(recordSize) +
+                                 ", Buffer Size=" + std::to_string(bufferSize));
 }
 
 // Checks the table's columns against the buffer and binds them by name. Raises 216 when
@@ -284,7 +298,7 @@ bool FitsBuffer(const std::string& name, const TableHeader& header, RecordBuffer
   }
   std::string misfit = MatchColumns(buffer, header.Fields, name);
   if (!misfit.empty()) {
-    RaiseFault(kInvalidSize, misfit);
+    RaiseInTable(kInvalidSize, misfit);
     return false;
   }
   // A column that no field asks for, in a record of the buffer's size: the size given does
@@ -309,22 +323,22 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size, Binding 
   bool scratch = Building(name) && state.Build;
   int fd = OpenTableFile(path, scratch);
   if (fd < 0) {
-    RaiseFault(DosOpenErrorFor(errno, path, kFileNotFound),
-               "Failure to open " + name + " [OpenDbf]");
+    RaiseInTable(DosOpenErrorFor(errno, path, kFileNotFound),
+                 "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   struct stat st;
   if (Files().FileStat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     Files().Close(fd);
-    RaiseFault(kFileAccessDenied, "Failure to open " + name + " [OpenDbf]");
+    RaiseInTable(kFileAccessDenied, "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   std::string start(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxHeaderLength), '\0');
   ssize_t n = ReadAt(fd, start.data(), start.size(), 0);
   if (n < 0) {
     Files().Close(fd);
-    RaiseFault(DosErrorFor(static_cast<int>(-n), kDiskReadError),
-               "Error reading " + name + " [USE]");
+    RaiseInTable(DosErrorFor(static_cast<int>(-n), kDiskReadError),
+                 "Error reading " + name + " [USE]");
     return false;
   }
   start.resize(static_cast<size_t>(n));
@@ -373,13 +387,13 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   uint32_t recordLength = 1;
   for (const FieldDef& def : fields) {
     if (!ValidFieldDef(def)) {
-      RaiseFault(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
+      RaiseInTable(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
       return;
     }
     recordLength += def.Width;
   }
   if (recordLength > 0xFFFF || 32 * (fields.size() + 1) + 1 > kMaxHeaderLength) {
-    RaiseFault(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
+    RaiseInTable(kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
     return;
   }
   std::vector<FieldDef> defs(fields.begin(), fields.end());
@@ -406,8 +420,8 @@ void CreateDbf(const std::string& name, std::span<const FieldDef> fields) {
   }
   if (err != 0) {
     if (Building(name)) state.BuildFailed = true;
-    RaiseFault(DosOpenErrorFor(err, path, kDiskWriteError),
-               "Error writing " + name + ". [CreateDbf]");
+    RaiseInTable(DosOpenErrorFor(err, path, kDiskWriteError),
+                 "Error writing " + name + ". [CreateDbf]");
   }
 }
 
@@ -472,11 +486,11 @@ void GoTop() {
 void SKIP(int count) {
   if (!NeedOpenTable("SKIP")) return;
   if (state.Header.RecordCount == 0) {
-    RaiseFault(kRequestBeyondRange, "Database " + state.Name + " is empty [SKIP]");
+    RaiseInTable(kRequestBeyondRange, "Database " + state.Name + " is empty [SKIP]");
     return;
   }
   if (AtEof() && count > 0) {
-    RaiseFault(kRequestBeyondRange, "Database " + state.Name + " is past EOF [SKIP]");
+    RaiseInTable(kRequestBeyondRange, "Database " + state.Name + " is past EOF [SKIP]");
     return;
   }
   int64_t target = int64_t{state.RecNo} + count;
@@ -494,7 +508,7 @@ void REPLACE() {
   if (state.Header.RecordCount == 0 || AtEof()) {
     const char* where =
         state.Header.RecordCount == 0 ? " is empty [REPLACE]" : " is at EOF [REPLACE]";
-    RaiseFault(kRequestBeyondRange, "Database " + state.Name + where);
+    RaiseInTable(kRequestBeyondRange, "Database " + state.Name + where);
     return;
   }
   WriteOrRaise(EncodeRecord(state.Buffer, state.Header.Fields),
@@ -535,13 +549,14 @@ bool TableBuild::Finish() {
   if (!scratch || failed) return false;  // a write of the build failed, and has raised
   const std::string message = "Error writing " + name + ". [CreateDbf]";
   if (int err = scratch->Flush(); err != 0) {
-    RaiseFault(DosErrorFor(err, kDiskWriteError), message);
+    RaiseInTable(DosErrorFor(err, kDiskWriteError), message);
     return false;
   }
   int err = scratch->Rename(false);
   if (err == EEXIST) return false;
   if (err != 0) {
-    RaiseFault(DosOpenErrorFor(err, scratch->FinalPath(), kFileAccessDenied), message);
+    uint16_t fallback = scratch->DirectoryFlushFailed() ? kDiskWriteError : kFileAccessDenied;
+    RaiseInTable(DosOpenErrorFor(err, scratch->FinalPath(), fallback), message);
     return false;
   }
   return true;
@@ -627,7 +642,7 @@ bool TableSaves::Finish() {
                               : "Error writing " + pending[i].Name;
     if (!putBack.empty()) message += "; " + NamesOf(putBack) + " kept as before";
     if (!notPutBack.empty()) message += "; " + NamesOf(notPutBack) + " could not be put back";
-    RaiseFault(DosErrorFor(err, kDiskWriteError), message + " [" + pending[i].Operation + "]");
+    RaiseInTable(DosErrorFor(err, kDiskWriteError), message + " [" + pending[i].Operation + "]");
     return false;
   }
   return true;  // the old files, put aside, go with the copies

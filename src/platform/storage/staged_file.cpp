@@ -175,22 +175,30 @@ int StagedFile::Flush() {
 }
 
 int StagedFile::Rename(bool replace) {
-  int err = 0;
-  if (replacing_) {
-    err = RenameLoaded();
-  } else if ((replace ? Files().Rename(temp_path_, final_path_)
-                      : Files().RenameNoReplace(temp_path_, final_path_)) != 0) {
-    err = errno;  // the destructor removes the temporary file
-  } else {
-    temp_path_.clear();
-    placed_ = Placed::Renamed;
-  }
+  int err = replacing_ ? RenameLoaded() : RenameNew(replace);
   if (err != 0 || placed_ == Placed::InPlace) return err;
   // Until the directory is on the disk, a power cut may still bring the old name back: a
-  // save is done only then, and one that is not is undone where the old file is still here.
+  // save is done only then, and one that is not is undone.
   err = SyncDirectoryOf(final_path_);
-  if (err != 0 && placed_ == Placed::Exchanged) PutBack();
+  directory_flush_failed_ = err != 0;
+  if (err != 0) PutBack();
   return err;
+}
+
+int StagedFile::RenameNew(bool replace) {
+  struct stat st;
+  bool there = Files().LinkStat(final_path_, &st) == 0;
+  // A file replaced is put aside by an exchange of names, so that it can still be put back.
+  if (replace && there && Files().ExchangeNames(temp_path_, final_path_) == 0) {
+    placed_ = Placed::Exchanged;
+    return 0;
+  }
+  int renamed = replace ? Files().Rename(temp_path_, final_path_)
+                        : Files().RenameNoReplace(temp_path_, final_path_);
+  if (renamed != 0) return errno;  // the destructor removes the temporary file
+  temp_path_.clear();
+  placed_ = there ? Placed::Renamed : Placed::Made;
+  return 0;
 }
 
 int StagedFile::RenameLoaded() {
@@ -266,6 +274,12 @@ int StagedFile::PutBack() {
     if (Files().Close(out) != 0 && err == 0) err = errno;
     if (err == 0) placed_ = Placed::No;
     return err;
+  }
+  if (placed_ == Placed::Made) {
+    // Nothing had the name: the new file goes.
+    if (Files().Unlink(final_path_) != 0) return errno;
+    placed_ = Placed::No;
+    return SyncDirectoryOf(final_path_);
   }
   // A plain rename removed the old file: there is nothing left to put back.
   return placed_ == Placed::No ? 0 : ENOTRECOVERABLE;

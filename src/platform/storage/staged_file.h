@@ -74,19 +74,27 @@ class StagedFile {
   // Undoes a Rename after BeginReplacing: the old file is put back under the final name.
   // Returns 0 or errno.
   int PutBack();
+  // True when the last Rename failed because the directory could not be flushed (a
+  // failure of the disk, not a refusal of the name).
+  bool DirectoryFlushFailed() const { return directory_flush_failed_; }
 
  private:
   int RenameLoaded();
+  int RenameNew(bool replace);
   int WriteInPlace();
   bool IsLoadedFile(const struct stat& st) const;
 
   int fd_ = -1;
-  std::string temp_path_;  // empty once committed or removed
+  // The new file until Rename; then the old one it put aside, if any. Removed at the end.
+  std::string temp_path_;
   std::string final_path_;
   bool replacing_ = false;  // BeginReplacing: the loaded file's identity follows
   dev_t loaded_device_ = 0;
   ino_t loaded_inode_ = 0;
-  enum class Placed { No, Exchanged, Renamed, InPlace } placed_ = Placed::No;
+  // Where Rename left things: the old file aside under the temporary name (Exchanged), the
+  // new file where none was (Made) or over the old one (Renamed), or written in place.
+  enum class Placed { No, Exchanged, Made, Renamed, InPlace } placed_ = Placed::No;
+  bool directory_flush_failed_ = false;
   std::string old_bytes_;  // the loaded file's bytes, after a write in place
 };
 
