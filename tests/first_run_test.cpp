@@ -7,7 +7,9 @@
 #include "app/control_tables.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/process/program_exit.h"
 #include "platform/storage/dbf_engine.h"
+#include "platform/storage/faulty_file_system.h"
 #include "screen/colors.h"
 #include "table_test_support.h"
 
@@ -249,6 +251,32 @@ TEST_F(FirstRunTest, TheShippedHelpIsCopiedOnlyWhereNothingHasItsName) {
     fs::current_path(top);
   }
   EXPECT_EQ(fs::status("elsewhere/fifo").type(), fs::file_type::fifo);
+}
+
+// A first run on a disk with room for the tables but not for the shipped help leaves no
+// help file at all, not an empty one: the next start with room copies the shipped help in.
+TEST_F(FirstRunTest, ShippedHelpThatFindsNoRoomIsCopiedByTheNextStart) {
+  const std::string shipped = (fs::current_path() / "shipped.hlp").string();
+  WriteBytes(shipped, "@@ GLOBAL SETTINGS | 1 | 0\nShipped help.\n");
+  fs::create_directory("door");
+  fs::current_path("door");
+  Restart();
+  App().ShippedHelp = shipped;
+  // Only the copy's first write finds the disk full: a small file written after it fits.
+  platform::InstallFaultyFileSystem().Fail(
+      platform::FileFault{platform::FileCall::Write, 1, ENOSPC, false, false, "HELP"});
+  StartUp();
+  platform::RunExitProcs();
+  platform::InstallFileSystem(nullptr);
+  EXPECT_EQ(Listing("HELP"), std::vector<std::string>{}) << "a help file that keeps it out";
+  EXPECT_TRUE(fs::exists("CTL/_FSET.DBF"));
+
+  Restart();
+  App().ShippedHelp = shipped;
+  StartUp();
+  platform::RunExitProcs();
+  EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), ReadBytes(shipped));
+  fs::current_path("..");
 }
 
 // A help file that HELP\ holds already through a link is the same file as the one in the

@@ -638,7 +638,9 @@ bool TableSaves::Finish() {
       (pending[j].Copy->PutBack() == 0 ? putBack : notPutBack).push_back(pending[j].Name);
     }
     std::string message = err == kNotTheLoadedFile
-                              ? pending[i].Name + " was replaced by another file since it was read"
+                              ? pending[i].Name +
+                                    " was replaced by another file since it was read;" +
+                                    " nothing was saved"
                               : "Error writing " + pending[i].Name;
     if (!putBack.empty()) message += "; " + NamesOf(putBack) + " kept as before";
     if (!notPutBack.empty()) message += "; " + NamesOf(notPutBack) + " could not be put back";

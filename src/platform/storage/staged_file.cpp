@@ -125,7 +125,10 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
   int err = 0;
   if (Files().FileStat(old, &st) != 0) {
     err = errno;
-  } else if (!IsLoadedFile(st)) {
+  } else if (!IsLoadedFile(st) || st.st_ctim.tv_sec != loaded.st_ctim.tv_sec ||
+             st.st_ctim.tv_nsec != loaded.st_ctim.tv_nsec) {
+    // The change time too: a file removed since it was read, its descriptor closed, may
+    // leave its inode number to a new file, which was made later.
     err = kNotTheLoadedFile;
   } else if (Files().MayWrite(old) != 0) {
     // A rename needs only the directory's write permission: a file that may not be
