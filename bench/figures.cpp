@@ -130,9 +130,10 @@ void MeasureBursts(const Tool& tool, const Settings& settings, Figures& figures)
 
 // The seconds from `keys` (a help key) to `marker` on the screen, in Global Settings with
 // `help_text` in place of the shipped help file; false (with a word on stderr) if it never
-// showed.
+// showed. `peak`, when given, receives the program's peak resident memory in KB (or -1).
 bool TimeHelpKey(const Tool& tool, const Settings& settings, const std::string& help_text,
-                 const std::string& keys, const std::string& marker, double& seconds) {
+                 const std::string& keys, const std::string& marker, double& seconds,
+                 long* peak = nullptr) {
   std::filesystem::path help = std::filesystem::path(settings.directory) / "HELP" / "_VELDCON.HLP";
   std::filesystem::path shipped = help.string() + ".bench";
   std::error_code error;
@@ -152,7 +153,8 @@ bool TimeHelpKey(const Tool& tool, const Settings& settings, const std::string& 
     } else {
       std::fprintf(stderr, "%s: help never showed \"%s\"\n", tool.name.c_str(), marker.c_str());
     }
-    session->Finish("");
+    long most = session->Finish("");
+    if (peak) *peak = most;
   }
   std::filesystem::remove(help, error);
   std::filesystem::rename(shipped, help, error);
@@ -177,6 +179,17 @@ void MeasureLargeHelp(const Tool& tool, const Settings& settings, Figures& figur
   long_line += "\n";
   if (TimeHelpKey(tool, settings, long_line, "\x1bOP", "LONGLINE", seconds))
     Slot(figures, Figure::LongHelpLineS) = seconds;
+
+  // The largest help file that is read, 16 MB, of eight million short lines in an entry
+  // that F1 does not show: one string per line would take many times the file.
+  std::string short_lines = "@@ GLOBAL SETTINGS | 1 | 1\nSHORTLINES\n@@ ELSEWHERE | 1 | 0\n";
+  while (short_lines.size() + 2 <= (size_t{16} << 20)) short_lines += "x\n";
+  long peak = -1;
+  const auto& menu_peak = figures[static_cast<size_t>(Figure::PeakKb)];
+  if (TimeHelpKey(tool, settings, short_lines, "\x1bOP", "SHORTLINES", seconds, &peak) &&
+      peak >= 0 && menu_peak) {
+    Slot(figures, Figure::HelpReadKb) = static_cast<double>(peak) - *menu_peak;
+  }
 }
 
 // A program waiting in one state, and its CPU time and wake-ups when the wait began.

@@ -27,8 +27,9 @@ enum class Figure {
   TermInBurstS,    // seconds from SIGTERM, sent amid 20,000 Alt-x keys, to the end
   SubjectListS,    // seconds from Shift-F1 to the list of 30,000 help subjects
   LongHelpLineS,   // seconds from F1 to a help text of one line of 8 MB
+  HelpReadKb,      // peak resident memory above the menu's for F1 reading a 16 MB help file
 };
-constexpr size_t kFigureCount = 14;
+constexpr size_t kFigureCount = 15;
 
 // One program's figures; a figure stays empty when it could not be measured.
 using Figures = std::array<std::optional<double>, kFigureCount>;

@@ -35,6 +35,9 @@ constexpr Row kRows[] = {
     {Figure::TermInBurstS, "s, SIGTERM acted on amid 20,000 keys", "%.3f", Bound::Fixed, 0.5},
     {Figure::SubjectListS, "s, Shift-F1 over 30,000 help subjects", "%.3f", Bound::Fixed, 0.5},
     {Figure::LongHelpLineS, "s, F1 on a help text of one 8 MB line", "%.3f", Bound::Fixed, 0.5},
+    // Three times the file: its bytes as read, its texts as parsed, and room to spare.
+    {Figure::HelpReadKb, "KB above the menu, F1 reading 16 MB of help", "%.0f", Bound::Fixed,
+     3 * 16384},
 };
 
 const std::optional<double>& Value(const Figures& figures, Figure figure) {

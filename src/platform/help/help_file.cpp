@@ -100,27 +100,46 @@ std::string TextOf(const std::vector<std::string>& lines) {
   return text;
 }
 
+namespace {
+
+// One line of a help file as read: a header that starts an entry (true, with `entry` set),
+// or a line of text with its escape and its DOS line end taken off.
+bool ReadLine(std::string_view& line, HelpEntry& entry) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.starts_with("@@") && ParseHeader(std::string(line), entry)) return true;
+  if (line.starts_with("@@@")) line.remove_prefix(1);
+  return false;
+}
+
+}  // namespace
+
 HelpFile ParseHelpText(const std::string& text) {
-  HelpFile file;
-  // One pass to count the entries, so that their array is made once, at its size.
-  size_t headers = 0;
-  ForEachLine(text, [&headers](std::string_view line) {
-    if (line.starts_with("@@") && !line.starts_with("@@@")) ++headers;
-  });
-  file.Entries.reserve(headers);
-  ForEachLine(text, [&file](std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // A first pass finds the entries and the length of each text, so that every string is
+  // made once at its size: strings and arrays that grow by doubling would ask for up to
+  // twice the room of a large file.
+  std::vector<size_t> lengths(1, 0);  // the comments', then each entry's
+  ForEachLine(text, [&lengths](std::string_view line) {
     HelpEntry header;
-    if (line.starts_with("@@") && ParseHeader(std::string(line), header)) {
+    if (ReadLine(line, header)) {
+      lengths.push_back(0);
+    } else {
+      lengths.back() += line.size() + 1;
+    }
+  });
+  HelpFile file;
+  file.Preamble.reserve(lengths[0]);
+  file.Entries.reserve(lengths.size() - 1);
+  ForEachLine(text, [&file, &lengths](std::string_view line) {
+    HelpEntry header;
+    if (ReadLine(line, header)) {
       if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Text);
+      header.Text.reserve(lengths[file.Entries.size() + 1]);
       file.Entries.push_back(std::move(header));
       return;
     }
-    if (line.starts_with("@@@")) line.remove_prefix(1);
     (file.Entries.empty() ? file.Preamble : file.Entries.back().Text).append(line).push_back('\n');
   });
   if (!file.Entries.empty()) DropTrailingEmptyLines(file.Entries.back().Text);
-  file.Entries.shrink_to_fit();  // headers that were malformed made no entry
   return file;
 }
 
