@@ -255,7 +255,7 @@ int FaultyFileSystem::Open(const std::string& path, int flags, mode_t mode) {
   }
   bool made = (flags & O_CREAT) != 0 && !Exists(path);
   if (made) NoteName(path);
-  if (!made && MayWrite(flags)) Remember(path);  // before O_TRUNC empties it
+  if (!made && OpensForWriting(flags)) Remember(path);  // before O_TRUNC empties it
   int fd = PosixFiles().Open(path, flags, mode);
   if (fd < 0) return fd;
   paths_[fd] = path;
@@ -447,6 +447,8 @@ int FaultyFileSystem::ExchangeNames(const std::string& first, const std::string&
     errno = f->Errno;
     return -1;
   }
+  NoteName(first);
+  NoteName(second);
   return PosixFiles().ExchangeNames(first, second);
 }
 
