@@ -263,8 +263,11 @@ TEST_F(FirstRunTest, ShippedHelpThatFindsNoRoomIsCopiedByTheNextStart) {
   Restart();
   App().ShippedHelp = shipped;
   // Only the copy's first write finds the disk full: a small file written after it fits.
-  platform::InstallFaultyFileSystem().Fail(
-      platform::FileFault{platform::FileCall::Write, 1, ENOSPC, false, false, "HELP"});
+  platform::FileFault full;
+  full.Call = platform::FileCall::Write;
+  full.Errno = ENOSPC;
+  full.Under = "HELP";
+  platform::InstallFaultyFileSystem().Fail(full);
   StartUp();
   platform::RunExitProcs();
   platform::InstallFileSystem(nullptr);
