@@ -6,6 +6,7 @@
 #include "forms/conversions.h"
 #include "forms/country.h"
 #include "forms/formatting.h"
+#include "platform/storage/record_buffer.h"
 #include "test_support.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST_F(FormConversions, TextToRealAndRealToTextWithComma) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(RealToText(2.5, 6, 2), "  2,50");
   EXPECT_EQ(RealToText(7, 3, 0), "  7") << "no decimals, no decimal point";
+  EXPECT_EQ(RealToText(0.125, 6, 2), "  0,13") << "rounded as with a point";
   EXPECT_EQ(TextToInt("1.234"), 1234) << "the point groups thousands here";
 }
 
@@ -99,6 +101,40 @@ TEST_F(FormConversions, RealToText) {
     EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.text) << c.value;
   EXPECT_EQ(RealToText(1e300, 0, 2).size(), 30u) << "at most 30 characters";
   EXPECT_EQ(RealToText(1, 40, 0), std::string(39, ' ') + "1") << "a wide field still aligns";
+}
+
+// A number field shows a value as the table engine writes it into a numeric column, both
+// rounded half away from zero on the decimal the value stands for: the digits typed or read
+// from the table, not the binary number just below them (1.005, 2.675, 4.35).
+TEST_F(FormConversions, NumbersAreRoundedHalfAwayFromZeroAsTheTableWritesThem) {
+  struct Case {
+    double value;
+    int decimals;
+    std::string text;
+  } cases[] = {
+      {0.5, 0, "1"},          {1.5, 0, "2"},
+      {2.5, 0, "3"},          {-0.5, 0, "-1"},
+      {-2.5, 0, "-3"},        {0.49, 0, "0"},
+      {0.125, 2, "0.13"},     {-0.125, 2, "-0.13"},
+      {0.375, 2, "0.38"},     {1.005, 2, "1.01"},
+      {2.675, 2, "2.68"},     {4.35, 1, "4.4"},
+      {0.045, 2, "0.05"},     {0.994, 2, "0.99"},
+      {0.995, 2, "1.00"},     {9.995, 2, "10.00"},
+      {99.5, 0, "100"},       {1e15 + 0.5, 0, "1000000000000001"},
+      {-0.004, 2, "0.00"},    {-0.0, 1, "0.0"},
+      {5e-324, 2, "0.00"},    {123456789.125, 2, "123456789.13"},
+      {0.1 + 0.2, 2, "0.30"}, {7, 3, "7.000"},
+      {-1.25, 1, "-1.3"},     {1.25, 1, "1.3"},
+  };
+  constexpr int kWidth = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string aligned = std::string(kWidth - c.text.size(), ' ') + c.text;
+    EXPECT_EQ(RealToText(c.value, kWidth, c.decimals), aligned) << "shown";
+    EXPECT_EQ(platform::FormatNumber(c.value, kWidth, c.decimals), aligned) << "stored";
+  }
+  EXPECT_EQ(platform::FormatNumber(99.995, 5, 2), "*****") << "100.00 does not fit";
+  EXPECT_EQ(platform::FormatNumber(9.995, 5, 2), "10.00");
 }
 
 TEST_F(FormConversions, DateKeyFollowsTheCountrysOrder) {

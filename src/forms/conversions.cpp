@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "forms/country.h"
+#include "platform/storage/decimal_text.h"
 
 namespace {
 
@@ -108,10 +108,8 @@ int32_t TextToLong(std::string_view text) {
 
 std::string RealToText(double r, int width, int decimals) {
   decimals = std::clamp(decimals, 0, static_cast<int>(kMaxRealText));
-  if (r == 0) r = 0;  // no minus sign on a negative zero
-  char buffer[512];
-  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, r);
-  std::string number(buffer, std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1));
+  // Rounded as the table engine writes numbers, so a field shows what a save stores.
+  std::string number = platform::DecimalText(r, decimals);
   // A number too long for any field is cut; it then shows as asterisks.
   CutAt(number, kMaxRealText);
   if (Country().DecimalPoint != '.' && decimals >= 1)

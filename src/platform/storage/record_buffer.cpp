@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "platform/storage/decimal_text.h"
 
 namespace platform {
 namespace {
@@ -92,10 +93,9 @@ void ClearBuffer(RecordBuffer& buffer) {
 
 std::string FormatNumber(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::string(static_cast<size_t>(width), '*');
-  char text[400];
-  int n = std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
-  if (n < 0 || n > width) return std::string(static_cast<size_t>(width), '*');
-  return text;
+  std::string text = DecimalText(value, decimals);
+  if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
 double ParseNumber(std::string_view text) {
