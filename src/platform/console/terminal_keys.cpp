@@ -271,6 +271,10 @@ KeyTable BuildKeyTable(const TerminfoKeys& terminfo) {
   }
   put("kcbt", KeyEntry{BiosKey{0, 15}, kLeftShift});
   put("kent", ControlKey(13));
+  // F11 has no use here, and PuTTY's default keyboard sends Shift-F1 as F11's code (as
+  // rxvt and the Linux console do): that code is Shift-F1 on every terminal, so that the
+  // list of help subjects opens wherever the terminal keeps Shift-F1 to itself.
+  table["\x1b[23~"] = FunctionKey(1, kLeftShift);
   return table;
 }
 
