@@ -168,7 +168,10 @@ TEST_F(ScreenWriterTest, CursorShapesWhereTheTerminalSetsThem) {
   caps.CursorBlock = "{BLOCK}";
   caps.CursorUnderline = "{UNDERLINE}";
   Start(caps, platform::MakeGlyphs(true, ""));
+  EXPECT_EQ(Update(0, 0, CursorLook::Hidden), "{HIDE}");
+  EXPECT_FALSE(writer->ShapeSent()) << "a hidden cursor leaves the user's shape as it was";
   EXPECT_EQ(Update(0, 0, CursorLook::Normal), "{SHOW}{UNDERLINE}") << "overwrite's small cursor";
+  EXPECT_TRUE(writer->ShapeSent()) << "the user's shape must be given back at the end";
   EXPECT_EQ(Update(0, 0, CursorLook::VeryVisible), "{SHOW}{BLOCK}") << "insert mode's big cursor";
   EXPECT_EQ(Update(0, 0, CursorLook::Hidden), "{HIDE}");
   EXPECT_EQ(Update(0, 0, CursorLook::VeryVisible), "{SHOW}{BLOCK}");

@@ -187,11 +187,15 @@ for setting in ("ascii", "0"):
               "VELDCONF_REP=%s repeats no shade of the backdrop" % setting, s)
 
 # The cursor: an underline when typing overwrites, a block when it inserts (Ins), and the
-# user's own shape back at the end, where the terminal sets shapes by DECSCUSR; none sent
-# to the others, which would show the sequence or take it for something else.
+# user's own shape back at the end, where the terminal sets shapes by DECSCUSR: the entry's
+# Se (xterm's steady block, which DECSCUSR 0 is not: that is a blinking block to xterm and
+# rxvt-unicode), or DECSCUSR 0 where that means the user's configured shape (the xterm
+# families that borrow xterm-256color's entry, whose Se is not theirs). None
+# sent to the others, which would show the sequence or take it for something else.
 SHAPE = re.compile(rb"\x1b\[(\d) q")
-for term, takes_shapes in (("xterm-256color", True), ("tmux-256color", True),
-                           ("rxvt-unicode", True), ("screen", False), ("vt220", False)):
+for term, given_back in (("xterm-256color", b"2"), ("tmux-256color", b"2"),
+                         ("rxvt-unicode", b"2"), ("ghostty", b"0"), ("screen", None),
+                         ("vt220", None)):
     with start(term, "C.UTF-8") as s:
         shown(s, "VELDMARK Setup")
         s.type(b"1")
@@ -207,12 +211,28 @@ for term, takes_shapes in (("xterm-256color", True), ("tmux-256color", True),
         sent = [SHAPE.findall(s.output[:steps[0]])]
         sent += [SHAPE.findall(s.output[a:b]) for a, b in zip(steps, steps[1:])]
         last = [step[-1] if step else None for step in sent]
-        if takes_shapes:
-            check(last == [b"3", b"1", b"3", b"0"],
-                  "TERM=%s: underline, block after Ins, underline after Ins, the user's at the"
-                  " end; shapes sent %r" % (term, sent))
+        if given_back:
+            check(last == [b"3", b"1", b"3", given_back],
+                  "TERM=%s: underline, block after Ins, underline after Ins, the user's (%s) at"
+                  " the end; shapes sent %r" % (term, given_back, sent))
         else:
             check(last == [None] * 4, "TERM=%s: no DECSCUSR; sent %r" % (term, sent))
+
+# On a terminal that ignores the full-screen buffer (mosh, GNU screen as shipped) the last
+# frame stays, and the shell's prompt starts a line of its own on the cleared bottom row,
+# not after the exit box's buttons.
+with Session([program], 80, 25, {"TERM": "xterm-256color", "LANG": "C.UTF-8",
+                                 "LC_ALL": "C.UTF-8"}, door, alternate=False) as s:
+    shown(s, "VELDMARK Setup")
+    s.type(b"\x1b")
+    if shown(s, "exit?"):
+        s.type(b"Y")
+    check(s.finish() == 0, "one screen only: Y in the exit box ends with 0", s)
+    cursor = (s.screen.cursor.y, s.screen.cursor.x)
+    check(cursor == (24, 0), "one screen only: the prompt goes to row %d column %d, not to the"
+          " start of the bottom row" % (cursor[0] + 1, cursor[1] + 1), s)
+    check(row_text(s, 25).strip() == "", "one screen only: the bottom row is not cleared", s)
+    check(shows(s, "VELDMARK Setup"), "one screen only: the last frame stays", s)
 
 # Terminal types that cannot be used, told as such.
 for term, says in ((None, b"TERM is not set"), ("", b"TERM is not set"),

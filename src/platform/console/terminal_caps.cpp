@@ -27,10 +27,17 @@ constexpr const char* kXtermFamilies[] = {"xterm-kitty", "kitty",   "alacritty",
 constexpr char kXtermFallback[] = "xterm-256color";
 
 // Terminals known to set the cursor's shape with DECSCUSR (CSI n SP q) whose entries do
-// not say so (no Ss), besides the xterm families above. tmux takes it too, whatever TERM
-// it sets.
-constexpr const char* kShapeFamilies[] = {"xterm",   "rxvt-unicode", "vte", "gnome",
-                                          "konsole", "st",           "tmux"};
+// not say so (no Ss or Se), besides the xterm families above, and how each is given its
+// user's shape back. DECSCUSR 0 is "the shape the user configured" to VTE, Konsole, tmux
+// and the xterm families above, but "blinking block" to xterm, rxvt-unicode and st, whose
+// own shape is the steady block (CSI 2 SP q) unless the user asked for a blinking one.
+struct ShapeFamily {
+  const char* Name;
+  const char* GiveBack;
+};
+constexpr ShapeFamily kShapeFamilies[] = {
+    {"xterm", "\x1b[2 q"}, {"rxvt-unicode", "\x1b[2 q"}, {"st", "\x1b[2 q"},  {"vte", "\x1b[0 q"},
+    {"gnome", "\x1b[0 q"}, {"konsole", "\x1b[0 q"},      {"tmux", "\x1b[0 q"}};
 
 bool InFamily(const std::string& term, const char* family) {
   size_t n = std::strlen(family);
@@ -50,6 +57,9 @@ int AppendPadded(int c) {
   padded_into->push_back(static_cast<char>(c));
   return c;
 }
+
+// The entry read is xterm-256color's, for a family whose own entry is not installed.
+bool borrowed_entry = false;
 
 // The terminal paces the line itself (xon): it needs no padding but the mandatory kind.
 bool flow_control = false;
@@ -152,25 +162,33 @@ void SetRepeat(TerminalProfile& p) {
 }
 
 // A block for the big cursor and an underline for the small one, both blinking as the
-// PC's did. Where the entry's Ss is DECSCUSR, or the terminal is known to take it, the
-// user's own shape comes back with DECSCUSR 0: the Se of xterm's entry would leave a
-// steady block instead.
+// PC's did. The user's own shape comes back with the entry's Se (xterm's steady block),
+// or, for a terminal known to take DECSCUSR without saying so, with what gives that
+// terminal's user the configured shape back; tmux takes DECSCUSR whatever TERM it sets.
 void SetCursorShapes(TerminalProfile& p, const std::string& term) {
   OutputCaps& o = p.Output;
-  std::string ss = Cap("Ss");
-  bool known = std::getenv("TMUX") != nullptr;
-  for (const char* family : kShapeFamilies) known = known || InFamily(term, family);
-  for (const char* family : kXtermFamilies) known = known || InFamily(term, family);
   p.RestoreCursor = o.CursorNormal;
-  if (Expand(ss, 1) == "\x1b[1 q" || (ss.empty() && known && o.AnsiMoves)) {
-    o.CursorBlock = "\x1b[1 q";
-    o.CursorUnderline = "\x1b[3 q";
-    p.RestoreCursor += "\x1b[0 q";
-  } else if (!ss.empty()) {
+  std::string ss = Cap("Ss"), se = Str("Se");
+  // xterm's Se, in the entry a family borrows, is not that family's own shape.
+  if (borrowed_entry) se = "\x1b[0 q";
+  if (!ss.empty() && !se.empty()) {
     o.CursorBlock = Expand(ss, 1);
     o.CursorUnderline = Expand(ss, 3);
-    p.RestoreCursor += Str("Se");
+    p.RestoreShape = se;
+    return;
   }
+  if (!ss.empty() || !o.AnsiMoves) return;  // a shape it could not give back: none
+  const char* give_back = std::getenv("TMUX") != nullptr ? "\x1b[0 q" : nullptr;
+  for (const ShapeFamily& family : kShapeFamilies) {
+    if (give_back == nullptr && InFamily(term, family.Name)) give_back = family.GiveBack;
+  }
+  for (const char* family : kXtermFamilies) {
+    if (give_back == nullptr && InFamily(term, family)) give_back = "\x1b[0 q";
+  }
+  if (give_back == nullptr) return;
+  o.CursorBlock = "\x1b[1 q";
+  o.CursorUnderline = "\x1b[3 q";
+  p.RestoreShape = give_back;
 }
 
 // Colour attributes: 16 foregrounds (bold for the bright ones where the terminal has only
@@ -261,6 +279,8 @@ void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProf
   p.EnterFullScreen = Str("smcup");
   p.LeaveFullScreen = Str("rmcup");
   p.FullScreen = !p.EnterFullScreen.empty();
+  p.ClearRow = Str("el");
+  if (p.ClearRow.empty()) p.ClearRow = "\x1b[K";
   p.ResetAttributes = Str("sgr0");
   if (line_drawing && p.ResetAttributes.find(o.LeaveLineDrawing) == std::string::npos) {
     p.ResetAttributes += o.LeaveLineDrawing;
@@ -270,10 +290,12 @@ void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProf
 // Reads the entry of `term`, or of xterm-256color for a known xterm-compatible family.
 bool SetUpEntry(int fd, const std::string& term, std::string& why) {
   int error = 0;
+  borrowed_entry = false;
   if (setupterm(term.c_str(), fd, &error) == OK) return true;
   for (const char* family : kXtermFamilies) {
     if (InFamily(term, family)) {
-      if (setupterm(kXtermFallback, fd, &error) == OK) return true;
+      borrowed_entry = setupterm(kXtermFallback, fd, &error) == OK;
+      if (borrowed_entry) return true;
       break;
     }
   }

@@ -21,7 +21,11 @@ struct TerminalProfile {
   // no glyph uses that set or the terminal needs no set-up.
   std::string SetUpLineDrawing;
   std::string ResetAttributes;  // back to the terminal's own colours and character set
-  std::string RestoreCursor;    // the cursor shown again, in the user's own shape
+  std::string RestoreCursor;    // the cursor shown again
+  // The user's own cursor shape again, once the program has set a shape; empty when the
+  // terminal's shapes are not set.
+  std::string RestoreShape;
+  std::string ClearRow;  // clears from the cursor to the end of its row
 };
 
 // Reads the terminfo entry of $TERM for the terminal on `fd`, or xterm-256color's for a

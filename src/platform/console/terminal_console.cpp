@@ -69,7 +69,13 @@ void TerminalConsole::Start() {
 }
 
 std::string TerminalConsole::RestoreBytes() const {
-  return profile_.ResetAttributes + kMouseOff + profile_.RestoreCursor + profile_.LeaveFullScreen;
+  return profile_.ResetAttributes + kMouseOff + RestoreCursorBytes() + profile_.LeaveFullScreen;
+}
+
+std::string TerminalConsole::RestoreCursorBytes() const {
+  // The user's shape is given back only when the program changed it: a shape sent without
+  // need replaces one that the user chose and the program cannot know.
+  return profile_.RestoreCursor + (writer_.ShapeSent() ? profile_.RestoreShape : "");
 }
 
 void TerminalConsole::TakeTerminal() {
@@ -99,7 +105,7 @@ void TerminalConsole::GiveTerminalBack(const std::string& then) {
   if (!taken_) return;
   std::string out = profile_.ResetAttributes;
   if (mouse_reporting_) out += kMouseOff;
-  out += profile_.RestoreCursor + profile_.LeaveFullScreen + then;
+  out += RestoreCursorBytes() + profile_.LeaveFullScreen + then;
   Write(out);
   tcsetattr(kIn, TCSADRAIN, &saved_modes_);
   NoteTerminalTaken(false);
@@ -136,9 +142,12 @@ void TerminalConsole::Bell() {
 void TerminalConsole::Flush() {
   if (!taken_ || view_.TooSmall) return;
   std::string out;
+  bool shape_sent = writer_.ShapeSent();
   writer_.Update(cells_.data() + view_.Top * kScreenColumns, cursor_col_, cursor_row_ - view_.Top,
                  LookOfShape(shape_), out);
   Write(out);
+  // From now on a crash gives the user's cursor shape back too.
+  if (writer_.ShapeSent() != shape_sent) SetTerminalRestore(RestoreBytes());
 }
 
 void TerminalConsole::FitView() {
@@ -233,6 +242,11 @@ void TerminalConsole::Shutdown() {
         farewell_.empty() ? size_.Rows - 1 : std::clamp(cursor_row_ - view_.Top, 0, size_.Rows - 1);
     Write(profile_.ResetAttributes + profile_.Output.Move(row, 0) +
           (farewell_.empty() ? "\n" : ""));
+  } else if (taken_ && farewell_.empty()) {
+    // mosh and GNU screen as shipped claim a full-screen buffer but draw on the one screen:
+    // the last frame stays, and the prompt would land wherever the cursor was left (after
+    // the exit box's buttons). On a cleared bottom row it starts a line of its own there.
+    Write(profile_.ResetAttributes + profile_.Output.Move(size_.Rows - 1, 0) + profile_.ClearRow);
   }
   bool report = taken_ && profile_.FullScreen && !farewell_.empty();
   GiveTerminalBack(report ? ReportOnNormalScreen() : "");

@@ -61,6 +61,7 @@ class TerminalConsole final : public Console {
   // screen just before the modes go back.
   void GiveTerminalBack(const std::string& then = "");
   std::string RestoreBytes() const;
+  std::string RestoreCursorBytes() const;  // the cursor shown, in the user's shape
   void Write(const std::string& bytes);
   void FitView();  // the view of the program's rows that the window's size allows
   void Repaint();  // after a resize or a return from a stop: everything again

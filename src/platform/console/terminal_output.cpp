@@ -196,10 +196,12 @@ void ScreenWriter::LookAs(CursorLook look, std::string& out) {
       break;
     case CursorLook::Normal:
       out += caps_.CursorNormal + caps_.CursorUnderline;
+      shape_sent_ = shape_sent_ || !caps_.CursorUnderline.empty();
       break;
     case CursorLook::VeryVisible:
       if (!caps_.CursorBlock.empty()) {
         out += caps_.CursorNormal + caps_.CursorBlock;
+        shape_sent_ = true;
         break;
       }
       // Some terminals only make the cursor blink for this: make it shown first.

@@ -78,6 +78,8 @@ class ScreenWriter {
   // Appends the bytes that make the terminal show `cells` (80 x rows, row after row)
   // and the cursor at (col0, row0) with `look`.
   void Update(const Cell* cells, int col0, int row0, CursorLook look, std::string& out);
+  // Whether a cursor shape (CursorBlock, CursorUnderline) has been sent since the start.
+  bool ShapeSent() const { return shape_sent_; }
 
  private:
   struct Shown {
@@ -101,6 +103,7 @@ class ScreenWriter {
   int attr_ = -1;                  // the terminal's attribute; -1 when not known
   int line_drawing_ = -1;          // the terminal's character set; -1 when not known
   int look_ = -1;                  // the terminal's cursor look; -1 when not known
+  bool shape_sent_ = false;        // the user's shape is gone until it is given back
 };
 
 }  // namespace platform

@@ -109,6 +109,10 @@ void SetCrashBytes(const std::string& restore) {
 
 }  // namespace
 
+void SetTerminalRestore(const std::string& restore) {
+  SetCrashBytes(restore);
+}
+
 void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore,
                             const termios& modes) {
   if (installed) RemoveTerminalSignals();

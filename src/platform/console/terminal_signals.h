@@ -28,6 +28,9 @@ struct PendingSignals {
 // writes `restore` to `out_fd` and sets `modes` again on `modes_fd`.
 void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore,
                             const termios& modes);
+// What a signal that dumps a core writes from now on, in place of InstallTerminalSignals's
+// `restore`.
+void SetTerminalRestore(const std::string& restore);
 // Puts back the handlers that were in place before.
 void RemoveTerminalSignals();
 // Whether the program has the terminal now (raw modes, full screen): only then is there

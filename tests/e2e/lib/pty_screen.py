@@ -31,9 +31,10 @@ class Terminal(pyte.Screen):
     the dark ones, the lines scrolled off the top, and (`repeat`) the repeat control CSI n b,
     as xterm has it."""
 
-    def __init__(self, cols, rows, repeat=True):
+    def __init__(self, cols, rows, repeat=True, alternate=True):
         self.normal = None  # the normal screen and its cursor while the alternate is shown
         self.repeat = repeat
+        self.alternate = alternate  # False: one screen only, as mosh and GNU screen have
         self.last_drawn = " "
         self.scrolled = []  # the lines scrolled off the top, oldest first
         super().__init__(cols, rows)
@@ -63,6 +64,8 @@ class Terminal(pyte.Screen):
             self.draw(self.last_drawn * max(count, 1))
 
     def set_mode(self, *modes, **kwargs):
+        if not self.alternate and kwargs.get("private"):
+            modes = [m for m in modes if m not in ALTERNATE_MODES]
         if kwargs.get("private") and any(m in ALTERNATE_MODES for m in modes):
             if self.normal is None:
                 self.normal = (copy.deepcopy(self.buffer), copy.copy(self.cursor))
@@ -70,6 +73,8 @@ class Terminal(pyte.Screen):
         super().set_mode(*modes, **kwargs)
 
     def reset_mode(self, *modes, **kwargs):
+        if not self.alternate and kwargs.get("private"):
+            modes = [m for m in modes if m not in ALTERNATE_MODES]
         if kwargs.get("private") and any(m in ALTERNATE_MODES for m in modes):
             if self.normal is not None:
                 self.buffer, self.cursor = self.normal
@@ -115,11 +120,14 @@ class Stream(pyte.ByteStream):
 class Session:
     """`argv` started on the slave side of a new pseudo-terminal of `cols` x `rows`, as a
     shell would start it: a session of its own with that terminal as its controlling one.
-    `env` adds to the test's environment; a name given None is taken out of it."""
+    `env` adds to the test's environment; a name given None is taken out of it. The
+    colour settings of the test's own terminal are taken out unless `env` gives them.
+    `alternate` False: a terminal that ignores the full-screen buffer."""
 
-    def __init__(self, argv, cols=80, rows=25, env=None, cwd=None, before=b"", repeat=True):
+    def __init__(self, argv, cols=80, rows=25, env=None, cwd=None, before=b"", repeat=True,
+                 alternate=True):
         self.master, self.slave = os.openpty()
-        self.screen = Terminal(cols, rows, repeat)
+        self.screen = Terminal(cols, rows, repeat, alternate)
         self.stream = Stream(self.screen)
         self.output = b""
         self._set_size(cols, rows)
@@ -133,7 +141,9 @@ class Session:
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
         full_env = dict(os.environ)
-        for key, value in (env or {}).items():  # None: not in the program's environment
+        given = {"COLORTERM": None, "VELDCONF_COLORS": None}
+        given.update(env or {})
+        for key, value in given.items():  # None: not in the program's environment
             if value is None:
                 full_env.pop(key, None)
             else:
