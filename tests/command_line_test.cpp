@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,24 @@ TEST(CommandLineTest, WaitTakesWholeSecondsOrWaitsForEver) {
     CommandLine line = Parsed(c.Args);
     EXPECT_EQ(line.What, CommandLine::Action::Start) << line.Refusal;
     EXPECT_EQ(line.WaitSeconds, c.Seconds) << (c.Args.empty() ? "" : c.Args[0]);
+  }
+}
+
+TEST(CommandLineTest, TheLastMouseOptionWins) {
+  struct Case {
+    std::vector<std::string> Args;
+    std::optional<bool> Mouse;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"--mouse"}, true},
+      {{"--no-mouse"}, false},
+      {{"--no-mouse", "--mouse"}, true},
+      {{"--mouse", "--no-mouse"}, false},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = Parsed(c.Args);
+    EXPECT_EQ(line.What, CommandLine::Action::Start) << c.Args.size();
+    EXPECT_EQ(line.Mouse, c.Mouse) << c.Args.size() << " options";
   }
 }
 

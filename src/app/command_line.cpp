@@ -15,7 +15,7 @@
 namespace {
 
 const char* const kShortUsage =
-    "Usage: veldconf [-C DIR] [--no-mouse] [--wait[=SECONDS]]\n"
+    "Usage: veldconf [-C DIR] [--mouse | --no-mouse] [--wait[=SECONDS]]\n"
     "       veldconf [-C DIR] show [--json] | get KEY | check\n"
     "       veldconf [-C DIR] set [-v] [-n] [--exit-code] [--wait[=SECONDS]] KEY=VALUE...\n"
     "       veldconf [-C DIR] set [OPTION]... --from FILE | --check --from FILE\n"
@@ -30,7 +30,9 @@ const char* const kUsageBody =
     "  -C DIR         act on the door in DIR, as if started there (several: each\n"
     "                 from the one before); before a command, for it too\n"
     "  --no-mouse     never switch mouse reporting on, so that the terminal's own\n"
-    "                 selection works\n"
+    "                 selection works (the default under GNU screen, which holds Esc\n"
+    "                 back while reporting is on)\n"
+    "  --mouse        switch mouse reporting on under GNU screen too\n"
     "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
     "                 SECONDS) instead of ending with 33 at once\n"
     "  --             end of the options\n"
@@ -113,8 +115,8 @@ void ReadScreenOptions(int argc, const char* const* argv, int first, CommandLine
     } else if (Is(argument, "--version")) {
       if (!refused) line.What = CommandLine::Action::Version;
       return;
-    } else if (Is(argument, "--no-mouse")) {
-      line.NoMouse = true;
+    } else if (Is(argument, "--no-mouse") || Is(argument, "--mouse")) {
+      line.Mouse = Is(argument, "--mouse");
     } else if (Is(argument, "-C")) {
       if (i + 1 == argc) Refuse(line, "option '-C' needs a directory");
       if (i + 1 < argc) line.Directories.push_back(argv[++i] != nullptr ? argv[i] : "");

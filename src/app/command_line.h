@@ -4,6 +4,7 @@
 // it does not know is refused before the directory or the terminal is touched.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct CommandLine {
     Settings,  // a settings command: Words holds it and its arguments
   };
   Action What = Action::Start;
-  bool NoMouse = false;  // --no-mouse: mouse reporting is never switched on
-  int WaitSeconds = 0;   // --wait[=SECONDS] for the door lock: 0 not at all, kWaitForever
+  // --mouse (true) or --no-mouse (false), the last given; none: the terminal's default,
+  // which is off under GNU screen.
+  std::optional<bool> Mouse;
+  int WaitSeconds = 0;  // --wait[=SECONDS] for the door lock: 0 not at all, kWaitForever
   std::vector<std::string> Directories;  // -C DIR, in order, each from the one before
   std::string Refusal;
   std::vector<std::string> Words;  // Settings: "set", "priv=20", ...

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
 
   std::string why;
   platform::TerminalOptions options;
-  options.Mouse = !line.NoMouse;
+  options.Mouse = line.Mouse;
   std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why, options);
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());

@@ -11,7 +11,7 @@ cd "$work"
 for option in --help -h '/?'; do
   out=$("$program" "$option" </dev/null) || fail "$option: exit code $?"
   for text in "Usage: veldconf" "door's directory" "CTL/_VER.DBF" "CTL/_GSET.DBF" \
-    "CTL/_FSET.DBF" "HELP/_VELDCON.HLP" "--no-mouse" "NO_COLOR" "ESCDELAY" "F1" "Esc"; do
+    "CTL/_FSET.DBF" "HELP/_VELDCON.HLP" "--no-mouse" "--mouse" "NO_COLOR" "ESCDELAY" "F1" "Esc"; do
     grep -qF -- "$text" <<<"$out" || fail "$option: no '$text' in: $out"
   done
 done

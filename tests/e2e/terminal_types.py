@@ -234,6 +234,25 @@ with Session([program], 80, 25, {"TERM": "xterm-256color", "LANG": "C.UTF-8",
     check(row_text(s, 25).strip() == "", "one screen only: the bottom row is not cleared", s)
     check(shows(s, "VELDMARK Setup"), "one screen only: the last frame stays", s)
 
+# Under GNU screen, which holds a lone Esc back while mouse reporting is on, reporting stays
+# off unless --mouse asks for it; in tmux (which sets TERM=screen too) it is on.
+MOUSE_ON = b"\x1b[?1000h"
+for env, args, wanted in (({"STY": "1234.pts-0.host", "TERM": "xterm-256color"}, [], False),
+                          ({"TERM": "screen-256color"}, [], False),
+                          ({"TERM": "screen-256color"}, ["--mouse"], True),
+                          ({"TERM": "screen", "TMUX": "/tmp/tmux-0/default,1,0"}, [], True),
+                          ({"TERM": "xterm-256color"}, [], True)):
+    full = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "STY": None, "TMUX": None}
+    full.update(env)
+    with Session([program] + args, 80, 25, full, door) as s:
+        shown(s, "VELDMARK Setup")
+        s.type(b"\x1b")
+        if shown(s, "exit?"):
+            s.type(b"Y")
+        s.finish()
+        check((MOUSE_ON in s.output) == wanted, "%s %s: mouse reporting %s" %
+              (env, " ".join(args), "switched on" if not wanted else "never switched on"))
+
 # Terminal types that cannot be used, told as such.
 for term, says in ((None, b"TERM is not set"), ("", b"TERM is not set"),
                    ("no-such-terminal", b"'no-such-terminal' has no terminfo entry")):

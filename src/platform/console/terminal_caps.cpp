@@ -325,6 +325,12 @@ bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& prof
   return true;
 }
 
+bool UnderGnuScreen(const char* sty, const char* tmux, const char* term) {
+  if (tmux != nullptr) return false;
+  if (sty != nullptr && *sty != '\0') return true;
+  return term != nullptr && std::strncmp(term, "screen", 6) == 0;
+}
+
 bool LoadTerminfoKeys(const std::string& term, TerminfoKeys& keys) {
   TERMINAL* previous = cur_term;
   int error = 0;

@@ -36,6 +36,11 @@ struct TerminalProfile {
 bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& profile,
                          std::string& why);
 
+// Whether the program runs in a window of GNU screen, from the environment's STY, TMUX and
+// TERM (each null when not set): STY set and TMUX not, or a TERM of screen's (screen,
+// screen-256color...) outside tmux, which sets such a TERM too.
+bool UnderGnuScreen(const char* sty, const char* tmux, const char* term);
+
 // The key strings of a named terminal type; false when its entry is not installed.
 bool LoadTerminfoKeys(const std::string& term, TerminfoKeys& keys);
 

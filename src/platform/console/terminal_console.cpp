@@ -274,7 +274,11 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
   if (!LoadTerminalProfile(kOut, utf8, no_color != nullptr && *no_color != '\0', profile, why)) {
     return nullptr;
   }
-  if (!options.Mouse) profile.Mouse = false;
+  // GNU screen holds a lone Esc back while mouse reporting is on, until the next key comes:
+  // the save box, the help editor and the exit would seem dead there.
+  bool mouse = options.Mouse.value_or(
+      !UnderGnuScreen(std::getenv("STY"), std::getenv("TMUX"), std::getenv("TERM")));
+  if (!mouse) profile.Mouse = false;
   termios modes;
   if (tcgetattr(kIn, &modes) != 0) {
     why = "veldconf: cannot read the terminal's modes";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/console/console.h"
@@ -9,7 +10,9 @@
 namespace platform {
 
 struct TerminalOptions {
-  bool Mouse = true;  // false: the terminal's own mouse selection stays, no reports are asked
+  // false: the terminal's own mouse selection stays, no reports are asked; none: reports
+  // where the terminal has them, except under GNU screen (UnderGnuScreen).
+  std::optional<bool> Mouse;
 };
 
 // Takes over the terminal. When it cannot (not a terminal, smaller than 80x24), returns
