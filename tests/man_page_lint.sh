@@ -8,7 +8,7 @@ warnings=$(groff -ww -t -man -Tutf8 "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "groff: $warnings" >&2; exit 1; }
 # Every command and option the program knows is documented.
 text=$(groff -t -man -Tascii -P-c -P-b -P-u "$page" 2>/dev/null)
-for word in show get set check --json --from --no-mouse --mouse --help --version NO_COLOR ESCDELAY COUNTRY LC_NUMERIC; do
+for word in show get set check --json --from --no-mouse --mouse --help --version NO_COLOR VELDCONF_COLORS ESCDELAY COUNTRY LC_NUMERIC; do
   grep -qF -- "$word" <<<"$text" || { echo "veldconf.1 does not mention $word" >&2; exit 1; }
 done
 echo ok

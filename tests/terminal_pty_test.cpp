@@ -380,23 +380,40 @@ TEST(TerminalPty, ColoursInPcOrderAndMonochromeWithoutColour) {
   struct Case {
     const char* Term;
     const char* NoColor;
+    const char* ColorTerm;  // COLORTERM
+    const char* Colours;    // VELDCONF_COLORS
     int VideoMode;
     uint8_t Attr;
     const char* Bytes;
   };
   const Case cases[] = {
-      {"xterm-256color", nullptr, 3, 0x1E, "\x1b[0;93;44mX"},
-      {"xterm", nullptr, 3, 0x1E, "\x1b[0;33;44;1mX"},  // eight colours: bright is bold
+      // 256 colours: the palette entries nearest the PC's yellow and blue, not the theme's.
+      {"xterm-256color", nullptr, nullptr, nullptr, 3, 0x1E, "\x1b[0;38;5;227;48;5;19mX"},
+      {"xterm-256color", nullptr, nullptr, "16", 3, 0x1E, "\x1b[0;93;44mX"},
+      {"xterm-256color", nullptr, nullptr, nullptr, 3, 0x9E, "\x1b[0;38;5;227;48;5;19;5mX"},
+      // Direct colour: the PC's own RGB values.
+      {"xterm-256color", nullptr, "truecolor", nullptr, 3, 0x1E,
+       "\x1b[0;38;2;255;255;85;48;2;0;0;170mX"},
+      {"xterm", nullptr, nullptr, "direct", 3, 0x76, "\x1b[0;38;2;170;85;0;48;2;170;170;170mX"},
+      {"xterm", nullptr, nullptr, nullptr, 3, 0x1E, "\x1b[0;33;44;1mX"},  // eight: bright is bold
       // Monochrome: a light background is reverse video, blue underlined, bright bold.
-      {"xterm-256color", "1", 7, 0x1E, "\x1b[m\x1b[1mX"},
-      {"xterm-256color", "1", 7, 0x70, "\x1b[m\x1b[7mX"},
-      {"xterm-256color", "1", 7, 0x01, "\x1b[m\x1b[4mX"},
-      {"vt100", nullptr, 7, 0x2E, "\x1b[m\x0f\x1b[7m\x1b[1mX"},  // no padding in between
+      {"xterm-256color", "1", "truecolor", nullptr, 7, 0x1E, "\x1b[m\x1b[1mX"},
+      {"xterm-256color", "1", nullptr, nullptr, 7, 0x70, "\x1b[m\x1b[7mX"},
+      {"xterm-256color", "1", nullptr, nullptr, 7, 0x01, "\x1b[m\x1b[4mX"},
+      {"vt100", nullptr, nullptr, nullptr, 7, 0x2E, "\x1b[m\x0f\x1b[7m\x1b[1mX"},  // no padding
   };
   for (const auto& c : cases) {
     PtyChild child(80, 25, [&] {
       setenv("TERM", c.Term, 1);
       if (c.NoColor != nullptr) setenv("NO_COLOR", c.NoColor, 1);
+      auto set_or_unset = [](const char* name, const char* value) {
+        if (value != nullptr)
+          setenv(name, value, 1);
+        else
+          unsetenv(name);
+      };
+      set_or_unset("COLORTERM", c.ColorTerm);
+      set_or_unset("VELDCONF_COLORS", c.Colours);
       std::string why;
       auto console = platform::OpenTerminal(why);
       if (!console) return 99;

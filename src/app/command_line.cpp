@@ -61,6 +61,8 @@ const char* const kUsageTail =
     "Environment:\n"
     "  TERM       the terminal type, looked up in terminfo\n"
     "  NO_COLOR   when set and not empty, the screens are shown in monochrome\n"
+    "  VELDCONF_COLORS  16, 256 or direct: how colours are sent; unset, the PC's own\n"
+    "             colours go out where COLORTERM or terminfo tell of more than 16\n"
     "  ESCDELAY   milliseconds to wait after Esc for the rest of a key sequence\n"
     "  LANG, LC_ALL, LC_CTYPE  the character set of the terminal (UTF-8 or another)\n"
     "\n"

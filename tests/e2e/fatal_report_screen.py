@@ -18,13 +18,16 @@ door = tempfile.mkdtemp()
 with open(os.path.join(door, "CTL"), "w") as f:
     f.write("not a directory\n")
 
-# Yellow as each terminal type shows it: a bright foreground (which pyte also marks bold),
-# or bold brown on eight colours.
+# Yellow on black as each terminal type shows it: the 256-colour palette's entries nearest
+# the PC's yellow and black (pyte names them by their RGB values), or bold brown on eight
+# colours.
+YELLOW_256 = ("ffff5f", "000000", False)
+BOLD_BROWN = ("brown", "black", True)
 cases = [
-    ("xterm-256color", 25, "brightbrown"),
-    ("xterm", 25, "brown"),
-    ("xterm-256color", 24, "brightbrown"),
-    ("screen", 25, "brown"),
+    ("xterm-256color", 25, YELLOW_256),
+    ("xterm", 25, BOLD_BROWN),
+    ("xterm-256color", 24, YELLOW_256),
+    ("screen", 25, BOLD_BROWN),
 ]
 shell = b"".join(b"$ an earlier command %d\r\n" % n for n in range(30)) + b"$ veldconf\r\n"
 for term, rows, yellow in cases:
@@ -52,7 +55,7 @@ for term, rows, yellow in cases:
         for row in range(report_rows):
             for col in range(80):
                 c = t.cell(col, row)
-                if (c.fg, c.bg, c.bold) != (yellow, "black", True):
+                if (c.fg, c.bg, c.bold) != yellow:
                     s.fail("%s: cell %d,%d is %s on %s (bold %s), expected yellow on black"
                            % (where, col + 1, row + 1, c.fg, c.bg, c.bold))
         for row in range(report_rows, rows):

@@ -1,5 +1,6 @@
 #include "platform/console/terminal_caps.h"
 
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,8 @@
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "platform/console/terminal_palette.h"
 
 // terminfo's header defines a macro for every capability name; it comes last and the
 // code below uses the short names through tigetstr only.
@@ -191,6 +194,38 @@ void SetCursorShapes(TerminalProfile& p, const std::string& term) {
   p.RestoreShape = give_back;
 }
 
+// Colour attributes as the PC's own colours, at a depth other than Sixteen: one SGR
+// sequence for the whole attribute, and blink.
+void SetPcColourAttributes(TerminalProfile& p, ColourDepth depth) {
+  OutputCaps& o = p.Output;
+  std::array<std::string, 16> fg_codes, bg_codes;
+  for (int colour = 0; colour < 16; ++colour) {
+    fg_codes[colour] = ColourParameters(depth, colour, false);
+    bg_codes[colour] = ColourParameters(depth, colour, true);
+    o.Foreground[colour] = "\x1b[" + fg_codes[colour] + "m";
+    if (colour < 8) o.Background[colour] = "\x1b[" + bg_codes[colour] + "m";
+  }
+  for (int a = 0; a < 256; ++a) {
+    bool blink = (a & 0x80) != 0;
+    o.Modes[a] = static_cast<uint8_t>(blink << 1);
+    o.SetAttr[a] =
+        "\x1b[0;" + fg_codes[a & 0x0F] + ";" + bg_codes[(a >> 4) & 7] + (blink ? ";5" : "") + "m";
+  }
+  o.SetAttrLeavesLineDrawing = false;
+}
+
+// How deep the terminal's colours go, from the environment and the entry.
+ColourDepth DepthOf(const std::string& term, int colours) {
+  ColourFacts facts;
+  facts.Forced = std::getenv("VELDCONF_COLORS");
+  facts.ColorTerm = std::getenv("COLORTERM");
+  facts.RgbFlag = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+  facts.Colours = colours;
+  facts.Term = term;
+  facts.UnderScreen = UnderGnuScreen(std::getenv("STY"), std::getenv("TMUX"), term.c_str());
+  return ChooseColourDepth(facts);
+}
+
 // Colour attributes: 16 foregrounds (bold for the bright ones where the terminal has only
 // eight colours), 8 backgrounds, blink.
 void SetColourAttributes(TerminalProfile& p, int colours) {
@@ -250,8 +285,11 @@ void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProf
   p.Mono = no_color || colours < 8 || Cap("setaf").empty() || Cap("setab").empty();
   SetCursorMoves(p);
   SetRepeat(p);
+  ColourDepth depth = p.Mono ? ColourDepth::Sixteen : DepthOf(term, colours);
   if (p.Mono) {
     SetMonoAttributes(p);
+  } else if (depth != ColourDepth::Sixteen) {
+    SetPcColourAttributes(p, depth);
   } else {
     SetColourAttributes(p, colours);
   }
