@@ -5,7 +5,8 @@
 # removes the scratch files that a killed copy left, one that is refused removes nothing;
 # a copy started with --wait waits for the holder to leave (--wait=1 gives up after a
 # second, with 33); two first runs started together, many times over, make one set of
-# tables between them.
+# tables between them; on a file system without locks the screens run and say so at their
+# end.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
@@ -153,4 +154,24 @@ for trial in $(seq 1 "$trials"); do
     cmp -s "$dir/CTL/$table" "$work/alone/CTL/$table" || fail "trial $trial: CTL/$table differs"
   done
 done
+
+# On a file system that keeps no locks the screens run as before, and say so once they
+# have given the terminal back, where it stays to be read.
+dir="$work/nolocks"
+mkdir "$dir"
+tmux -L "$socket" new-window -d -t door -n nolocks -c "$dir" \
+  "export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color; \
+   /usr/bin/python3 '$here/lib/without_locks.py' '$program' 2> '$work/nolocks.err'; \
+   echo \$? > '$work/nolocks.code'; sleep 600"
+for _ in $(seq 1 100); do
+  pane nolocks | grep -qF "1. Field Settings" && break
+  [ "$(cat "$work/nolocks.code" 2>/dev/null)" != 77 ] || { echo "ok (no seccomp filter here)"; exit 0; }
+  sleep 0.05
+done
+wait_pane nolocks "1. Field Settings" 10
+[ ! -s "$work/nolocks.err" ] || fail "said while the screens were up: $(cat "$work/nolocks.err")"
+quit_copy nolocks
+grep -qF "veldconf: the door's file system keeps no locks (No locks available)" "$work/nolocks.err" ||
+  fail "the screens did not say that the door has no locks: $(cat "$work/nolocks.err")"
+[ -f "$dir/CTL/_GSET.DBF" ] || fail "the screens without locks made no tables"
 echo "ok"
