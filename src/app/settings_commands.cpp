@@ -52,17 +52,17 @@ using Arguments = std::vector<std::string>;
 // A command's work once the services run; what it returns on stdout goes in `out`.
 using Command = std::function<int(std::string& out)>;
 
-const char* const kShowUsage =
+constexpr const char* kShowUsage =
     "Usage: veldconf [-C DIR] show [--json]\n"
     "Prints every setting of the door as a key=value line, in the order of the screens, as\n"
     "set --from takes them back; with --json one JSON object of the same keys, numbers as\n"
     "numbers and switches as true or false. Nothing is created or changed.\n";
 
-const char* const kGetUsage =
+constexpr const char* kGetUsage =
     "Usage: veldconf [-C DIR] get [--] KEY\n"
     "Prints the value of one setting, as show prints it. Nothing is created or changed.\n";
 
-const char* const kSetUsage =
+constexpr const char* kSetUsage =
     "Usage: veldconf [-C DIR] set [OPTION]... [--] KEY=VALUE...\n"
     "       veldconf [-C DIR] set [OPTION]... --from FILE [KEY=VALUE]...\n"
     "Checks every pair as the screens check the field, then every field of each table to\n"
@@ -84,7 +84,7 @@ const char* const kSetUsage =
     "                    SECONDS) instead of ending with 33 at once\n"
     "  --                end of the options: every argument after it is a pair\n";
 
-const char* const kCheckUsage =
+constexpr const char* kCheckUsage =
     "Usage: veldconf [-C DIR] check\n"
     "Opens the three tables as the screens would and changes nothing: ends with 0 when they\n"
     "are sound, else prints the report the screens would show and ends with the error\n"
