@@ -2,8 +2,8 @@
 // any size, with or without a timeout between them, for UTF-8 and Latin-1 terminals, with
 // the fixed key table and with xterm's. None may crash or trip a sanitizer; once a timeout
 // has passed no byte is left waiting; no piece makes more keys than it had bytes; and the
-// decoding takes time linear in the bytes, which the input repeated 64 times in one piece
-// shows against the fuzzer's timeout.
+// decoding takes time linear in the bytes, which 256 KiB of the input repeated in one
+// piece shows against the fuzzer's timeout.
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -17,6 +17,8 @@
 namespace {
 
 using namespace platform;
+
+constexpr size_t kBurst = 256 * 1024;
 
 const KeyTable& TableFor(bool xterm) {
   static const KeyTable fixed = BuildKeyTable({});
@@ -63,8 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyDecoder pieces(TableFor((mode & 2) != 0), (mode & 1) != 0);
   FeedInPieces(pieces, bytes);
 
+  // Time linear in the bytes: one input in four, repeated to 256 KiB, is decoded in one
+  // piece: a decoder that copies the rest of the burst for each key takes seconds over it,
+  // past the two seconds that .ci/run allows an input, where this one takes milliseconds.
+  if ((mode & 0x0C) != 0x0C || bytes.empty()) return 0;
   std::string repeated;
-  for (int i = 0; i < 64; ++i) repeated += bytes;
+  while (repeated.size() < kBurst) repeated += bytes;
   KeyDecoder whole(TableFor((mode & 2) != 0), (mode & 1) != 0);
   std::deque<TerminalInput> out;
   whole.Feed(repeated);
