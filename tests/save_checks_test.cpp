@@ -1,7 +1,8 @@
 // YES in a settings screen saves only what every field's checks pass: values typed and left
 // with Esc, and values loaded from the table and never touched, are checked and converted
-// as leaving their fields would; a refusal shows its range message, resumes the form on the
-// refused field and writes nothing. NO and CANCEL do as they always did.
+// as leaving their fields would; a refusal says why on row 1 (the range message, or the
+// path's rule), resumes the form on the refused field and writes nothing. A row that is not
+// shown saves 0 for its minimum length, unchecked. NO and CANCEL do as they always did.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,10 +21,17 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-// What the screen shows on the range message's row while it waits for a key.
-std::string RangeLine(const std::string& range) {
-  return Padded(std::string(18, ' ') + "Range = " + range + "   Press any key...", 80);
+// What the screen shows on row 1 while a refusal's message waits for a key: the message
+// from column `col`.
+std::string MessageLine(int col, const std::string& message) {
+  return Padded(std::string(static_cast<size_t>(col - 1), ' ') + message + "   Press any key...",
+                80);
 }
+std::string RangeLine(const std::string& range) {
+  return MessageLine(19, "Range = " + range);
+}
+// The path check's refusal, too long for column 19: it ends at column 80.
+const std::string kPathLine = MessageLine(13, "A path of 45 characters must end with a backslash");
 
 // One attempt to save: what is in the table beforehand, the keys typed before Esc, and
 // what YES must do.
@@ -32,18 +40,18 @@ struct SaveCase {
   std::function<void()> loaded;  // changes the table before the screen opens; may be empty
   std::function<void(platform::HeadlessConsole&)> typed;
   struct Outcome {
-    // A refusal: the field the form resumes on (0 when YES saves) and the range shown (""
-    // for a refusal without one).
+    // A refusal: the field the form resumes on (0 when YES saves) and row 1 while its
+    // message waits.
     int refusedField;
-    std::string range;
+    std::string messageRow;
     // When YES saves: the record as it must then be in the file (its number, its bytes).
     int record;
     std::string saved;
   } outcome;
 };
 
-SaveCase::Outcome Refuses(int field, std::string range) {
-  return {field, std::move(range), 0, ""};
+SaveCase::Outcome Refuses(int field, std::string messageRow) {
+  return {field, std::move(messageRow), 0, ""};
 }
 SaveCase::Outcome Saves(int record, std::string bytes) {
   return {0, "", record, std::move(bytes)};
@@ -78,13 +86,10 @@ class SaveChecks : public SettingsTest {
       PushEsc();
       hw->PushKey('Y');
       if (o.refusedField != 0) {
-        if (!o.range.empty()) {
-          hw->PushCapture([&] { messageRow = hw->RowText(1); });
-          hw->PushKey(' ');    // answers the range message
-          hw->PushPause(100);  // which takes the keys typed ahead of it
-        }
+        hw->PushCapture([&] { messageRow = hw->RowText(1); });
+        hw->PushKey(' ');    // answers the message
+        hw->PushPause(100);  // which takes the keys typed ahead of it
         hw->PushCapture([&] {
-          if (o.range.empty()) messageRow = hw->RowText(1);
           resumedOn = Forms().CurrentGet;
           cursorX = WhereX();
           cursorY = WhereY();
@@ -107,11 +112,7 @@ class SaveChecks : public SettingsTest {
       EXPECT_EQ(resumedOn, o.refusedField);
       EXPECT_EQ(cursorY, fieldY);
       EXPECT_EQ(cursorX, fieldX) << "the cursor is on the refused field's first column";
-      if (!o.range.empty()) {
-        EXPECT_EQ(messageRow, RangeLine(o.range));
-      } else {
-        EXPECT_EQ(messageRow.find("Range"), std::string::npos) << messageRow;
-      }
+      EXPECT_EQ(messageRow, o.messageRow);
     }
   }
 
@@ -150,16 +151,16 @@ TEST_F(SaveChecks, GlobalSettingsYesChecksEveryField) {
          hw.PushKey(13);  // to the privilege level
          hw.PushText("300");
        },
-       Refuses(2, "0 to 255")},
+       Refuses(2, RangeLine("0 to 255"))},
       {"a full path without backslash typed", nullptr,
-       [](auto& hw) { PushPath(hw, std::string(45, 'q')); }, Refuses(1, "")},
+       [](auto& hw) { PushPath(hw, std::string(45, 'q')); }, Refuses(1, kPathLine)},
       {"a full path without backslash loaded", patch(1, std::string(45, 'Q')), nullptr,
-       Refuses(1, "")},
-      {"AFIELD 9 loaded", patch(49, "9"), nullptr, Refuses(3, "0 to 4")},
-      {"AFLAG 9 loaded", patch(50, "9"), nullptr, Refuses(4, "0 to 8")},
-      {"PRIV -1 loaded", patch(46, " -1"), nullptr, Refuses(2, "0 to 255")},
+       Refuses(1, kPathLine)},
+      {"AFIELD 9 loaded", patch(49, "9"), nullptr, Refuses(3, RangeLine("0 to 4"))},
+      {"AFLAG 9 loaded", patch(50, "9"), nullptr, Refuses(4, RangeLine("0 to 8"))},
+      {"PRIV -1 loaded", patch(46, " -1"), nullptr, Refuses(2, RangeLine("0 to 255"))},
       {"PRIV 999 and AFIELD 9 loaded: the first is told", patch(46, "9999"), nullptr,
-       Refuses(2, "0 to 255")},
+       Refuses(2, RangeLine("0 to 255"))},
       {"the highest values pass", patch(46, "25548"), nullptr,
        Saves(1, GlobalRecord("C:\\TBBS\\", "25548"))},
   };
@@ -173,18 +174,32 @@ TEST_F(SaveChecks, FieldSettingsYesChecksEveryField) {
   auto required = [this, table](int row, std::string text) {
     return [this, table, row, text] { PatchRecord(table, row, 13, text); };
   };
+  auto hidden = [this, table](int row, std::string text) {
+    return [this, table, row, text] { PatchRecord(table, row, 12, "F" + text); };
+  };
   std::vector<SaveCase> cases = {
-      {"Name's length 25 loaded (0 to 24)", required(6, "25"), nullptr, Refuses(18, "0 to 24")},
+      {"Name's length 25 loaded (0 to 24)", required(6, "25"), nullptr,
+       Refuses(18, RangeLine("0 to 24"))},
       {"Your BBS's length 25 loaded (0 to 25)", required(10, "25"), nullptr,
        Saves(10, "   Your BBS:T25")},
-      {"Country's length 26 loaded", required(9, "26"), nullptr, Refuses(27, "0 to 24")},
-      {"Address's length -1 loaded", required(7, "-1"), nullptr, Refuses(21, "0 to 24")},
+      {"Country's length 26 loaded", required(9, "26"), nullptr, Refuses(27, RangeLine("0 to 24"))},
+      {"Address's length -1 loaded", required(7, "-1"), nullptr, Refuses(21, RangeLine("0 to 24"))},
       {"Name's length 25 typed and refused, then Esc", nullptr,
        [](auto& hw) {
          for (int i = 1; i < 18; ++i) hw.PushKey(13);
          hw.PushText("25");
        },
-       Refuses(18, "0 to 24")},
+       Refuses(18, RangeLine("0 to 24"))},
+      {"Name's row hidden, its length 30 loaded: saved as 0", hidden(6, "30"), nullptr,
+       Saves(6, "       Name:F 0")},
+      {"Your BBS's row hidden, its length -1 loaded: saved as 0", hidden(10, "-1"), nullptr,
+       Saves(10, "   Your BBS:F 0")},
+      {"Name's row hidden, then its length 25 typed: saved as 0", nullptr,
+       [](auto& hw) {
+         for (int i = 1; i < 17; ++i) hw.PushKey(13);
+         hw.PushText("N25");  // N fills the switch and moves on to the length
+       },
+       Saves(6, "       Name:F 0")},
   };
   RunCases(
       table, [] { FieldSettingsScreen(); }, cases);

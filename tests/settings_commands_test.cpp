@@ -513,6 +513,17 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF") + ReadBytes("CTL/_FSET.DBF"), c.Gset + c.Fset)
         << c.What << ": set wrote";
   }
+  // A row that is not shown saves 0 for its minimum length, unchecked, as its screen's YES
+  // does: check takes any length there, and a set stores the 0.
+  std::string hiddenLong = fset;
+  hiddenLong.replace(129 + 5 * 15 + 12, 3, "F30");
+  WriteBytes("CTL/_GSET.DBF", gset);
+  WriteBytes("CTL/_FSET.DBF", hiddenLong);
+  ProgramRun hidden = RunVeldconf({"check"});
+  EXPECT_EQ(hidden.Code, 0) << hidden.Err;
+  hidden = RunVeldconf({"set", "k.text=Phone:"});
+  EXPECT_EQ(hidden.Code, 0) << hidden.Err;
+  EXPECT_EQ(Record("CTL/_FSET.DBF", 6), "       Name:F 0");
   // A set of the other table only writes that one, as its screen would.
   WriteBytes("CTL/_GSET.DBF", gset);
   WriteBytes("CTL/_FSET.DBF", cases[3].Fset);

@@ -17,10 +17,13 @@ bool CheckBeforeSaving(std::span<const FieldRule> rules) {
   FormsState& f = Forms();
   f.ExitKey = kCmdNone;
   f.SGNextField = refusal.Field;
-  // Shown whether or not the form shows it, since nothing else would tell why YES did not
-  // save.
+  // Shown whether or not the form shows range messages, since nothing else would tell why
+  // YES did not save: a range as the range message, any other refusal (the path check's) in
+  // the same place in its rule's words.
   if (refusal.Verdict == FieldVerdict::OutOfRange)
     ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
+  else
+    ShowFieldMessage(RefusalText(rules[static_cast<size_t>(refusal.Field - 1)], refusal));
   return false;
 }
 

@@ -20,5 +20,6 @@ enum class FormEnd {
 //
 // YES first runs every field's checks over the values (CheckRules over `rules`, the
 // screen's form): a value they refuse takes the answer back, so nothing is saved; the
-// form resumes on the refused field, after the range message for a value out of range.
+// form resumes on the refused field, after a message on row 1 that says why: the range
+// message for a value out of range, the rule's own words for any other refusal.
 FormEnd AskSave(int lastGet, std::span<const FieldRule> rules);

@@ -101,6 +101,7 @@ std::vector<FieldRule> FieldSettingsRules(AppState& app) {
       length.Picture = "@K";
       length.RangeLow = "0";
       length.RangeHigh = i == 10 ? "25" : "24";
+      length.CheckedWhile = &row.ACTIVE;  // a row not shown saves 0 (SaveFieldRows)
       rules.push_back(length);
     } else {
       rules.push_back(RowRule(i, "REQUIRED", 67, &app.RequiredYes[static_cast<size_t>(i - 1)],

@@ -151,6 +151,8 @@ std::string AcceptValue(const SettingKey& key, const std::string& value, std::st
   // Typed into variables of their own: a refused value leaves no trace.
   auto scratch = std::make_unique<AppState>();
   FieldRule rule = RuleOf(key, *scratch);
+  // Typed into its field and left, a value is checked whether or not its row is shown.
+  rule.CheckedWhile = nullptr;
   typed = text;
   if (rule.Type == FieldType::Logical) {
     if (!TypedSwitch(text, typed)) return "is not a switch (Y/N, T/F, yes/no, true/false, 1/0)";

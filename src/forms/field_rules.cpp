@@ -86,6 +86,7 @@ RuleRefusal CheckRules(std::span<const FieldRule> rules) {
   for (size_t i = 0; i < rules.size(); ++i) {
     const FieldRule& rule = rules[i];
     int number = static_cast<int>(i) + 1;
+    if (rule.CheckedWhile != nullptr && !*rule.CheckedWhile) continue;
     if (!CanDeclare(rule.Type, rule.Value)) {
       RaiseError(kInvalidParameter, "Field " + rule.Name + " cannot be checked [CheckRules]");
       return RuleRefusal{number, FieldVerdict::Refused, "", ""};

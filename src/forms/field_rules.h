@@ -27,6 +27,9 @@ struct FieldRule {
   std::string RangeHigh;
   FormProc Valid = nullptr;  // the valid procedure, or none
   std::string Refused;       // what a refusal by the valid procedure means, for messages
+  // When set, CheckRules passes the value by while this is false: a value that is not kept
+  // then (a row's minimum length while the row is not shown is saved as 0) needs no check.
+  const bool* CheckedWhile = nullptr;
 };
 
 // What the checks of a table of rules found: the first field they refused, if any.
@@ -48,7 +51,8 @@ GetEntry RuleEntry(const FieldRule& rule, int number);
 // picture says so), then the required, range, date and valid-procedure checks. A field
 // that passes has the text the checks left stored into its variable (so the path check's
 // trimming and final backslash are applied); the first refusal stops the checks and is
-// returned, its variable and those after it left as they were. Draws nothing; the form
+// returned, its variable and those after it left as they were. A rule whose CheckedWhile is
+// false is passed by, its variable left as it is. Draws nothing; the form
 // layer's edit state and the help context are as before. Error 220 for a rule that
 // SayGet would refuse.
 RuleRefusal CheckRules(std::span<const FieldRule> rules);

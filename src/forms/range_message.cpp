@@ -1,4 +1,6 @@
-// The range message of a refused value (declared in field_checks.h with the checks).
+// The range message of a refused value, and the like message of any other refusal
+// (declared in field_checks.h with the checks).
+#include <algorithm>
 #include <array>
 
 #include "forms/field_checks.h"
@@ -13,15 +15,18 @@ constexpr int kMessageRow = 1;
 constexpr int kMessageCol = 19;
 }  // namespace
 
-void ShowRangeMessage(const std::string& low, const std::string& high) {
+void ShowFieldMessage(const std::string& text) {
   std::array<Cell, platform::kScreenColumns> saved{};
   int offset = CellOffset(1, kMessageRow);
   ReadCells(offset, saved.data(), platform::kScreenColumns);
   uint8_t attr = Screen().NormalAttr;
   PutText(std::string(platform::kScreenColumns, ' '), kMessageRow, 1, attr);
-  std::string message = "Range = " + low + " to " + high + "   Press any key...";
-  PutText(message, kMessageRow, kMessageCol, attr);
-  GotoXY(kMessageCol + static_cast<int>(message.size()), kMessageRow);
+  std::string message = text + "   Press any key...";
+  // A message too long for column 19 starts further left, so that all of it shows.
+  int col = std::max(
+      1, std::min(kMessageCol, platform::kScreenColumns + 1 - static_cast<int>(message.size())));
+  PutText(message, kMessageRow, col, attr);
+  GotoXY(col + static_cast<int>(message.size()), kMessageRow);
   // Row 1 is the one a window of 24 rows leaves out: it comes into view while it waits.
   platform::TheConsole().KeepTopRowInView(true);
   GetKey();
@@ -29,4 +34,8 @@ void ShowRangeMessage(const std::string& low, const std::string& high) {
   while (KeyWaiting()) GetKey();
   WriteCells(saved.data(), offset, platform::kScreenColumns);
   platform::TheConsole().KeepTopRowInView(false);
+}
+
+void ShowRangeMessage(const std::string& low, const std::string& high) {
+  ShowFieldMessage("Range = " + low + " to " + high);
 }
