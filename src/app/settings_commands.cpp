@@ -355,7 +355,7 @@ struct NamedCommand {
   const char* Usage;
 };
 
-constexpr NamedCommand kCommands[] = {
+const NamedCommand kCommands[] = {
     {"show", &Show, kShowUsage},
     {"get", &Get, kGetUsage},
     {"set", &Set, kSetUsage},
