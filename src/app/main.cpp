@@ -51,22 +51,28 @@ int main(int argc, char** argv) {
   if (line.What == CommandLine::Action::Settings)
     return RunSettingsCommand(line.Words, shippedHelp);
 
+  // One copy per door, taken before any file of the door is read or made, once the
+  // terminal is known to be usable (so that a start that cannot run leaves the door as it
+  // was) and before it is touched: a copy that finds the door locked (or waits for it)
+  // leaves the user's screen as it was, and only says who holds the door.
   std::string why;
+  platform::DoorLockOutcome lock;
+  int lockStatus = kExitDone;
   platform::TerminalOptions options;
   options.Mouse = line.Mouse;
+  options.BeforeTakingOver = [&] {
+    lock = platform::LockDoorWaiting(DoorFolders(), line.WaitSeconds);
+    lockStatus = DoorLockExitStatus(lock);
+    return lockStatus == kExitDone;
+  };
   std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why, options);
+  if (lockStatus != kExitDone) {
+    std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
+    return lockStatus;
+  }
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return kExitNoScreens;
-  }
-  // One copy per door, taken before any file of the door is read or made (and only once a
-  // terminal is there, so that a start that cannot run leaves the door as it was). A copy
-  // that finds the door locked gives the terminal back and says who holds it.
-  platform::DoorLockOutcome lock = platform::LockDoorWaiting(DoorFolders(), line.WaitSeconds);
-  if (int status = DoorLockExitStatus(lock); status != kExitDone) {
-    terminal->Shutdown();
-    std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
-    return status;
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;

@@ -284,6 +284,7 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
     why = "veldconf: cannot read the terminal's modes";
     return nullptr;
   }
+  if (options.BeforeTakingOver && !options.BeforeTakingOver()) return nullptr;
   auto console = std::make_unique<TerminalConsole>(std::move(profile), modes, size, utf8);
   console->Start();
   return console;
