@@ -60,6 +60,15 @@ TEST(Cp437Glyphs, WithoutUtf8LinesUseTheLineDrawingSetAndTheRestAscii) {
     EXPECT_EQ(set.LineDrawing[c.Code], c.LineDrawing) << "code " << int(c.Code);
   }
   platform::GlyphSet plain = platform::MakeGlyphs(false, "");
+  // The blocks of a button's shadow have no character here: blanks in their colour.
+  for (uint8_t block : {0xDB, 0xDC, 0xDD, 0xDE, 0xDF}) {
+    EXPECT_EQ(plain.Bytes[block], " ") << "code " << int(block);
+    EXPECT_TRUE(plain.Inverse[block]) << "code " << int(block);
+    EXPECT_FALSE(set.Inverse[block] && set.LineDrawing[block]) << "code " << int(block);
+  }
+  EXPECT_FALSE(platform::MakeGlyphs(false, "00").Inverse[0xDB])
+      << "the set's block, where it has one";
+  EXPECT_FALSE(platform::MakeGlyphs(true, "").Inverse[0xDC]) << "UTF-8 has the half block";
   EXPECT_EQ(plain.Bytes[0xC9], "+");
   EXPECT_EQ(plain.Bytes[0xCD], "=");
   EXPECT_EQ(plain.Bytes[0xB3], "|");

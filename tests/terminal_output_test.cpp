@@ -177,6 +177,15 @@ TEST_F(ScreenWriterTest, CursorShapesWhereTheTerminalSetsThem) {
   EXPECT_EQ(Update(0, 0, CursorLook::VeryVisible), "{SHOW}{BLOCK}");
 }
 
+TEST_F(ScreenWriterTest, BlocksWithoutAGlyphAreBlanksInTheirForegroundColour) {
+  // A selected button's shadow: half blocks black on the box's red.
+  Start(FakeCaps(), platform::MakeGlyphs(false, ""));
+  At(0, 0) = Cell{'Y', 0xE2};
+  At(1, 0) = Cell{0xDC, 0x40};
+  At(2, 0) = Cell{0xDF, 0x40};
+  EXPECT_EQ(Update(3, 0), "{A E2}Y{A 04}  {SHOW}");
+}
+
 TEST_F(ScreenWriterTest, LineDrawingSetIsEnteredAndLeft) {
   Start(FakeCaps(), platform::MakeGlyphs(false, "llqq"));
   At(0, 0) = Cell{0xC9, 0x07};

@@ -169,6 +169,10 @@ for term, lang, glyphs in CASES:
         check_menu(s, glyphs, case + ", after a resume")
         s.type(b"\x1b")
         if shown(s, "exit?"):
+            # The selected button's shadow is no text: blanks in its colour where the
+            # locale and the line-drawing set have no half blocks, never "YES#".
+            check(not any("#" in line for line in s.screen.display),
+                  "%s: the button's shadow shows as '#'" % case, s)
             s.type(b"Y")
         check(s.finish() == 0, "%s: Y in the exit box ends with 0" % case, s)
         check(b"$<" not in s.output, "%s: padding written as text" % case)

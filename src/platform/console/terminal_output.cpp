@@ -21,6 +21,13 @@ std::string CharsetGlyph(uint8_t code, const CharsetEncoder& charset) {
   return bytes;
 }
 
+// The full block and the half blocks, which neither the VT100 line-drawing set nor the
+// 8-bit sets of the West have (a terminal's "0" is the full block at best): as ASCII they
+// would be "#".
+bool IsBlock(uint8_t code) {
+  return code >= 0xDB && code <= 0xDF;
+}
+
 }  // namespace
 
 GlyphSet MakeGlyphs(bool utf8, const std::string& acsc, const CharsetEncoder& charset) {
@@ -39,11 +46,14 @@ GlyphSet MakeGlyphs(bool utf8, const std::string& acsc, const CharsetEncoder& ch
     set.Bytes[c] = CharsetGlyph(c, charset);
     if (!set.Bytes[c].empty()) continue;
     set.Bytes[c] = std::string(1, Cp437ToAscii(c));
+    set.Inverse[c] = IsBlock(c);
+    if (set.Inverse[c]) set.Bytes[c] = " ";
     char vt = Cp437ToLineDrawing(c);
     for (size_t i = 0; vt != 0 && i + 1 < acsc.size(); i += 2) {
       if (acsc[i] == vt) {
         set.Bytes[c] = std::string(1, acsc[i + 1]);
         set.LineDrawing[c] = true;
+        set.Inverse[c] = false;
         break;
       }
     }
@@ -85,6 +95,13 @@ void ScreenWriter::Clear(std::string& out) {
   at_row_ = at_col_ = 0;
 }
 
+uint8_t ScreenWriter::ShownAttr(const Cell& cell) const {
+  if (!glyphs_.Inverse[cell.Char]) return cell.Attr;
+  // A background keeps three bits, so a bright foreground shows as its dark colour there.
+  int fg = cell.Attr & 0x0F, bg = (cell.Attr >> 4) & 0x07;
+  return static_cast<uint8_t>((cell.Attr & 0x80) | ((fg & 0x07) << 4) | bg);
+}
+
 void ScreenWriter::SetAttribute(uint8_t attr, std::string& out) {
   if (attr_ == attr) return;
   const std::string* best = &caps_.SetAttr[attr];
@@ -120,10 +137,10 @@ std::string ScreenWriter::RightBy(int row, int count) const {
   std::string bytes;
   for (int i = 0; i < count; ++i) {
     const Shown& cell = shown_[static_cast<size_t>(row * kScreenColumns + at_col_ + i)];
-    if (!cell.Known || cell.Value.Attr != attr_ ||
+    if (!cell.Known || ShownAttr(cell.Value) != attr_ ||
         (uses_line_drawing_ &&
          static_cast<int>(glyphs_.LineDrawing[cell.Value.Char]) != line_drawing_) ||
-        caps_.Invisible[cell.Value.Attr]) {
+        caps_.Invisible[ShownAttr(cell.Value)]) {
       return "";
     }
     bytes += glyphs_.Bytes[cell.Value.Char];
@@ -165,7 +182,7 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
 
 int ScreenWriter::WriteRun(const Cell& cell, int col, int count, std::string& out) {
   const std::string& glyph =
-      caps_.Invisible[cell.Attr] ? glyphs_.Bytes[' '] : glyphs_.Bytes[cell.Char];
+      caps_.Invisible[ShownAttr(cell)] ? glyphs_.Bytes[' '] : glyphs_.Bytes[cell.Char];
   if (glyph == " " && count > 1 && caps_.Erase && caps_.BackColorErase && caps_.AnsiMoves) {
     // Blanks erased in the current background, then the cursor moved past them; a run to
     // the end of the row leaves the cursor where it is.
@@ -227,7 +244,7 @@ void ScreenWriter::Update(const Cell* cells, int col0, int row0, CursorLook look
         ++count;
       }
       MoveTo(row, col, out);
-      SetAttribute(line[col].Attr, out);
+      SetAttribute(ShownAttr(line[col]), out);
       SetCharset(glyphs_.LineDrawing[line[col].Char], out);
       at_col_ = WriteRun(line[col], col, count, out);
       for (int i = 0; i < count; ++i) shown[col + i] = Shown{line[col], true};

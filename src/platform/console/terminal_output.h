@@ -49,6 +49,10 @@ struct OutputCaps {
 struct GlyphSet {
   std::array<std::string, 256> Bytes;
   std::array<bool, 256> LineDrawing{};
+  // Shown as a blank in the cell's foreground colour (its colours swapped): the blocks
+  // where the terminal has none, so that a button's shadow stays a shadow and never
+  // reads as text ("YES#").
+  std::array<bool, 256> Inverse{};
 };
 
 // How the locale's character set writes a Unicode character: its bytes, or "" when the set
@@ -57,7 +61,8 @@ using CharsetEncoder = std::function<std::string(char32_t ch)>;
 
 // UTF-8 glyphs, or (utf8 false) the locale's own character where `charset` has it, the
 // line-drawing set where `acsc` (the terminal's table of VT100 character pairs) has the
-// character, and ASCII for the rest.
+// character, the blocks as blanks in their foreground colour (Inverse), and ASCII for the
+// rest.
 GlyphSet MakeGlyphs(bool utf8, const std::string& acsc, const CharsetEncoder& charset = nullptr);
 
 // The look of the cursor for a BIOS cursor shape.
@@ -89,6 +94,7 @@ class ScreenWriter {
   void MoveTo(int row, int col, std::string& out);
   std::string RightBy(int row, int count) const;  // rewrites cells: "" when it cannot
   void SetAttribute(uint8_t attr, std::string& out);
+  uint8_t ShownAttr(const Cell& cell) const;  // the attribute the cell is written in
   void SetCharset(bool line_drawing, std::string& out);
   // Writes `count` cells of `cell` from column `col`; the cursor's column afterwards.
   int WriteRun(const Cell& cell, int col, int count, std::string& out);
