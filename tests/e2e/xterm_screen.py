@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""The program in a real xterm on a virtual X display (Xvfb), driven with xdotool and looked
+at in screenshots (ImageMagick's import): with direct colour the menu bar, the selected
+button of the exit box and the hint of the Field Settings screen show in the PC's own RGB
+colours, and in 256 colours in the palette entries nearest them, whatever xterm's own
+sixteen are; and xterm's cursor, steady (cursorBlink false) before the program, is steady
+again after it, in the same place, not left blinking. The screenshots of a failing run stay
+in xterm_screens/ of the folder the test runs in.
+
+Usage: xterm_screen.py PROGRAM
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+program = os.path.realpath(sys.argv[1])
+TOOLS = ("Xvfb", "xterm", "xdotool", "import", "convert")
+missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+if missing:
+    print("skipped: not installed: " + ", ".join(missing))
+    sys.exit(77)
+
+work = tempfile.mkdtemp()
+door = os.path.join(work, "door")
+os.mkdir(door)
+shots = os.path.join(os.getcwd(), "xterm_screens")
+shutil.rmtree(shots, ignore_errors=True)
+os.makedirs(shots)
+failures = []
+processes = []
+
+# The PC's colours (a VGA's) and the 256-colour palette's entries nearest them.
+LIGHT_GREY, WHITE, BLUE = (170, 170, 170), (255, 255, 255), (0, 0, 170)
+GREEN, YELLOW, LIGHT_CYAN = (0, 170, 0), (255, 255, 85), (85, 255, 255)
+NEAREST_256 = {LIGHT_GREY: (168, 168, 168), WHITE: (255, 255, 255), BLUE: (0, 0, 175),
+               GREEN: (0, 175, 0), YELLOW: (255, 255, 95), LIGHT_CYAN: (95, 255, 255)}
+
+
+def end(code):
+    for proc in reversed(processes):
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    if code == 0:
+        shutil.rmtree(shots, ignore_errors=True)
+    shutil.rmtree(work, ignore_errors=True)
+    sys.exit(code)
+
+
+def check(ok, what):
+    """Notes a failure and goes on, so that one run shows every case that fails."""
+    if not ok:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def start_display():
+    """A virtual display of its own, its number chosen by Xvfb; None where it cannot start."""
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+                             "-nolisten", "tcp"], pass_fds=[write_end],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    processes.append(proc)
+    os.close(write_end)
+    number = b""
+    end_at = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < end_at:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return ":" + number.decode().strip() if number.strip() else None
+
+
+display = start_display()
+if display is None:
+    print("skipped: Xvfb cannot start here")
+    end(77)
+env = dict(os.environ, DISPLAY=display)
+
+
+def x(*argv):
+    return subprocess.run(list(argv), env=env, capture_output=True, text=True).stdout
+
+
+# The shell in the xterm runs the program once for each file go.N that appears, with the
+# environment of settings.N, and notes each exit code in code.N.
+script = os.path.join(work, "run.sh")
+with open(script, "w") as f:
+    f.write("""cd '%(door)s'
+for n in 1 2; do
+  while [ ! -e '%(work)s/go.'$n ]; do sleep 0.05; done
+  env $(cat '%(work)s/settings.'$n) LANG=C.UTF-8 LC_ALL=C.UTF-8 '%(program)s'
+  echo $? > '%(work)s/code.'$n
+done
+sleep 600
+""" % {"door": door, "work": work, "program": program})
+font = ["-fa", "DejaVu Sans Mono:antialias=false", "-fs", "9"]
+if "DejaVu" not in x("fc-match", "DejaVu Sans Mono"):
+    font = ["-fn", "fixed"]
+xterm = subprocess.Popen(
+    ["xterm", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb",
+     "-xrm", "XTerm*cursorBlink: false", "-xrm", "XTerm*allowWindowOps: false"] + font +
+    ["-e", "sh", script], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+processes.append(xterm)
+
+window = None
+for _ in range(200):
+    found = x("xdotool", "search", "--pid", str(xterm.pid)).split()
+    if found:
+        window = found[-1]
+        break
+    time.sleep(0.05)
+if window is None:
+    print("FAIL: xterm never showed a window", file=sys.stderr)
+    end(1)
+x("xdotool", "windowfocus", "--sync", window)
+geometry = x("xdotool", "getwindowgeometry", window)
+size = geometry.split("Geometry:")[1].split()[0].split("x")
+cell_w, cell_h = int(size[0]) // 80, int(size[1]) // 25
+stages = []
+
+
+def screenshot(name):
+    """The screen now, as (width, height, RGB bytes); the last one of each name is kept as
+    NN-name.png, numbered in the order the names came."""
+    if name not in stages:
+        stages.append(name)
+    png = os.path.join(shots, "%02d-%s.png" % (stages.index(name) + 1, name))
+    x("import", "-window", "root", png)
+    rgb = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True).stdout
+    return (800, 600, rgb)
+
+
+def cell_colours(shot, col, row):
+    """The colours of the pixels of a cell (counted from 1), each with its count."""
+    width, _, rgb = shot
+    counts = {}
+    for y in range((row - 1) * cell_h, row * cell_h):
+        for xx in range((col - 1) * cell_w, col * cell_w):
+            at = 3 * (y * width + xx)
+            pixel = tuple(rgb[at:at + 3])
+            counts[pixel] = counts.get(pixel, 0) + 1
+    return counts
+
+
+def cells_show(shot, row, cols, fg, bg):
+    """Every cell of `cols` on `row` has the background `bg` as its most frequent colour,
+    and the text in them shows `fg`; else what they show instead."""
+    seen_fg = False
+    for col in cols:
+        counts = cell_colours(shot, col, row)
+        most = max(counts, key=counts.get)
+        if most != bg:
+            return "cell %d,%d has the background %s, not %s" % (col, row, most, bg)
+        seen_fg = seen_fg or fg in counts
+    return None if seen_fg else "no pixel of the text colour %s on row %d" % (fg, row)
+
+
+def wait_for(name, holds, seconds=20):
+    """Takes screenshots until holds(shot) is None (a problem's text otherwise)."""
+    end_at = time.monotonic() + seconds
+    while True:
+        shot = screenshot(name)
+        problem = holds(shot)
+        if problem is None or time.monotonic() > end_at:
+            return problem
+        time.sleep(0.2)
+
+
+def key(*names):
+    x("xdotool", "windowfocus", "--sync", window)
+    x("xdotool", "key", "--delay", "80", *names)
+
+
+def cursor_shots(name):
+    """Cell 1,1 (where the cursor stands on the empty screen) in six screenshots over two
+    seconds, longer than one blink of xterm's (0.6 s on, 0.3 s off)."""
+    looks = []
+    for i in range(6):
+        looks.append(cell_colours(screenshot("%s-%d" % (name, i)), 1, 1))
+        time.sleep(0.35)
+    return looks
+
+
+def run(n, settings, colours):
+    """Run n of the program: its screens' colours, then the exit."""
+    with open(os.path.join(work, "settings.%d" % n), "w") as f:
+        f.write(settings)
+    open(os.path.join(work, "go.%d" % n), "w").close()
+    what = "run %d (%s)" % (n, settings)
+    c = lambda rgb: colours.get(rgb, rgb)  # noqa: E731
+    # The menu bar on item 1: white on light grey.
+    problem = wait_for("menu-%d" % n, lambda s: cells_show(s, 8, range(19, 35), c(WHITE),
+                                                            c(LIGHT_GREY)))
+    check(problem is None, "%s: the menu bar: %s" % (what, problem))
+    check(cells_show(screenshot("menu-%d" % n), 9, range(19, 36), c(WHITE), c(BLUE)) is None,
+          "%s: menu item 2 is not white on blue" % what)
+    key("Escape")
+    # The exit box's selected button, YES: yellow on green.
+    problem = wait_for("exit-box-%d" % n, lambda s: button(s, c(YELLOW), c(GREEN)), 5)
+    check(problem is None, "%s: the selected button: %s" % (what, problem))
+    key("n", "1")
+    # The hint of the first field under the form: light cyan on blue.
+    problem = wait_for("field-settings-%d" % n, lambda s: cells_show(
+        s, 20, range(15, 19), c(LIGHT_CYAN), c(BLUE)), 10)
+    check(problem is None, "%s: the hint: %s" % (what, problem))
+    key("Escape")
+    time.sleep(0.5)
+    key("n")
+    time.sleep(0.5)
+    key("Escape")
+    time.sleep(0.5)
+    key("y")
+    code_file = os.path.join(work, "code.%d" % n)
+    end_at = time.monotonic() + 10
+    while not os.path.exists(code_file) and time.monotonic() < end_at:
+        time.sleep(0.1)
+    time.sleep(0.2)
+    code = open(code_file).read().strip() if os.path.exists(code_file) else "none"
+    check(code == "0", "%s: exit code %s after Y in the exit box" % (what, code))
+
+
+def button(shot, fg, bg):
+    """The selected button of the exit box, found on rows 18-24 by its background."""
+    for row in range(18, 25):
+        cols = [col for col in range(20, 61)
+                if max(cell_colours(shot, col, row).items(), key=lambda i: i[1])[0] == bg]
+        if len(cols) >= 3:
+            return cells_show(shot, row, cols, fg, bg)
+    return "no cell with the background %s in the box" % (bg,)
+
+
+before = cursor_shots("cursor-before")
+check(all(look == before[0] for look in before), "the cursor blinks before the program runs")
+check(len(before[0]) > 1 or max(before[0]) != (255, 255, 255),
+      "no cursor to be seen on the empty screen")
+run(1, "TERM=xterm-256color VELDCONF_COLORS=direct", {})
+after = cursor_shots("cursor-after")
+check(all(look == after[0] for look in after),
+      "the cursor blinks after the program, steady before it")
+check(after[0] == before[0], "the cursor after the program is not the one before it")
+run(2, "TERM=xterm-256color", NEAREST_256)
+
+if failures:
+    print("%d checks failed; the screenshots are in %s" % (len(failures), shots), file=sys.stderr)
+    end(1)
+print("ok")
+end(0)
