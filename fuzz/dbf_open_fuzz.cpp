@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a table and reads it through: USE, SKIP to the end, GoTop,
-// REPLACE, APPEND, close. Errors are raised both ways, returning and fatal (the fatal end
-// of the program is caught), and neither may crash, hang or leak.
+// REPLACE, APPEND, close; then for what can still be read (UseReadable). Errors are raised both
+// ways, returning and fatal (the fatal end of the program is caught), and neither may crash, hang
+// or leak.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -68,10 +69,28 @@ void ReadThrough(const RecordBuffer& buffer, int size) {
   USE("");
 }
 
+// What can still be read of the table, with every other field of the buffer left out: the
+// columns of those are skipped, and the table, opened for reading alone, refuses a write.
+void ReadWhatCan(const RecordBuffer& buffer) {
+  RecordBuffer some{buffer.Deleted, {}};
+  for (size_t i = 0; i < buffer.Fields.size(); i += 2) some.Fields.push_back(buffer.Fields[i]);
+  UseReadable(TablePath(), some);
+  for (uint32_t steps = 0; TableOpen() && !AtEof() && steps <= RecordCount(); ++steps) SKIP(1);
+  if (!TableOpen()) return;
+  GoTop();
+  if (!AtEof()) REPLACE();
+  USE("");
+}
+
+void WriteTable(const std::string& bytes) {
+  std::ofstream out(TablePath(), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string table = TablePath();
+  TablePath();  // its directory, and the error reporter started, before the first input
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   TableHeader header;
@@ -81,14 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int fittingSize = RuleSize(header.Fields);
 
   for (bool fatal : {false, true}) {
-    {
-      std::ofstream out(table, std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
     Errors().ErrorsFatal = fatal;
+    WriteTable(bytes);
     try {
       // A table that declares no sound header is still offered, with a small buffer.
       ReadThrough(fitting.buffer, sound ? fittingSize : 1 + (fatal ? 4 : 0));
+    } catch (const ProgramExit&) {
+    }
+    ResetTables();
+    WriteTable(bytes);
+    try {
+      ReadWhatCan(fitting.buffer);
     } catch (const ProgramExit&) {
     }
     ResetTables();
