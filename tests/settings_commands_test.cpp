@@ -593,6 +593,26 @@ TEST_F(SettingsCommands, ShowPrintsWhatCanStillBeReadOfATableOfAnotherShape) {
   EXPECT_EQ(ReadBytes("CTL/_GSET.BAD"), misShaped);
 }
 
+// A table that alone is read-only in a CTL\ its user may write: root runs set in a door of
+// nobody's, as nobody, and the remedy names the table, not the directory.
+TEST_F(SettingsCommands, AReadOnlyTableInAWritableCtlIsNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a door of nobody's and root are needed: run as root";
+  MakeDoor();
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(lchown(".", kNobody, kNobody), 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+    ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+  ASSERT_EQ(chmod("CTL/_GSET.DBF", 0444), 0);
+  const std::string before = BothTables();
+  ProgramRun run = RunVeldconf({"set", "priv=5"});
+  EXPECT_EQ(run.Code, 5);
+  EXPECT_EQ(run.Err,
+            "Program halted.\nError #   5 (File access denied)\n"
+            "Error writing CTL\\_GSET.DBF [REPLACE]\n"
+            "The table CTL\\_GSET.DBF cannot be written: the settings cannot be saved in it.\n");
+  EXPECT_EQ(BothTables(), before);
+}
+
 TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
   MakeDoor();
   const std::string before = BothTables();
