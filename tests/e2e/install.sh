@@ -17,8 +17,12 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --ins
 cmp -s "$work/prefix/share/veldconf/_VELDCON.HLP" "$source_tree/data/_VELDCON.HLP" ||
   fail "share/veldconf/_VELDCON.HLP is not the shipped help file"
 ls "$work/prefix/share/man/man1/" | grep -qx 'veldconf.1\(.gz\)\?' || fail "no manual page"
-"$work/prefix/bin/veldconf" --version </dev/null | grep -q '^veldconf ' || fail "--version"
-"$work/prefix/bin/veldconf" --help </dev/null | grep -qF "$work/prefix/share/veldconf/_VELDCON.HLP" ||
+# The outputs are taken whole before they are searched: grep -q stops reading at its match,
+# and the program, still writing, would end by SIGPIPE, which pipefail takes for a failure.
+version=$("$work/prefix/bin/veldconf" --version </dev/null) || fail "--version: exit code $?"
+grep -q '^veldconf ' <<<"$version" || fail "--version"
+help=$("$work/prefix/bin/veldconf" --help </dev/null) || fail "--help: exit code $?"
+grep -qF "$work/prefix/share/veldconf/_VELDCON.HLP" <<<"$help" ||
   fail "--help does not name the installed help file"
 
 # A first run with the program at $1, in the new door directory $2: F1 on the first field of
