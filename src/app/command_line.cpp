@@ -17,14 +17,15 @@ namespace {
 const char* const kShortUsage =
     "Usage: veldconf [-C DIR] [--mouse | --no-mouse] [--wait[=SECONDS]]\n"
     "       veldconf [-C DIR] show [--json] | get KEY | check\n"
-    "       veldconf [-C DIR] set [-v] [-n] [--exit-code] [--wait[=SECONDS]] KEY=VALUE...\n"
+    "       veldconf [-C DIR] set [-vn] [--exit-code] [--wait[=SECONDS]] KEY=VALUE...\n"
     "       veldconf [-C DIR] set [OPTION]... --from FILE | --check --from FILE\n"
     "       veldconf --help | --version | COMMAND --help\n";
 
 const char* const kUsageBody =
     "\n"
-    "VELDCONF sets up the VELDMARK registration door for TBBS. Run it without arguments\n"
-    "in the door's directory, in a terminal of at least 80 columns and 24 rows.\n"
+    "VELDCONF sets up the VELDMARK registration door for TBBS. Run it without\n"
+    "arguments in the door's directory, in a terminal of at least 80 columns and 24\n"
+    "rows.\n"
     "\n"
     "Options:\n"
     "  -C DIR         act on the door in DIR, as if started there (several: each\n"
