@@ -83,6 +83,13 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
        "",
        true,
        false},
+      // A path between quotes as it is typed, its backslashes as they are.
+      {{"set", "-v", "ulogpath=d:\\logs"},
+       kExitDone,
+       "veldconf: CTL/_GSET.DBF: ulogpath \"C:\\TBBS\\\" -> \"D:\\LOGS\\\"\n",
+       "",
+       true,
+       false},
       {{"set", "--exit-code", "priv=7"}, kExitChanged, "", "", true, false},
       {{"set", "--verbose", "--exit-code", "k.text=Phone:", "priv=7"},
        kExitChanged,

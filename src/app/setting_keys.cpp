@@ -189,7 +189,8 @@ std::string ShownValue(const SettingKey& key) {
 
 std::string QuotedValue(const std::string& shown, const SettingKey& key) {
   AppState unbound;
-  return RuleOf(key, unbound).Type == FieldType::String ? JsonString(shown) : shown;
+  // As typed, backslashes of a DOS path too: the quotes only mark where the value ends.
+  return RuleOf(key, unbound).Type == FieldType::String ? "\"" + shown + "\"" : shown;
 }
 
 std::string JsonValue(const SettingKey& key) {

@@ -43,7 +43,8 @@ void ApplyValue(const SettingKey& key, const std::string& typed);
 // trailing blanks, a number in decimal, a switch as Y or N.
 std::string ShownValue(const SettingKey& key);
 // `shown`, a value of the setting as ShownValue gives it, for a line that says what changed:
-// a path or label in double quotes (as in JSON), so that its blanks show; others as they are.
+// a path or label between double quotes, as it is, so that its blanks show; others as they
+// are.
 std::string QuotedValue(const std::string& shown, const SettingKey& key);
 // The same value in JSON: a string, a number, or true or false.
 std::string JsonValue(const SettingKey& key);
