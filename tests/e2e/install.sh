@@ -17,6 +17,8 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --ins
 cmp -s "$work/prefix/share/veldconf/_VELDCON.HLP" "$source_tree/data/_VELDCON.HLP" ||
   fail "share/veldconf/_VELDCON.HLP is not the shipped help file"
 ls "$work/prefix/share/man/man1/" | grep -qx 'veldconf.1\(.gz\)\?' || fail "no manual page"
+cmp -s "$work/prefix/share/bash-completion/completions/veldconf" \
+  "$source_tree/data/bash-completion/veldconf" || fail "no bash completion"
 # The outputs are taken whole before they are searched: grep -q stops reading at its match,
 # and the program, still writing, would end by SIGPIPE, which pipefail takes for a failure.
 version=$("$work/prefix/bin/veldconf" --version </dev/null) || fail "--version: exit code $?"
