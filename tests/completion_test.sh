@@ -31,9 +31,18 @@ completed() {
   for reply in "${COMPREPLY[@]}"; do printf '%s\n' "${line:0:at}$reply"; done | sort
 }
 
-# The options a text names: -x and --word, not the dash inside a word or a range (1-3).
+# The options a usage text names: those of its usage lines ("Usage: veldconf [-C DIR] set
+# [OPTION]... [--] KEY=VALUE...", "  veldconf show [--json]") and the first column of its
+# option table ("  -v, --verbose     a line..."), not those its prose mentions.
 options_in() {
-  grep -oE '(^|[^A-Za-z0-9_-])--?[A-Za-z][A-Za-z-]*' <<<"$1" | sed -E 's/^[^-]*//' | sort -u
+  local line
+  while IFS= read -r line; do
+    if [[ $line =~ ^(Usage:|\ +veldconf\ ) ]]; then
+      printf '%s\n' "$line"
+    elif [[ $line =~ ^\ +-([^ ]| [^ ])* ]]; then
+      printf '%s\n' "${BASH_REMATCH[0]}"
+    fi
+  done <<<"$1" | tr '[],|=()' ' ' | tr -s ' ' '\n' | grep -xE -- '--?[A-Za-z][A-Za-z-]*|--' | sort -u
 }
 
 # The option words the completion offers after LINE.
