@@ -33,7 +33,8 @@ completed() {
 
 # The options a usage text names: those of its usage lines ("Usage: veldconf [-C DIR] set
 # [OPTION]... [--] KEY=VALUE...", "  veldconf show [--json]") and the first column of its
-# option table ("  -v, --verbose     a line..."), not those its prose mentions.
+# option table ("  -v, --verbose     a line..."), not those its prose mentions; short
+# options written together ([-vn]) are -v and -n.
 options_in() {
   local line
   while IFS= read -r line; do
@@ -42,7 +43,8 @@ options_in() {
     elif [[ $line =~ ^\ +-([^ ]| [^ ])* ]]; then
       printf '%s\n' "${BASH_REMATCH[0]}"
     fi
-  done <<<"$1" | tr '[],|=()' ' ' | tr -s ' ' '\n' | grep -xE -- '--?[A-Za-z][A-Za-z-]*|--' | sort -u
+  done <<<"$1" | tr '[],|=()' ' ' | tr -s ' ' '\n' | grep -xE -- '--?[A-Za-z][A-Za-z-]*|--' |
+    sed -E '/^-[A-Za-z]{2,}$/{s/^-//; s/(.)/-\1\n/g; s/\n$//}' | sort -u
 }
 
 # The option words the completion offers after LINE.
