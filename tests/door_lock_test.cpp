@@ -169,6 +169,14 @@ TEST_F(DoorLockTest, AHolderThatIsKilledLeavesTheDoorFree) {
   EXPECT_EQ(ReadBytes(platform::kDoorLockFile), std::to_string(getpid()) + "\n");
 }
 
+// The id is written over the last holder's: a longer text there (a larger id, or more than
+// an id) leaves no tail behind the new one.
+TEST_F(DoorLockTest, TheNewHoldersIdReplacesALongerTextWhole) {
+  WriteBytes(platform::kDoorLockFile, std::to_string(EndedProcess()) + "999999999\nleft over\n");
+  ASSERT_EQ(platform::LockDoor().Result, DoorLockResult::Taken);
+  EXPECT_EQ(ReadBytes(platform::kDoorLockFile), std::to_string(getpid()) + "\n");
+}
+
 TEST_F(DoorLockTest, AProcessIdOfAnEarlierHolderIsNotNamed) {
   // The holder may not write its own id (a lock file it may only read): the file still
   // names a copy that has ended.

@@ -68,9 +68,13 @@ int OpenDoorLock(int& error) {
 void WriteHolder(int fd) {
   std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
   // Best effort: a lock file the holder may not write still locks. Only a file of the
-  // door's own is ever cut (OpenLockFile): never a second name of another file.
-  if (ftruncate(fd, 0) == 0) {
-    ssize_t ignored = pwrite(fd, text.data(), text.size(), 0);
+  // door's own is ever cut (OpenLockFile): never a second name of another file. The id is
+  // written over the old one first and the file then cut to its length: cutting to zero
+  // first would free the block the last holder wrote and make ext4 flush the file on close,
+  // a quarter of a millisecond of every start. A reader in between sees the new id first
+  // and strtol stops at its newline.
+  if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+    int ignored = ftruncate(fd, static_cast<off_t>(text.size()));
     (void)ignored;
   }
 }
