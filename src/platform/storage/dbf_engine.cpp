@@ -14,6 +14,7 @@
 #include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
 #include "platform/storage/table_columns.h"
+#include "platform/storage/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -321,22 +322,20 @@ enum class Binding {
 bool OpenTable(const std::string& name, RecordBuffer& buffer, int size, Binding binding) {
   std::string path = TablePath(name);
   bool scratch = Building(name) && state.Build;
-  int fd = OpenTableFile(path, scratch);
-  if (fd < 0) {
+  UniqueFd fd(OpenTableFile(path, scratch));
+  if (!fd.Valid()) {
     RaiseInTable(DosOpenErrorFor(errno, path, kFileNotFound),
                  "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   struct stat st;
-  if (Files().FileStat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Files().Close(fd);
+  if (Files().FileStat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     RaiseInTable(kFileAccessDenied, "Failure to open " + name + " [OpenDbf]");
     return false;
   }
   std::string start(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxHeaderLength), '\0');
-  ssize_t n = ReadAt(fd, start.data(), start.size(), 0);
+  ssize_t n = ReadAt(fd.Get(), start.data(), start.size(), 0);
   if (n < 0) {
-    Files().Close(fd);
     RaiseInTable(DosErrorFor(static_cast<int>(-n), kDiskReadError),
                  "Error reading " + name + " [USE]");
     return false;
@@ -345,17 +344,15 @@ bool OpenTable(const std::string& name, RecordBuffer& buffer, int size, Binding 
   TableHeader header;
   TableFault fault = ParseHeader(start, static_cast<uint64_t>(st.st_size), header);
   if (fault != TableFault::None) {
-    Files().Close(fd);
     RaiseTableFault(fault, name);
     return false;
   }
   if (binding == Binding::Readable) {
     state.ReadColumns = BindReadableColumns(buffer, header.Fields);
   } else if (!FitsBuffer(name, header, buffer, size)) {
-    Files().Close(fd);
     return false;
   }
-  state.Fd = fd;
+  state.Fd = fd.Release();
   state.ReadOnly = !scratch;
   // What UseReadable opened may be of another shape: writing it would break it up.
   state.NeverWritten = binding == Binding::Readable;

@@ -13,6 +13,7 @@
 #include "platform/storage/dos_names.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
+#include "platform/storage/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -34,21 +35,6 @@ constexpr ErrnoToDos kDosErrors[] = {
     {ETXTBSY, kFileSharingViolation}, {ENOSPC, kDiskWriteError},
     {EDQUOT, kDiskWriteError},        {EFBIG, kDiskWriteError},
     {kShortWrite, kDiskWriteError},   {kNotTheLoadedFile, kFileAccessDenied},
-};
-
-// Closes a descriptor on every way out, a fatal raise included.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) Files().Close(fd_);
-  }
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 std::string ParentOf(const std::string& hostPath) {
@@ -136,7 +122,7 @@ namespace {
 // `reading` tells which side failed.
 int CopyHostFile(const std::string& from, const std::string& to, bool& reading) {
   reading = true;
-  Descriptor in(Files().Open(from, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  UniqueFd in(Files().Open(from, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st;
   if (in.Get() < 0 || Files().FileStat(in.Get(), &st) != 0) return errno;
   if (!S_ISREG(st.st_mode)) return EACCES;  // only a file is copied, never a FIFO or device
