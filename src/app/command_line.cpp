@@ -4,12 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "app/command_output.h"
 #include "app/exit_statuses.h"
-#include "app/settings_commands.h"
+#include "app/settings_usage.h"
+#include "app/wait_option.h"
 #include "platform/storage/dos_files.h"
 
 namespace {
@@ -132,33 +133,6 @@ void ReadScreenOptions(int argc, const char* const* argv, int first, CommandLine
 }
 
 }  // namespace
-
-int FinishOutput() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
-  int err = errno;
-  std::fprintf(stderr, "veldconf: write error: %s\n", err != 0 ? std::strerror(err) : "failed");
-  return kExitOutputFailed;
-}
-
-bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wrong) {
-  if (argument == "--wait") {
-    seconds = kWaitForever;
-    return true;
-  }
-  if (!argument.starts_with("--wait=")) return false;
-  constexpr long kLongestWait = 24 * 60 * 60;
-  std::string number = argument.substr(7);
-  bool digits = !number.empty() && number.size() <= 6 &&
-                number.find_first_not_of("0123456789") == std::string::npos;
-  long value = digits ? std::strtol(number.c_str(), nullptr, 10) : 0;
-  if (!digits || value > kLongestWait) {
-    wrong = "--wait takes a whole number of seconds up to " + std::to_string(kLongestWait) +
-            ", not '" + number + "'";
-    return true;
-  }
-  seconds = static_cast<int>(value);
-  return true;
-}
 
 int EnterDirectories(const std::vector<std::string>& directories) {
   for (const std::string& directory : directories) {

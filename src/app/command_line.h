@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/wait_option.h"
+
 struct CommandLine {
   enum class Action {
     Start,     // run the screens
@@ -26,18 +28,10 @@ struct CommandLine {
   std::vector<std::string> Words;  // Settings: "set", "priv=20", ...
 };
 
-// WaitSeconds of a --wait without a number: until the door is free.
-inline constexpr int kWaitForever = -1;
-
 // Reads the arguments. The -C options come first; then a settings command takes everything
 // after it as its own. Otherwise the first of --help and --version wins over everything
 // after it. "--" ends the options: after it only a settings command may follow.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
-
-// Reads "--wait" or "--wait=SECONDS" (a whole number of seconds up to a day) into
-// `seconds`. False when `argument` is no --wait; `wrong` is then set when it is one with a
-// number that is not taken.
-bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wrong);
 
 // Enters the directories of -C in order, as `git -C` does. Returns 0, or after a message on
 // standard error the exit status of a directory that cannot be entered: the DOS error number
@@ -50,7 +44,3 @@ int EnterDirectories(const std::vector<std::string>& directories);
 // the shipped help texts, or "". Returns the exit status: 0, kExitUsage for a refusal,
 // kExitOutputFailed when the answer could not be written (a full disk, a closed pipe).
 int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp);
-
-// 0 when everything written to standard output reached it; else says why on standard
-// error and returns kExitOutputFailed, as the GNU tools fail `--version > /dev/full`.
-int FinishOutput();

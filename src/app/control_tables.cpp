@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/field_settings.h"
+#include "app/questionnaire_rows.h"
 #include "app/shipped_help.h"
 #include "menu/dir_utils.h"
 #include "menu/field_defs.h"

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kVerTable = "CTL\\_VER.DBF";
-inline constexpr const char* kGsetTable = "CTL\\_GSET.DBF";
-inline constexpr const char* kFsetTable = "CTL\\_FSET.DBF";
-inline constexpr const char* kHelpDir = "HELP\\";
-inline constexpr const char* kHelpFile = "HELP\\_VELDCON.HLP";
-inline constexpr const char* kCtlDir = "CTL\\";
+#include "app/door_files.h"
 
 // HELP\ and CTL\ as host paths, for the door lock: another door may share either through a
 // link, and its copy must then be kept out as a second copy of this door is.

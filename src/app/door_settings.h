@@ -5,14 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/setting_keys.h"
-
-// One accepted setting of a settings command, to be saved.
-struct SettingChange {
-  const SettingKey* Key;
-  std::string Typed;  // what AcceptValue took, to be typed into the field
-  std::string Where;  // where it was given, to go in front of a message: "door.cfg:3: " or ""
-};
+#include "app/setting_change.h"
 
 // The first control table of `tables` whose name nothing in the directory has; nullptr
 // when each is there (as a file or as anything else, which opening it then refuses).

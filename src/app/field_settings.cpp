@@ -3,7 +3,8 @@
 #include "app/app_state.h"
 #include "app/ask_save.h"
 #include "app/control_records.h"
-#include "app/control_tables.h"
+#include "app/door_files.h"
+#include "app/questionnaire_rows.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "forms/read_gets.h"
@@ -38,10 +39,6 @@ FieldRule RowRule(int i, const char* part, int col, GetValue value, FieldType ty
 
 int FieldScreenRow(int i) {
   return 5 + i + (i > 5 ? 1 : 0) + (i > 9 ? 1 : 0);
-}
-
-bool IsLengthRow(int i) {
-  return i >= 6 && i <= 10;
 }
 
 void DrawFieldSamples() {

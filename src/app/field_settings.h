@@ -19,8 +19,6 @@ void FieldHint();
 
 // Screen row of questionnaire row i (1 to 11): groups A-E, F-I and J-K.
 int FieldScreenRow(int i);
-// Rows whose requirement is a minimum length rather than yes or no.
-bool IsLengthRow(int i);
 
 // The 33 fields of the form, three per questionnaire row A to K, bound to app's FieldRows
 // and RequiredYes, in form order: "A.TEXT", "A.ACTIVE", "A.REQUIRED", "B.TEXT", and so

@@ -5,7 +5,7 @@
 #include "app/app_state.h"
 #include "app/ask_save.h"
 #include "app/control_records.h"
-#include "app/control_tables.h"
+#include "app/door_files.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
 #include "forms/read_gets.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/control_tables.h"
+#include "app/door_files.h"
 #include "errors/error_texts.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"

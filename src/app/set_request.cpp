@@ -1,6 +1,6 @@
 #include "app/set_request.h"
 
-#include "app/command_line.h"
+#include "app/wait_option.h"
 
 namespace {
 

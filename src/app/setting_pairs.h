@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/door_settings.h"
+#include "app/setting_change.h"
 
 // What the pairs asked for: every accepted change in the order given, and one message per
 // refusal ("priv: 300 is outside 0-255"), each naming the key, the value and the rule.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/command_line.h"
+#include "app/command_output.h"
 #include "app/control_tables.h"
 #include "app/door_settings.h"
 #include "app/exit_statuses.h"
@@ -15,6 +15,7 @@
 #include "app/set_request.h"
 #include "app/setting_keys.h"
 #include "app/setting_pairs.h"
+#include "app/settings_usage.h"
 #include "app/startup.h"
 #include "errors/error_texts.h"
 #include "platform/console/console.h"
@@ -24,77 +25,11 @@
 #include "platform/storage/dos_files.h"
 #include "platform/storage/tables_lock.h"
 
-const char* const kSettingsCommandsUsage =
-    "\n"
-    "Without a terminal, in the door's directory (or the one -C names):\n"
-    "  veldconf show [--json]     print every setting as key=value lines, in screen\n"
-    "                             order (or as one JSON object)\n"
-    "  veldconf get KEY           print the value of one setting\n"
-    "  veldconf set KEY=VALUE...  check every pair as the screens check it, then save\n"
-    "                             them all as the screens save; if one is refused,\n"
-    "                             none is saved; values held already are not written\n"
-    "  veldconf set --from FILE   the same with the key=value lines of FILE (- for\n"
-    "                             standard input), as show prints them\n"
-    "  veldconf check             open the tables as the screens do, changing nothing\n"
-    "set's options: -v (--verbose) a line on stderr per setting changed; -n\n"
-    "(--dry-run) print the changes, write nothing; --exit-code end with 80 when\n"
-    "something changed; --check check the values alone, without a door;\n"
-    "--wait[=SECONDS] wait for the door.\n"
-    "Keys, in any case: ulogpath, priv (0-255), afield (0-4), aflag (0-8); for the\n"
-    "questionnaire rows A to K a.text (up to 11 characters), a.active (Y/N) and\n"
-    "a.required (Y/N, or a minimum length 0-24 for rows F to I and 0-25 for J).\n"
-    "set first creates missing tables as the first run does; show, get and check\n"
-    "create nothing. 'veldconf COMMAND --help' tells more of one. For example:\n"
-    "  veldconf set priv=20 aflag=3 j.required=5\n";
-
 namespace {
 
 using Arguments = std::vector<std::string>;
 // A command's work once the services run; what it returns on stdout goes in `out`.
 using Command = std::function<int(std::string& out)>;
-
-constexpr const char* kShowUsage =
-    "Usage: veldconf [-C DIR] show [--json]\n"
-    "Prints every setting of the door as a key=value line, in the order of the\n"
-    "screens, as set --from takes them back; with --json one JSON object of the same\n"
-    "keys, numbers as numbers and switches as true or false. Nothing is created or\n"
-    "changed.\n";
-
-constexpr const char* kGetUsage =
-    "Usage: veldconf [-C DIR] get [--] KEY\n"
-    "Prints the value of one setting, as show prints it. Nothing is created or\n"
-    "changed.\n";
-
-constexpr const char* kSetUsage =
-    "Usage: veldconf [-C DIR] set [OPTION]... [--] KEY=VALUE...\n"
-    "       veldconf [-C DIR] set [OPTION]... --from FILE [KEY=VALUE]...\n"
-    "Checks every pair as the screens check the field, then every field of each\n"
-    "table to be written as YES on its screen does, then saves them all; if one is\n"
-    "refused, nothing is saved. A table whose values are all held already is not\n"
-    "written. A key given twice takes the later value, and a line says so. A\n"
-    "requirement for a row that is not shown (x.required other than N or 0 with\n"
-    "x.active=N) is refused. Missing tables are first created as the first run does.\n"
-    "  --from FILE       the key=value lines of FILE (- for standard input), as show\n"
-    "                    prints them, in UTF-8; blank lines and # comments are passed\n"
-    "                    over\n"
-    "  -v, --verbose     a line on stderr for each setting changed:\n"
-    "                    veldconf: CTL/_GSET.DBF: priv 0 -> 5\n"
-    "  -n, --dry-run     check everything and print those lines on stdout, writing\n"
-    "                    nothing (the door is read as show reads it, without its\n"
-    "                    lock)\n"
-    "  --exit-code       end with 80 when something was changed (with -n: would be),\n"
-    "                    0 when every value was held already\n"
-    "  --check           check the values against the rules alone, without a door\n"
-    "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
-    "                    SECONDS) instead of ending with 33 at once\n"
-    "  --                end of the options: every argument after it is a pair\n";
-
-constexpr const char* kCheckUsage =
-    "Usage: veldconf [-C DIR] check\n"
-    "Opens the three tables as the screens would and changes nothing: ends with 0\n"
-    "when they are sound, else prints the report the screens would show and ends\n"
-    "with the error number; values the tables hold that the screens would refuse are\n"
-    "named, with 65.\n";
 
 // Where the shipped help texts are, for a set that makes the door as the first run does.
 std::string& TheShippedHelp() {
@@ -359,14 +294,13 @@ int Check(const Arguments& args) {
 struct NamedCommand {
   std::string_view Name;
   int (*Run)(const Arguments& args);
-  const char* Usage;
 };
 
 const NamedCommand kCommands[] = {
-    {"show", &Show, kShowUsage},
-    {"get", &Get, kGetUsage},
-    {"set", &Set, kSetUsage},
-    {"check", &Check, kCheckUsage},
+    {"show", &Show},
+    {"get", &Get},
+    {"set", &Set},
+    {"check", &Check},
 };
 
 const NamedCommand* CommandNamed(std::string_view word) {
@@ -377,17 +311,13 @@ const NamedCommand* CommandNamed(std::string_view word) {
 
 }  // namespace
 
-bool IsSettingsCommand(const char* word) {
-  return word != nullptr && CommandNamed(word) != nullptr;
-}
-
 int RunSettingsCommand(const std::vector<std::string>& words, const std::string& shippedHelp) {
   const NamedCommand* command = words.empty() ? nullptr : CommandNamed(words[0]);
   if (command == nullptr) return UsageError("", "no such command");
   Arguments args(words.begin() + 1, words.end());
   TheShippedHelp() = shippedHelp;
   if (AsksForHelp(args)) {
-    std::fputs(command->Usage, stdout);
+    std::fputs(SettingsCommandUsage(command->Name), stdout);
     return FinishOutput();
   }
   return command->Run(args);

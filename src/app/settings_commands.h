@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-// The commands' part of the usage text of `veldconf --help`.
-extern const char* const kSettingsCommandsUsage;
-
-// True when `word` names a settings command.
-bool IsSettingsCommand(const char* word);
 // Runs the command `words` name: the command, then its arguments. `shippedHelp` is the
 // host path of the shipped help texts, or "", for a set that makes the door. Returns the exit
 // status: 0 when done, 2 for a usage error or a refused value, otherwise the number of the error

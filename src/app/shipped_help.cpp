@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/control_tables.h"
+#include "app/door_files.h"
 #include "platform/help/help_file.h"
 #include "platform/process/program_path.h"
 #include "platform/storage/dos_files.h"

@@ -1,0 +1,6 @@
+// The end of what a command-line answer (--help, --version, a settings command) prints.
+#pragma once
+
+// 0 when everything written to standard output reached it; else says why on standard
+// error and returns kExitOutputFailed, as the GNU tools fail `--version > /dev/full`.
+int FinishOutput();
