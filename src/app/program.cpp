@@ -8,7 +8,7 @@
 #include "app/title_line.h"
 #include "menu/pick_menu.h"
 #include "platform/help/help_context.h"
-#include "screen/input.h"
+#include "screen/mouse_pointer.h"
 
 namespace {
 enum MainMenuChoice { kFieldSettings = 1, kGlobalSettings = 2, kQuit = 3 };

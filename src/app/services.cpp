@@ -11,7 +11,7 @@
 #include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/dbf_engine.h"
-#include "screen/display.h"
+#include "screen/screen_layer.h"
 
 // Layer by layer from the bottom; the test program of each layer starts the same layers up
 // to its own, in this order.

@@ -11,7 +11,7 @@
 #include "platform/storage/dos_files.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
-#include "screen/input.h"
+#include "screen/mouse_pointer.h"
 
 namespace {
 // The version of the control data, when a table of it exists; no table is no error.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/input.h"
+#include "screen/letter_case.h"
 
 namespace {
 constexpr size_t kMaxLine = 76;

@@ -7,7 +7,10 @@
 #include "platform/help/help_context.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/input_keys.h"
+#include "screen/letter_case.h"
+#include "screen/mouse_zones.h"
 
 const char kPressAnyKey[] = " Press any key... ";
 

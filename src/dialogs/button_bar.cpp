@@ -3,7 +3,9 @@
 #include "dialogs/box_text.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/letter_case.h"
+#include "screen/mouse_zones.h"
 
 namespace {
 constexpr size_t kMaxButtons = 16;

@@ -7,7 +7,7 @@
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
 #include "screen/frames.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 
 using Area = HelpWindowArea;
 

@@ -5,7 +5,7 @@
 #include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "screen/cursor.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 
 using Area = HelpWindowArea;
 

@@ -10,7 +10,7 @@
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "screen/cursor.h"
-#include "screen/input.h"
+#include "screen/letter_case.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 

@@ -5,7 +5,7 @@
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "platform/help/help_context.h"
-#include "screen/input.h"
+#include "screen/letter_case.h"
 
 namespace {
 

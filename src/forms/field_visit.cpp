@@ -11,7 +11,8 @@
 #include "forms/read_gets_keys.h"
 #include "platform/help/help_context.h"
 #include "screen/console_ops.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/input_keys.h"
 
 namespace {
 using Read = ReadInProgress;

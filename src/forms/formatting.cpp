@@ -5,7 +5,7 @@
 #include "forms/conversions.h"
 #include "forms/country.h"
 #include "forms/forms_state.h"
-#include "screen/input.h"
+#include "screen/letter_case.h"
 
 namespace {
 

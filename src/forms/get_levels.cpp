@@ -7,7 +7,6 @@
 #include "errors/errors.h"
 #include "forms/forms_state.h"
 #include "platform/help/help_context.h"
-#include "screen/input.h"
 #include "screen/scope_guards.h"
 
 void PushGetLevel() {

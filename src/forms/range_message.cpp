@@ -6,7 +6,7 @@
 #include "forms/field_checks.h"
 #include "platform/console/console.h"
 #include "screen/console_ops.h"
-#include "screen/input.h"
+#include "screen/input_keys.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 

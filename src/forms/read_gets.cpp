@@ -12,7 +12,9 @@
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
 #include "screen/display.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/mouse_pointer.h"
+#include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/input.h"
+#include "screen/input_events.h"
 
 namespace {
 struct ExtendedKey {

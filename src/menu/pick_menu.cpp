@@ -5,7 +5,10 @@
 #include "screen/cursor.h"
 #include "screen/display.h"
 #include "screen/frames.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/input_keys.h"
+#include "screen/mouse_pointer.h"
+#include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 
 PickMenu::PickMenu(const std::string& title, int width)

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "screen/input.h"
+#include "screen/input_events.h"
 #include "screen/scope_guards.h"
 
 class PickMenu {

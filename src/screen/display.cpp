@@ -5,11 +5,9 @@
 
 #include "errors/errors.h"
 #include "platform/console/console.h"
-#include "platform/process/program_exit.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
-#include "screen/input.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -81,11 +79,4 @@ void StartScreen() {
 
 void EndScreen() {
   if (platform::ConsoleInstalled()) SetCursorShape(Screen().StartCursor);
-}
-
-void StartScreenLayer() {
-  StartScreen();
-  platform::AddExitProc(&EndScreen);
-  StartInput();
-  platform::AddExitProc(&EndInput);
 }

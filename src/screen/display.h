@@ -1,4 +1,4 @@
-// What the display is, found once at start-up, and the screen layer's start and end.
+// What the display is, found once at start-up, and the display's start and end.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,3 @@ bool ColorDisplay();
 void StartScreen();
 // Sets the start-up cursor shape again.
 void EndScreen();
-
-// Starts the whole screen layer as the program does: the display, then the keyboard and
-// mouse (StartInput), each ended by an exit procedure. Needs the error reporter started.
-void StartScreenLayer();

@@ -1,14 +1,16 @@
-// Keys a byte at a time, with the help hook, and key and mouse events as records; the key
-// and event part of input.h.
+#include "screen/input_keys.h"
+
 #include <algorithm>
 
 #include "platform/console/console.h"
 #include "platform/help/help_context.h"
 #include "screen/console_ops.h"
 #include "screen/display.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 #include "screen/input_state.h"
+#include "screen/mouse_pointer.h"
 #include "screen/mouse_poll.h"
+#include "screen/mouse_zones.h"
 #include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 

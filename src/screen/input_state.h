@@ -8,7 +8,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/mouse_driver.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 
 // A rectangle of the screen where a click stands for a key.
 struct MouseZone {

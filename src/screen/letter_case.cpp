@@ -1,8 +1,7 @@
-// The letter case of code page 437, for comparing keys and texts (declared in input.h).
+#include "screen/letter_case.h"
+
 #include <array>
 #include <utility>
-
-#include "screen/input.h"
 
 namespace {
 // The code page 437 letters that have both cases: small, capital.

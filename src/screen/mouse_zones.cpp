@@ -1,10 +1,12 @@
-// Mouse zones and the stack of parked mouse states; the zone part of input.h.
+#include "screen/mouse_zones.h"
+
 #include <new>
 
 #include "errors/errors.h"
 #include "platform/console/mouse_driver.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 #include "screen/input_state.h"
+#include "screen/mouse_pointer.h"
 #include "screen/mouse_poll.h"
 #include "screen/screen_state.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "screen/colors.h"
-#include "screen/input.h"
 #include "screen/input_state.h"
+#include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "errors/errors.h"
-#include "screen/input.h"
+#include "screen/mouse_pointer.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
 

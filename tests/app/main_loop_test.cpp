@@ -8,7 +8,7 @@
 #include "app/program.h"
 #include "dialogs/message_box.h"
 #include "platform/help/help_context.h"
-#include "screen/input.h"
+#include "screen/mouse_pointer.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
 #include "table_test_support.h"

@@ -4,7 +4,7 @@
 #include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/dbf_engine.h"
-#include "screen/display.h"
+#include "screen/screen_layer.h"
 #include "test_support.h"
 
 void StartLayersUnderTest() {

@@ -12,7 +12,7 @@
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/cursor.h"
-#include "screen/input.h"
+#include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
 

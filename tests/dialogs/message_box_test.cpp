@@ -5,7 +5,8 @@
 
 #include "dialogs/dialog_state.h"
 #include "message_box_support.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/mouse_zones.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "form_test_support.h"
 #include "forms/field_rules.h"
 #include "screen/cursor.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 #include "screen/screen_state.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "forms/formatting.h"
 #include "platform/help/help_context.h"
 #include "screen/console_ops.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
 

@@ -9,7 +9,7 @@
 #include "errors/errors.h"
 #include "form_test_support.h"
 #include "platform/help/help_context.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
 #include "screen/screen_state.h"
 
 namespace {

@@ -1,10 +1,13 @@
 // Keys a byte at a time, key events, and the help hook.
+#include "screen/input_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/help/help_context.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/mouse_zones.h"
 #include "test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/input.h"
+#include "screen/letter_case.h"
 
 namespace {
 

@@ -3,7 +3,10 @@
 
 #include "platform/console/mouse_driver.h"
 #include "screen/console_ops.h"
-#include "screen/input.h"
+#include "screen/input_events.h"
+#include "screen/input_keys.h"
+#include "screen/mouse_pointer.h"
+#include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 #include "test_support.h"
 

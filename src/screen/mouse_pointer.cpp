@@ -1,9 +1,6 @@
-// The pointer's visibility and position, the mouse switches, and the input layer's start
-// and end; the pointer part of input.h.
-#include "platform/console/console.h"
+#include "screen/mouse_pointer.h"
+
 #include "platform/console/mouse_driver.h"
-#include "screen/display.h"
-#include "screen/input.h"
 #include "screen/input_state.h"
 #include "screen/mouse_poll.h"
 #include "screen/screen_state.h"
@@ -52,21 +49,4 @@ bool MouseEnabled() {
 }
 void SetMouseEnabled(bool on) {
   In().MouseEnabled = on;
-}
-
-void StartInput() {
-  In() = InputState{};
-  if (!In().MouseEnabled) return;
-  int buttons = platform::MouseDriverReset();
-  if (buttons == 0) return;
-  In().MousePresent = true;
-  platform::MouseDriverSetVerticalRange(0, static_cast<uint16_t>((ScreenRows() - 1) * 8));
-  platform::TheConsole().SetMouseReporting(true);
-}
-
-void EndInput() {
-  ClearMouseZones();
-  if (In().MousePresent && platform::ConsoleInstalled()) {
-    platform::TheConsole().SetMouseReporting(false);
-  }
 }
