@@ -3,7 +3,6 @@
 #include "forms/conversions.h"
 #include "forms/date_time_valid.h"
 #include "forms/field_display.h"
-#include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "forms/get_levels.h"

@@ -1,10 +1,7 @@
-// Cursor placement inside the field being edited: entering, the literal skip, the cursor
-// keys and the word moves. Every move keeps to the field's columns except Left and Right,
-// which may step one column out to ask the loop to leave the field. The cursor part of
-// field_editors.h.
+#include "forms/field_cursor.h"
+
 #include <algorithm>
 
-#include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "screen/console_ops.h"

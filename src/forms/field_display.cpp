@@ -1,10 +1,6 @@
-// Showing the field being edited: loading its text (FieldToBuffer), drawing all or part of
-// it in the editing colour, and putting template literals back after a hook procedure:
-// field_display.h and the drawing part of field_editors.h (EditingAttr, LoadField,
-// RedrawField, RestoreLiterals).
 #include "forms/field_display.h"
 
-#include "forms/field_editors.h"
+#include "forms/field_cursor.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "screen/screen_state.h"

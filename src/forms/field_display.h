@@ -1,7 +1,20 @@
-// Drawing helpers of the field editors (see field_editors.h for the field being edited).
+// Showing the field being edited: loading its text, drawing all or part of it in the
+// editing colour, and putting template literals back.
 #pragma once
 
+#include <cstdint>
+
 #include "forms/get_table.h"
+
+// The colour fields are edited in: ActiveFieldAttr, or f's EnhancedAttr when that is 0.
+uint8_t EditingAttr(const GetEntry& f);
+// Loads EditBuffer from f's variable, shows it, and keeps it as long as the field.
+void LoadField(const GetEntry& f);
+// Writes the whole EditBuffer at the field in the editing colour.
+void RedrawField(const GetEntry& f);
+// Puts every template literal back into EditBuffer (not for M, Memo or untemplated fields),
+// then redraws.
+void RestoreLiterals(const GetEntry& f);
 
 // Fills EditBuffer from f's variable (EditText) and shows it at the field in the editing
 // colour, a Password as asterisks.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "forms/country.h"
+#include "forms/field_cursor.h"
 #include "forms/field_display.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"

@@ -1,6 +1,7 @@
 #include "forms/field_rules.h"
 
 #include "errors/errors.h"
+#include "forms/field_cursor.h"
 #include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"

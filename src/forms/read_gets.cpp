@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "forms/field_editors.h"
+#include "forms/field_cursor.h"
 #include "forms/field_visit.h"
 #include "forms/forms_state.h"
 #include "platform/help/help_context.h"

@@ -1,12 +1,11 @@
-// The rules of number fields: where a Real takes its decimal point and minus sign, the
-// re-formatting after the decimal point, and the right-alignment of a number on Enter. The
-// number part of field_editors.h.
+#include "forms/real_fields.h"
+
 #include <algorithm>
 
 #include "forms/conversions.h"
 #include "forms/country.h"
+#include "forms/field_cursor.h"
 #include "forms/field_display.h"
-#include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 
