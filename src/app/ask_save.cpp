@@ -1,8 +1,10 @@
 #include "app/ask_save.h"
 
+#include "dialogs/box_settings.h"
 #include "dialogs/message_box.h"
 #include "forms/field_checks.h"
 #include "forms/forms_state.h"
+#include "forms/range_message.h"
 #include "forms/read_gets_keys.h"
 #include "menu/utility.h"
 #include "screen/frames.h"

@@ -1,5 +1,6 @@
 #include "app/confirm_exit.h"
 
+#include "dialogs/box_settings.h"
 #include "dialogs/message_box.h"
 #include "screen/frames.h"
 

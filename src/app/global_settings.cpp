@@ -8,6 +8,7 @@
 #include "app/door_files.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
+#include "forms/picture.h"
 #include "forms/read_gets.h"
 #include "menu/utility.h"
 #include "platform/storage/dbf_engine.h"

@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/remedy.h"
+#include "dialogs/box_settings.h"
 #include "dialogs/help_system.h"
-#include "dialogs/message_box.h"
 #include "errors/errors.h"
 #include "forms/forms_start.h"
 #include "forms/get_levels.h"

@@ -1,6 +1,7 @@
-// The settings that every message box uses (message_box.h), kept in the dialogs' state.
+// The settings that every message box uses, kept in the dialogs' state.
+#include "dialogs/box_settings.h"
+
 #include "dialogs/dialog_state.h"
-#include "dialogs/message_box.h"
 #include "screen/display.h"
 
 void StartMessageBoxes() {

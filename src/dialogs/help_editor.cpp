@@ -1,7 +1,8 @@
-// Editing a help text: EditHelpText of help_views.h.
+#include "dialogs/help_editor.h"
+
 #include <algorithm>
 
-#include "dialogs/help_views.h"
+#include "dialogs/box_settings.h"
 #include "dialogs/help_window.h"
 #include "dialogs/message_box.h"
 #include "screen/console_ops.h"

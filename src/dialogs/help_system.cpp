@@ -3,7 +3,8 @@
 #include <errno.h>
 
 #include "dialogs/dialog_state.h"
-#include "dialogs/help_views.h"
+#include "dialogs/help_editor.h"
+#include "dialogs/help_viewer.h"
 #include "dialogs/help_window.h"
 #include "errors/errors.h"
 #include "platform/help/help_context.h"

@@ -1,8 +1,7 @@
-// Reading a help text and picking a subject: ShowHelpText and PickHelpSubject of
-// help_views.h.
+#include "dialogs/help_viewer.h"
+
 #include <algorithm>
 
-#include "dialogs/help_views.h"
 #include "dialogs/help_window.h"
 #include "screen/cursor.h"
 #include "screen/input_events.h"

@@ -15,11 +15,3 @@
 //        empty (any key); or the keys that may close the box.
 // A click in a box without buttons counts as a space; a timeout returns 0 there.
 uint8_t MessageBox(const std::string& msg, const std::string& buttons);
-
-// The settings below stay in force for every later box. Row 255 centres the box.
-void SetMessageBox(int row, uint8_t style, const std::string& title);
-void SetMessageColors(int frameFg, int frameBg, int textFg, int textBg);
-void SetButtonColors(int buttonFg, int buttonBg, int selectedFg, int selectedBg);
-
-// Start-up settings; raised buttons on a colour display. Needs the screen layer started.
-void StartMessageBoxes();

@@ -24,11 +24,6 @@ FieldVerdict CheckEditBuffer(const GetEntry& f, int field);
 // value out of range while RangeMessage is on, the range message. True when the field may
 // be left.
 bool FieldMayBeLeft(const GetEntry& f, int field);
-// Shows `text` followed by "   Press any key..." on row 1, from column 19 or as far right as
-// all of it fits, until a key is pressed, then puts the row back as it was.
-void ShowFieldMessage(const std::string& text);
-// The range message: ShowFieldMessage of "Range = low to high".
-void ShowRangeMessage(const std::string& low, const std::string& high);
 
 // The parts of the checks, for the loop and for tests.
 bool HasRequiredValue(const GetEntry& f, const std::string& text, bool dateTimeOk);

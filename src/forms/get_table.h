@@ -128,15 +128,13 @@ void SayGet(int x, int y, const std::string& sayText, T& value, int typeCode, in
   SayGet(x, y, sayText, GetValue(&value), static_cast<FieldType>(typeCode), width, decimals);
 }
 
-// The parts of SayGet, Picture and Range that make a GET, without a table or the screen,
-// so that a field's checks can be run where no form is shown.
+// The parts of SayGet and Range that make a GET, without a table or the screen, so that a
+// field's checks can be run where no form is shown (Picture's is SetPicture, picture.h).
 // True when SayGet declares a GET of this type bound to this variable.
 bool CanDeclare(FieldType type, const GetValue& value);
 // Fills `g` as SayGet fills the GET it declares (its Ordinal aside).
 void FillGetEntry(GetEntry& g, int x, int y, const std::string& sayText, GetValue value,
                   FieldType type, int width, int decimals);
-// Gives `g` the template and function of `picture` as Picture does; 217 when memory runs out.
-void SetPicture(GetEntry& g, const std::string& picture);
 // Gives `g` the range as Range does.
 void SetRange(GetEntry& g, const std::string& low, const std::string& high);
 // A bound of g's range as a number, as Range and the range check compare it: the text read
@@ -145,9 +143,6 @@ void SetRange(GetEntry& g, const std::string& low, const std::string& high);
 // in every country.
 double RangeBoundNumber(const GetEntry& g, const std::string& bound);
 
-// Attaches a template and picture function to the last GET of the current level; see
-// formatting.h for the characters. Nothing without a GET.
-void Picture(const std::string& picture);
 // Attaches a range to the last GET (Date, Time, Real, String and the integer types only);
 // each bound is cut to 14 characters and integer bounds are clamped to the type's limits.
 void Range(const std::string& low, const std::string& high);

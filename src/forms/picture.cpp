@@ -1,5 +1,5 @@
-// Picture: the template and function letter of the last GET (declared in get_table.h with
-// the other operations that declare GETs).
+#include "forms/picture.h"
+
 #include <new>
 
 #include "errors/errors.h"

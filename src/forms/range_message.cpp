@@ -1,5 +1,6 @@
-// The range message of a refused value, and the like message of any other refusal
-// (declared in field_checks.h with the checks).
+// The range message of a refused value, and the like message of any other refusal.
+#include "forms/range_message.h"
+
 #include <algorithm>
 #include <array>
 

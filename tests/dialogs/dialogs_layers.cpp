@@ -1,5 +1,5 @@
 // The dialog tests: the layers up to the screen, then the message boxes.
-#include "dialogs/message_box.h"
+#include "dialogs/box_settings.h"
 #include "errors/errors.h"
 #include "platform/help/help_context.h"
 #include "platform/process/program_exit.h"

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "dialogs/box_settings.h"
 #include "dialogs/box_text.h"
 #include "dialogs/box_timeout.h"
 #include "dialogs/dialog_state.h"

@@ -1,5 +1,6 @@
 #include "message_box_support.h"
 
+#include "dialogs/box_settings.h"
 #include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "dialogs/box_settings.h"
 #include "dialogs/dialog_state.h"
 #include "message_box_support.h"
 #include "screen/input_events.h"

@@ -10,6 +10,7 @@
 #include "forms/forms_start.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
+#include "forms/picture.h"
 #include "test_support.h"
 
 // The replaced operators below pair malloc with free throughout; the compiler cannot see

@@ -6,6 +6,7 @@
 #include "forms/country.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
+#include "forms/picture.h"
 #include "forms/read_gets.h"
 #include "screen/colors.h"
 #include "test_support.h"

@@ -8,6 +8,7 @@
 #include "forms/field_checks.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
+#include "forms/picture.h"
 #include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"

@@ -8,6 +8,7 @@
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
+#include "forms/picture.h"
 #include "screen/colors.h"
 #include "screen/screen_state.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-// The three things help shows: a text to read, a text to edit, the list of subjects.
+// What help shows to read: a help text, and the list of subjects to pick from.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,6 @@ enum class HelpViewEnd { Closed, EditRequested };
 // edit key code below 0 refuses editing, and the key line then does not offer it.
 HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string>& lines,
                          int editKeyCode);
-
-// Edits the lines in the help window. Esc asks whether to save: true when the answer is
-// YES (lines then hold the new text), false for NO; CANCEL goes on editing. Esc on a text
-// that is as it was opened leaves at once, with false.
-bool EditHelpText(const std::string& title, std::vector<std::string>& lines);
 
 // Lets the user pick one of the subjects; its index, or -1 for Esc.
 int PickHelpSubject(const std::vector<std::string>& subjects);
