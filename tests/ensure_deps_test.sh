@@ -20,12 +20,13 @@ elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
   exit 77
 fi
 set +e
-out=$(cd "$stub" && "${run[@]}" env PATH="$stub:$PATH" HOME="$stub" bash ./ensure-deps test 2>&1)
+# In a session of its own, with no terminal for sudo to ask a password on.
+out=$(cd "$stub" && setsid -w "${run[@]}" env PATH="$stub:$PATH" HOME="$stub" bash ./ensure-deps test 2>&1 </dev/null)
 code=$?
 set -e
 [ "$code" != 0 ] || { echo "FAIL: ensure-deps ended with 0: $out" >&2; exit 1; }
 [ "$code" != 127 ] || { echo "FAIL: command not found: $out" >&2; exit 1; }
-for text in "tmux >= 3.0" "found: 2.1" "Debian package tmux" "needs root"; do
+for text in "tmux >= 3.0" "found: 2.1" "Debian package tmux" "needs root" "sudo apt-get update &&"; do
   grep -qF -- "$text" <<<"$out" || { echo "FAIL: no '$text' in: $out" >&2; exit 1; }
 done
 echo ok

@@ -227,17 +227,24 @@ TEST_F(DoorLockTest, ALockFileThatIsNoFileOfTheDoorsOwnIsRefusedAndLeftAlone) {
   struct Plant {
     const char* What;
     bool (*Make)(const char* name);
+    bool NeedsRoot;  // only root may make a device node
   };
   const Plant plants[] = {
-      {"a link", [](const char* n) { return symlink("elsewhere", n) == 0; }},
-      {"a second name", [](const char* n) { return link("elsewhere", n) == 0; }},
-      {"a FIFO", [](const char* n) { return mkfifo(n, 0666) == 0; }},
-      {"a device", [](const char* n) { return mknod(n, S_IFCHR | 0666, makedev(1, 3)) == 0; }},
-      {"a directory", [](const char* n) { return mkdir(n, 0777) == 0; }},
+      {"a link", [](const char* n) { return symlink("elsewhere", n) == 0; }, false},
+      {"a second name", [](const char* n) { return link("elsewhere", n) == 0; }, false},
+      {"a FIFO", [](const char* n) { return mkfifo(n, 0666) == 0; }, false},
+      {"a device", [](const char* n) { return mknod(n, S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       true},
+      {"a directory", [](const char* n) { return mkdir(n, 0777) == 0; }, false},
   };
   for (const Plant& plant : plants) {
     WriteBytes("elsewhere", "keep");
     if (!plant.Make(platform::kDoorLockFile)) {
+      // Only root may make a device node; every other plant is any user's.
+      if (plant.NeedsRoot && geteuid() != 0) {
+        std::printf("skipped: %s needs root\n", plant.What);
+        continue;
+      }
       ADD_FAILURE() << "cannot make " << plant.What;
       continue;
     }

@@ -75,7 +75,10 @@ class DoorOwnerTest : public ::testing::Test {
     WriteBytes("VICTIM/pub.txt", "PUBLIC OF ROOT\n");
     fs::create_directory("DOOR");
   }
-  void TearDown() override { fs::current_path(top_); }
+  // A test skipped in SetUp never moved, and top_ is still empty.
+  void TearDown() override {
+    if (!top_.empty()) fs::current_path(top_);
+  }
 
   // Runs veldconf with `args` in the door, once its contents are nobody's.
   ProgramRun RunInDoor(const std::vector<std::string>& args) {

@@ -41,7 +41,7 @@ wait_screen "VELDMARK Setup" 10 || fail "no main menu (stderr: $(cat "$work/err"
 grep -qF "1. Field Settings" "$work/screen" || fail "no item 1"
 grep -qF "2. Global Settings" "$work/screen" || fail "no item 2"
 grep -qF "3. Quit" "$work/screen" || fail "no item 3"
-[ "$(sed -n 1p "$work/screen")" = "$(printf '\u2591%.0s' $(seq 1 80))" ] ||
+[ "$(sed -n 1p "$work/screen")" = "$(shade_row 80)" ] ||
   fail "row 1 is not the backdrop"
 
 # Esc before a key's sequence in one write is that key with Alt (as xterm with

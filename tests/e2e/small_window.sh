@@ -19,7 +19,7 @@ click() {
   tmux -L "$socket" send-keys -t "$target" -l $'\e'"[<0;$1;$2m"
   sleep 0.2
 }
-shade=$(printf '\u2591%.0s' $(seq 1 80))
+shade=$(shade_row 80)
 # The pane's row $1 starts with the text $2.
 row_is() {
   screen > "$work/screen"
@@ -38,9 +38,9 @@ tmux -L "$socket" -f /dev/null new-session -d -s small -x 80 -y 24 -c "$work" \
    '$program' 2> err; echo \$? > code; stty -g > after; sleep 30"
 wait_screen "1. Field Settings" 10
 row_is 1 "$shade"
-row_is 6 "$(printf '\u2591%.0s' $(seq 1 16))╔═"
-row_is 7 "$(printf '\u2591%.0s' $(seq 1 16))║ 1. Field Settings"
-row_is 9 "$(printf '\u2591%.0s' $(seq 1 16))║ 3. Quit"
+row_is 6 "$(shade_row 16)╔═"
+row_is 7 "$(shade_row 16)║ 1. Field Settings"
+row_is 9 "$(shade_row 16)║ 3. Quit"
 row_is 24 "VELDCONF VER:"
 # The range message of a value that YES refuses is written on program row 1, which a
 # 24-row window leaves out: while it waits for its key the view moves up to show it.
@@ -83,7 +83,7 @@ row_is 25 "VELDCONF VER:"
 resize 80 24
 wait_screen "1. Field Settings" 3
 row_is 24 "VELDCONF VER:"
-row_is 7 "$(printf '\u2591%.0s' $(seq 1 16))║ 1. Field Settings"
+row_is 7 "$(shade_row 16)║ 1. Field Settings"
 resize 80 23
 wait_screen "veldconf: please make the window at least 80x24 (it is 80x23)" 3
 # A key typed while only the notice shows is not read: 3 would open the exit box unseen.

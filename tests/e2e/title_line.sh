@@ -24,7 +24,7 @@ case "$title" in
   "VELDCONF VER:  1.00 -- by ARBOLT"*) ;;
   *) fail "title row is '$title'" ;;
 esac
-shade=$(printf '\u2591%.0s' $(seq 1 80))
+shade=$(shade_row 80)
 for row in $(seq 1 6) $(seq 12 24); do
   [ "$(sed -n "${row}p" "$work/screen")" = "$shade" ] || fail "row $row is not the backdrop"
 done

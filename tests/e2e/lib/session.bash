@@ -16,6 +16,13 @@ fresh_server() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   socket="veldconf-e2e-$$-$RANDOM"
 }
+# The backdrop's light shade, repeated $1 times. Written as its UTF-8 bytes: bash's
+# printf '\u2591' prints the escape itself in a locale that is not UTF-8 (LANG unset).
+shade_row() {
+  local row="" i
+  for ((i = 0; i < $1; i++)); do row+=$'\xe2\x96\x91'; done
+  printf '%s' "$row"
+}
 fail() {
   echo "FAIL: $*" >&2
   if [ -f "$work/screen" ]; then
