@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
 if [ "$(id -u)" != 0 ] || ! id nobody >/dev/null 2>&1; then
-  echo "root and the user nobody are needed" >&2
+  echo "SKIP: root and the user nobody are needed"
   exit 77
 fi
 nobody_uid=$(id -u nobody)

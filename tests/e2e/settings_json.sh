@@ -6,7 +6,7 @@
 # No terminal is involved.
 set -euo pipefail
 program=$(realpath "$1")
-command -v python3 >/dev/null || exit 77
+command -v python3 >/dev/null || { echo "SKIP: no python3"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
