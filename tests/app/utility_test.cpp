@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/startup.h"
 #include "app/title_line.h"
+#include "forms/country.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
@@ -54,6 +55,30 @@ TEST_F(Utility, BackdropAndTitleLine) {
   App().ProgramVersion = 1.0;
   ShowTitleLine();
   EXPECT_EQ(hw->RowText(25).substr(0, 32), "VELDCONF VER:  1.00 -- by ARBOLT");
+}
+
+// The version as another tool may store it (NUM N(6,3), a negative) is rounded as every
+// number of the screens is, half away from zero, and never shows a minus sign on 0.00.
+TEST_F(Utility, TitleLineRoundsTheVersionAsTheFieldsDo) {
+  const struct {
+    double Version;
+    const char* Shown;
+  } cases[] = {
+      {1.125, "VELDCONF VER:  1.13 -- by ARBOLT"},  {0.125, "VELDCONF VER:  0.13 -- by ARBOLT"},
+      {-0.001, "VELDCONF VER:  0.00 -- by ARBOLT"}, {-1.125, "VELDCONF VER: -1.13 -- by ARBOLT"},
+      {2.675, "VELDCONF VER:  2.68 -- by ARBOLT"},  {123.456, "VELDCONF VER: 123.46 -- by ARBOLT"},
+  };
+  for (const auto& c : cases) {
+    App().ProgramVersion = c.Version;
+    ShowTitleLine();
+    std::string shown = c.Shown;
+    EXPECT_EQ(hw->RowText(25).substr(0, shown.size()), shown) << c.Version;
+  }
+  SetCountry(5);  // a decimal comma in the fields; the version keeps the table's point
+  App().ProgramVersion = 1.125;
+  ShowTitleLine();
+  EXPECT_EQ(hw->RowText(25).substr(0, 19), "VELDCONF VER:  1.13");
+  SetCountry(0);
 }
 
 using FirstRun = TableTest;
