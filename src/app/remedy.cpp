@@ -11,7 +11,8 @@ namespace {
 
 // The table engine's refusals of a table it cannot read as the program's table: not a
 // table, an unreadable field, too few records, cut short, columns of another shape.
-constexpr uint16_t kDamagedCodes[] = {kNotADbaseFile, kInvalidFieldType, kRequestBeyondRange,
+constexpr uint16_t kDamagedCodes[] = {kNotADbaseFile,       kFileFormatNotSupported,
+                                      kInvalidFieldType,    kRequestBeyondRange,
                                       kUnexpectedEndOfFile, kInvalidSize};
 // Write refusals: path not found (no CTL\ to write into), access denied, write-protected.
 constexpr uint16_t kUnwritableCodes[] = {kPathNotFound, kFileAccessDenied, kDiskWriteProtected,

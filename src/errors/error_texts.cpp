@@ -127,7 +127,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {1200, "Record not locked"},
     {1201, "File not locked"},
     {1202, "Semaphore file error"},
-    {1300, "File format not supported"},
+    {kFileFormatNotSupported, "File format not supported"},
 };
 
 constexpr uint16_t kFirstNetworkError = 1203;

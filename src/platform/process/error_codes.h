@@ -31,6 +31,7 @@ enum ErrorCode : uint16_t {
   kInvalidPointer = 218,  // also an empty window or mouse stack
   kInvalidParameter = 220,
   kUnbalancedPushPop = 228,
+  kFileFormatNotSupported = 1300,
 };
 
 }  // namespace platform

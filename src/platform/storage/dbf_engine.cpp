@@ -223,6 +223,22 @@ int OpenForWriting() {
   return 0;
 }
 
+// A number that its column has no room for would be written as asterisks, which read back
+// as 0: the record is not written, and the save or build it belongs to is lost whole.
+bool FitsColumns(const char* operation) {
+  std::string unfit = UnfitNumber(state.Buffer, state.Header.Fields);
+  if (unfit.empty()) return true;
+  if (state.Saving) {
+    state.SaveFailed = true;
+    state.Save.reset();
+    if (state.Grouped) state.GroupFailed = true;
+  }
+  if (Building(state.Name)) state.BuildFailed = true;
+  RaiseInTable(kInvalidSize, "The field " + unfit + " in " + state.Name + "; nothing was saved [" +
+                                 operation + "]");
+  return false;
+}
+
 bool WriteOrRaise(const std::string& bytes, uint64_t offset, const char* operation) {
   int err = 0;
   if (state.NeverWritten) {
@@ -256,6 +272,11 @@ void RaiseTableFault(TableFault fault, const std::string& name) {
   switch (fault) {
     case TableFault::NotDbf:
       RaiseInTable(kNotADbaseFile, "Not a dBASE file: " + name + " [USE]");
+      break;
+    case TableFault::MemoTable:
+      RaiseInTable(kFileFormatNotSupported,
+                   name + " is a table with memo fields (version byte 0x83), which the " +
+                       "program does not keep [USE]");
       break;
     case TableFault::BadField:
       RaiseInTable(kInvalidFieldType, "Invalid field definition in " + name + " [USE]");
@@ -451,12 +472,16 @@ std::vector<std::string> UseReadable(const std::string& name, RecordBuffer buffe
   return TableOpen() ? state.ReadColumns : std::vector<std::string>{};
 }
 
+const TableHeader& OpenTableHeader() {
+  return state.Header;
+}
+
 const std::string& LastUseMisfit() {
   return state.Misfit;
 }
 
 void APPEND() {
-  if (!NeedOpenTable("APPEND")) return;
+  if (!NeedOpenTable("APPEND") || !FitsColumns("APPEND")) return;
   uint32_t number = state.Header.RecordCount + 1;
   std::string bytes = EncodeRecord(state.Buffer, state.Header.Fields);
   bytes += static_cast<char>(kEndOfFileMark);
@@ -508,6 +533,7 @@ void REPLACE() {
     RaiseInTable(kRequestBeyondRange, "Database " + state.Name + where);
     return;
   }
+  if (!FitsColumns("REPLACE")) return;
   WriteOrRaise(EncodeRecord(state.Buffer, state.Header.Fields),
                RecordOffset(state.Header, state.RecNo), "REPLACE");
 }

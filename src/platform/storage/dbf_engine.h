@@ -101,7 +101,12 @@ std::vector<std::string> UseReadable(const std::string& name, RecordBuffer buffe
 // The sentence naming the column at fault when the last USE was refused for its record
 // size; "" otherwise.
 const std::string& LastUseMisfit();
+// The header of the open table as the table has it: its columns in its order and widths,
+// and the language byte its writer set. An empty header when no table is open.
+const TableHeader& OpenTableHeader();
 // Adds a record holding the buffer's values at the end; it becomes the current record.
+// Neither APPEND nor REPLACE writes a number that its column has no room for: they raise
+// 216 naming the column, its shape and the value, and the save they belong to is lost.
 void APPEND();
 // Makes the first record current and loads it (end-of-file and a cleared buffer when empty).
 void GoTop();

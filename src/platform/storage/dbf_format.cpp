@@ -62,6 +62,7 @@ std::string EncodeHeader(const std::vector<FieldDef>& fields, uint32_t recordCou
 
 TableFault ParseHeader(std::string_view start, uint64_t fileSize, TableHeader& header) {
   if (fileSize < kPrefixSize || start.size() < kPrefixSize) return TableFault::NotDbf;
+  if (static_cast<uint8_t>(start[0]) == kDbfVersionWithMemo) return TableFault::MemoTable;
   if (static_cast<uint8_t>(start[0]) != kDbfVersion) return TableFault::NotDbf;
   uint32_t headerLength = GetLittleEndian(start, 8, 2);
   if (headerLength < kPrefixSize + 1) return TableFault::NotDbf;
@@ -74,6 +75,7 @@ TableFault ParseHeader(std::string_view start, uint64_t fileSize, TableHeader& h
   if (end >= headerLength) return TableFault::NotDbf;
 
   TableHeader read;
+  read.LanguageDriver = static_cast<uint8_t>(start[kLanguageDriverOffset]);
   read.RecordCount = GetLittleEndian(start, kRecordCountOffset, 4);
   read.HeaderLength = static_cast<uint16_t>(headerLength);
   read.RecordLength = static_cast<uint16_t>(GetLittleEndian(start, 10, 2));

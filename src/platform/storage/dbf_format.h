@@ -26,6 +26,9 @@ struct DbfDate {
 };
 
 struct TableHeader {
+  // The language driver byte: the code page a writer declared for the table's text, 0 when
+  // it declared none. The engine keeps it as it was and reads the text as code page 437.
+  uint8_t LanguageDriver = 0;
   uint32_t RecordCount = 0;
   uint16_t HeaderLength = 0;  // 32 * (fields + 1) + 1, or more where a writer padded it
   uint16_t RecordLength = 0;  // 1 (deletion flag) + the field widths
@@ -33,6 +36,9 @@ struct TableHeader {
 };
 
 constexpr uint8_t kDbfVersion = 3;
+// dBase III's version byte with the flag of a memo file (.DBT) beside the table.
+constexpr uint8_t kDbfVersionWithMemo = 0x83;
+constexpr size_t kLanguageDriverOffset = 29;
 constexpr uint8_t kHeaderEnd = 13;
 constexpr uint8_t kEndOfFileMark = 26;
 constexpr size_t kDescriptorSize = 32;
@@ -52,6 +58,7 @@ std::string EncodeHeader(const std::vector<FieldDef>& fields, uint32_t recordCou
 enum class TableFault {
   None,
   NotDbf,     // no dBase III header: too short, wrong version, lengths that disagree
+  MemoTable,  // a dBase III table with memo fields, kept in a file beside it
   BadField,   // a field descriptor the engine cannot read
   Truncated,  // the header or the records run past the end of the file
 };

@@ -132,6 +132,26 @@ void DecodeRecord(std::string_view record, const std::vector<FieldDef>& fields,
   }
 }
 
+std::string UnfitNumber(const RecordBuffer& buffer, const std::vector<FieldDef>& fields) {
+  for (size_t i = 0; i < fields.size() && i < buffer.Fields.size(); ++i) {
+    const FieldDef& def = fields[i];
+    const FieldSlot& slot = buffer.Fields[i].Slot;
+    double value = 0;
+    if (auto* n = std::get_if<int32_t*>(&slot)) {
+      value = **n;
+    } else if (auto* r = std::get_if<double*>(&slot)) {
+      value = **r;
+    } else {
+      continue;
+    }
+    if (FormatNumber(value, def.Width, def.Decimals).find('*') == std::string::npos) continue;
+    std::string name = def.Name.substr(0, def.Name.find_last_not_of(' ') + 1);
+    return name + " is N(" + std::to_string(def.Width) + "," + std::to_string(def.Decimals) +
+           "): " + DecimalText(value, def.Decimals) + " does not fit";
+  }
+  return "";
+}
+
 std::string EncodeRecord(const RecordBuffer& buffer, const std::vector<FieldDef>& fields) {
   std::string record(1, *buffer.Deleted ? '*' : ' ');
   for (size_t i = 0; i < fields.size(); ++i) {

@@ -62,6 +62,11 @@ void DecodeRecord(std::string_view record, const std::vector<FieldDef>& fields,
 // it with.
 std::string EncodeRecord(const RecordBuffer& buffer, const std::vector<FieldDef>& fields);
 
+// The first of the buffer's numbers that its column has no room for, in a sentence naming
+// the column, its shape and the value ("PRIV is N(2,0): 255 does not fit"); "" when each
+// fits. Such a number would be written as asterisks, which read back as 0.
+std::string UnfitNumber(const RecordBuffer& buffer, const std::vector<FieldDef>& fields);
+
 // A number as a numeric field of this width and decimals holds it.
 std::string FormatNumber(double value, int width, int decimals);
 // The value of a numeric field's text.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include "app/control_records.h"
 #include "errors/errors.h"
@@ -81,13 +82,55 @@ TEST_F(DbfEngineTest, ReplaceRewritesOnlyTheCurrentRecordAndKeepsItsDeletionFlag
   SKIP(1);
   EXPECT_TRUE(record_.Deleted);
   record_.TEXT = "A much longer label";
-  record_.REQUIRED = 123;  // too wide for two characters
+  record_.REQUIRED = 12;
   REPLACE();
   USE("");
   std::string after = ReadBytes("T.DBF");
-  EXPECT_EQ(after.substr(129 + 15, 15), "*A much longF**");
+  EXPECT_EQ(after.substr(129 + 15, 15), "*A much longF12");
   EXPECT_EQ(after.substr(129, 15), before.substr(129, 15));
   EXPECT_EQ(after.substr(129 + 30), before.substr(129 + 30));
+}
+
+// A number too wide for its column would be written as asterisks, which read back as 0:
+// neither REPLACE nor APPEND writes it, in place or in a save, whose copy is then lost.
+TEST_F(DbfEngineTest, ANumberItsColumnHasNoRoomForIsNeverWritten) {
+  MakeFieldTable(2);
+  const std::string before = ReadBytes("T.DBF");
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    const char* refused;  // the value and the operation, in the message
+    const char* operation;
+  } cases[] = {
+      {"REPLACE in place", [] { REPLACE(); }, "123", "REPLACE"},
+      {"APPEND", [] { APPEND(); }, "123", "APPEND"},
+      {"REPLACE in a save, after a record that fits",
+       [this] {
+         TableSave save;
+         record_.REQUIRED = 7;
+         REPLACE();
+         SKIP(1);
+         record_.REQUIRED = 123;
+         REPLACE();
+         EXPECT_FALSE(save.Finish()) << "the save is lost whole";
+       },
+       "123", "REPLACE"},
+      {"minus 10 in two characters", [this] { record_.REQUIRED = -10, REPLACE(); }, "-10",
+       "REPLACE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenFieldTable();
+    record_.REQUIRED = 123;
+    Raised raised = RaisedBy(c.body);
+    USE("");
+    EXPECT_EQ(raised.Code, 216);
+    EXPECT_EQ(raised.Message, std::string("The field REQUIRED is N(2,0): ") + c.refused +
+                                  " does not fit in T.DBF; nothing was saved [" + c.operation +
+                                  "]");
+    EXPECT_EQ(ReadBytes("T.DBF"), before) << "nothing written";
+    EXPECT_EQ(Listing(), std::vector<std::string>{"T.DBF"}) << "no copy left beside it";
+  }
 }
 
 TEST_F(DbfEngineTest, TheDateIsRenewedOnlyWhenATableWasChanged) {
