@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/control_records.h"
 
@@ -20,6 +21,12 @@ struct AppState {
   // and minimum length (rows 6 to 10); the yes/no requirement of the other rows.
   std::array<FieldRec, 11> FieldRows;
   std::array<bool, 11> RequiredYes{};
+
+  // The columns of CTL\_GSET.DBF and CTL\_FSET.DBF as they were when last opened: a column
+  // narrower than the program's field narrows the field's range (see column_room.h). Empty
+  // for a table not read yet, as for one the program makes.
+  std::vector<platform::FieldDef> GlobalColumns;
+  std::vector<platform::FieldDef> FieldColumns;
 };
 
 AppState& App();

@@ -2,7 +2,9 @@
 
 #include "dialogs/box_settings.h"
 #include "dialogs/message_box.h"
+#include "forms/conversions.h"
 #include "forms/field_checks.h"
+#include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "forms/range_message.h"
 #include "forms/read_gets_keys.h"
@@ -22,10 +24,16 @@ bool CheckBeforeSaving(std::span<const FieldRule> rules) {
   // Shown whether or not the form shows range messages, since nothing else would tell why
   // YES did not save: a range as the range message, any other refusal (the path check's) in
   // the same place in its rule's words.
-  if (refusal.Verdict == FieldVerdict::OutOfRange)
+  const FieldRule& rule = rules[static_cast<size_t>(refusal.Field - 1)];
+  GetEntry g = RuleEntry(rule, refusal.Field);
+  if (refusal.Verdict == FieldVerdict::OutOfRange && HoldsOverflow(g, EditText(g)))
+    // The field shows asterisks: the message says what the table holds instead.
+    ShowFieldMessage("Holds " + WithoutBlanksAround(RealToText(HeldNumber(g), 0, g.Decimals)) +
+                     ": Range = " + refusal.RangeLow + " to " + refusal.RangeHigh);
+  else if (refusal.Verdict == FieldVerdict::OutOfRange)
     ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
   else
-    ShowFieldMessage(RefusalText(rules[static_cast<size_t>(refusal.Field - 1)], refusal));
+    ShowFieldMessage(RefusalText(rule, refusal));
   return false;
 }
 

@@ -73,12 +73,20 @@ bool ListChanges(const std::vector<SettingChange>& changes, const std::vector<st
   return true;
 }
 
+// The columns of the table just opened, for the room their numbers have.
+void KeepColumns(const char* table) {
+  (table == kGsetTable ? App().GlobalColumns : App().FieldColumns) =
+      platform::OpenTableHeader().Fields;
+}
+
 void OpenGlobalTable() {
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
+  KeepColumns(kGsetTable);
 }
 
 void OpenFieldTable() {
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
+  KeepColumns(kFsetTable);
 }
 
 // A global table without its record, open: the screen would show it as blanks, and its
@@ -124,6 +132,7 @@ std::vector<std::string> OpenForReading(const char* table, platform::RecordBuffe
     platform::USE(table, buffer, size);
   }
   if (Errors().LastErrorCode == 0) {
+    KeepColumns(table);
     std::vector<std::string> all;
     for (const platform::BufferField& field : buffer.Fields) all.push_back(field.Column.Name);
     return all;
@@ -132,7 +141,9 @@ std::vector<std::string> OpenForReading(const char* table, platform::RecordBuffe
   Errors().LastErrorCode = 0;
   TakeErrorMessage();
   misShaped = true;
-  return platform::UseReadable(table, buffer);
+  std::vector<std::string> read = platform::UseReadable(table, buffer);
+  KeepColumns(table);
+  return read;
 }
 
 void ReadBothTables(bool needGlobalRecord) {

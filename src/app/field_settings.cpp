@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/ask_save.h"
+#include "app/column_room.h"
 #include "app/control_records.h"
 #include "app/door_files.h"
 #include "app/questionnaire_rows.h"
@@ -145,7 +146,9 @@ void FieldSettingsScreen() {
   SetColors(4, 15, 4, 15);
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
   LoadFieldRows();
-  const std::vector<FieldRule> rules = FieldSettingsRules(App());
+  App().FieldColumns = platform::OpenTableHeader().Fields;
+  std::vector<FieldRule> rules = FieldSettingsRules(App());
+  FitRangesToColumns(rules, App().FieldColumns);
   FormEnd end;
   do {
     SetHintProc(&FieldHint);

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/ask_save.h"
+#include "app/column_room.h"
 #include "app/control_records.h"
 #include "app/door_files.h"
 #include "forms/forms_state.h"
@@ -109,7 +110,9 @@ void GlobalSettingsScreen() {
   for (const GlobalField& field : kGlobalFields) Say(7, field.Row, field.Label);
   SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
-  const std::vector<FieldRule> rules = GlobalRules(App().GlobalRecord);
+  App().GlobalColumns = platform::OpenTableHeader().Fields;
+  std::vector<FieldRule> rules = GlobalRules(App().GlobalRecord);
+  FitRangesToColumns(rules, App().GlobalColumns);
   FormEnd end;
   do {
     SetHintProc(&GlobalHint);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/column_room.h"
 #include "app/cp437_text.h"
 #include "app/field_settings.h"
 #include "app/global_settings.h"
@@ -11,8 +12,20 @@
 
 namespace {
 
-std::vector<FieldRule> RulesOf(bool global, AppState& state) {
+// The rules of one screen as the program makes its fields.
+std::vector<FieldRule> ProgramRulesOf(bool global, AppState& state) {
   return global ? GlobalRules(state.GlobalRecord) : FieldSettingsRules(state);
+}
+
+const std::vector<platform::FieldDef>& ColumnsOf(bool global, const AppState& state) {
+  return global ? state.GlobalColumns : state.FieldColumns;
+}
+
+// The rules of one screen, their ranges narrowed to what the table's columns hold.
+std::vector<FieldRule> RulesOf(bool global, AppState& state) {
+  std::vector<FieldRule> rules = ProgramRulesOf(global, state);
+  FitRangesToColumns(rules, ColumnsOf(global, state));
+  return rules;
 }
 
 std::string LowerAscii(std::string_view text) {
@@ -206,5 +219,10 @@ std::string JsonValue(const SettingKey& key) {
 }
 
 std::string HeldValueRefusal(const SettingKey& key) {
-  return CheckedRule(RuleOf(key, App()));
+  std::string refused = CheckedRule(RuleOf(key, App()));
+  // A range narrower than the screen's hint says: the message tells why.
+  FieldRule programs = ProgramRulesOf(key.Global, App())[static_cast<size_t>(key.Index)];
+  std::string note = NarrowingNote(programs, ColumnsOf(key.Global, App()));
+  if (!refused.empty() && !note.empty()) refused += " (" + note + ")";
+  return refused;
 }

@@ -73,7 +73,10 @@ bool InRange(const GetEntry& f, const std::string& text) {
       return !text.empty() && f.RangeLow.find(text[0]) != std::string::npos;
     default:
       if (!IsNumericType(f.Type)) return true;
-      return Between(RangeBoundNumber(f, f.RangeLow), TextToReal(text),
+      // Asterisks stand for the variable's value, too wide for the field: that value is
+      // what a save would keep, so that is what must be in the range.
+      return Between(RangeBoundNumber(f, f.RangeLow),
+                     HoldsOverflow(f, text) ? HeldNumber(f) : TextToReal(text),
                      RangeBoundNumber(f, f.RangeHigh));
   }
 }

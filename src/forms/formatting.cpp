@@ -1,6 +1,7 @@
 #include "forms/formatting.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "forms/conversions.h"
 #include "forms/country.h"
@@ -137,7 +138,30 @@ std::string EditText(const GetEntry& g) {
 }
 
 void BufferToField(const GetEntry& g) {
+  if (HoldsOverflow(g, Forms().EditBuffer)) return;
   std::visit(StoreInto{g, Forms().EditBuffer, Country()}, g.Value);
+}
+
+bool HoldsOverflow(const GetEntry& g, const std::string& text) {
+  if (!IsNumericType(g.Type) || g.Width <= 0) return false;
+  std::string shown = text.substr(0, static_cast<size_t>(g.Width));
+  return shown == std::string(static_cast<size_t>(g.Width), '*') &&
+         static_cast<int>(ValueText(g).size()) > g.Width;
+}
+
+double HeldNumber(const GetEntry& g) {
+  return std::visit(
+      [](auto v) -> double {
+        using P = decltype(v);
+        if constexpr (std::is_pointer_v<P>) {
+          using T = std::remove_pointer_t<P>;
+          if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
+                        !std::is_same_v<T, char>)
+            return static_cast<double>(*v);
+        }
+        return 0;
+      },
+      g.Value);
 }
 
 bool IsTemplateLetter(uint8_t c) {

@@ -20,7 +20,15 @@ std::string DisplayText(const GetEntry& g);
 // Real with its decimal point in place, and Width characters long.
 std::string EditText(const GetEntry& g);
 // Stores EditBuffer into g's variable as its type says; Memo and ShowOnly store nothing.
+// A number field whose buffer still holds the asterisks of a value too wide for it (see
+// HoldsOverflow) keeps its variable: the asterisks are no number anyone typed.
 void BufferToField(const GetEntry& g);
+// True when `text` is what a number field g shows of a value that does not fit it: Width
+// asterisks, for a variable whose value is wider than the field. A table written by
+// another tool may hold such a value in a column wider than the field.
+bool HoldsOverflow(const GetEntry& g, const std::string& text);
+// The value of a number field's variable; 0 for a field of any other type.
+double HeldNumber(const GetEntry& g);
 // A Password's screen form: one '*' per character before the trailing blanks, then blanks.
 std::string PasswordMask(const std::string& text, int width);
 

@@ -3,6 +3,7 @@
 // the program with the engine's error number and a text naming the column.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,7 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
 }
 
 // A whole number in a column of another width takes the same room in the record buffer, so
-// the table opens: each value is read, shown and written back in its column's own width,
-// and one too wide for it is written as asterisks, which read back as 0.
+// the table opens: each value is read, shown and written back in its column's own width.
 TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
   struct Case {
     const char* what;
@@ -118,11 +118,11 @@ TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
        42},
       {"PRIV N(2,0), AFLAG N(3,0)",
        {kPath, {"PRIV", 'N', 2}, kAfield, {"AFLAG", 'N', 3}},
+       " " + Path("D:\\LOG\\") + "122  5",
+       "99",
+       "1225",
        " " + Path("D:\\LOG\\") + "992  5",
-       "255",
-       "9925",
-       " " + Path("D:\\LOG\\") + "**2  5",
-       0},
+       99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,6 +145,69 @@ TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
     platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
     EXPECT_EQ(record.PRIV, c.privAfter);
     platform::USE("");
+  }
+}
+
+// A column narrower than the field holds fewer values: the field's range is what the column
+// holds, and YES says so with the range message instead of writing asterisks. A column wider
+// than the field may hold a value beyond the range, which the field shows as asterisks:
+// leaving the field keeps that value rather than reading the asterisks as 0, and YES refuses
+// it, saying what the table holds. Either way nothing is written.
+TEST_F(TableColumns, AValueItsColumnOrFieldHasNoRoomForIsRefusedAtYes) {
+  struct Case {
+    const char* what;
+    TableColumn priv;
+    std::string loaded;          // PRIV, AFIELD, AFLAG
+    std::function<void()> keys;  // up to the range message
+    const char* message;
+  } cases[] = {
+      {"255 typed into PRIV N(2,0)",
+       {"PRIV", 'N', 2},
+       " 725",
+       [this] {
+         hw->PushKey(13);
+         PushCtrl('Y');
+         hw->PushText("255");  // the field is full: leaving it is refused
+         PushEsc();
+         hw->PushKey('Y');
+       },
+       "Range = 0 to 99   Press any key..."},
+      {"PRIV N(5,0) holding 12345, untouched",
+       {"PRIV", 'N', 5},
+       "1234525",
+       [this] {
+         PushEsc();
+         hw->PushKey('Y');
+       },
+       "Holds 12345: Range = 0 to 255   Press any key..."},
+      {"PRIV N(5,0) holding 12345, entered and left",
+       {"PRIV", 'N', 5},
+       "1234525",
+       [this] {
+         hw->PushKey(13);
+         PushEnter();     // refused: the cursor stays
+         hw->PushKey(5);  // up to the path
+         PushEsc();
+         hw->PushKey('Y');
+       },
+       "Holds 12345: Range = 0 to 255   Press any key..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string table =
+        OneRecordTable({kPath, c.priv, kAfield, kAflag}, " " + Path("D:\\LOG\\") + c.loaded);
+    WriteBytes("CTL/_GSET.DBF", table);
+    c.keys();
+    std::string message;
+    hw->PushCapture([&] { message = hw->RowText(1).substr(18, std::string(c.message).size()); });
+    hw->PushKey(' ');    // answers the message; the form goes on at PRIV
+    hw->PushPause(100);  // typed later, so the message does not take them as typed ahead
+    PushEsc();
+    hw->PushKey('N');
+    GlobalSettingsScreen();
+    EXPECT_TRUE(hw->ScriptEmpty());
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), table) << "nothing is written";
   }
 }
 
