@@ -69,16 +69,20 @@ int TakeDoorLockForSet(int waitSeconds) {
 }
 
 // The tables' lock of a command that reads them, or, for `saving`, of a set about to write
-// them: held until UnlockTables or the process ends. Returns kExitDone when held (or when
-// there is nothing to hold: a door no save locked yet, a file system without locks, which a
-// reader says), else the exit status, its message already on stderr: the DOS number of the
-// cause, as for the door lock.
-int TakeTablesLock(bool saving) {
-  platform::TablesLockOutcome lock = platform::LockTables(saving);
+// them: held until UnlockTables or the process ends, waited for up to `waitSeconds` (0: the
+// usual limit). Returns kExitDone when held (or when there is nothing to hold: a door no
+// save locked yet, a file system without locks, which a reader says), else the exit status,
+// its message already on stderr: 33 when it is held for longer than the wait, as the door
+// lock, else the DOS number of the cause.
+int TakeTablesLock(bool saving, int waitSeconds = 0) {
+  platform::TablesLockOutcome lock =
+      platform::LockTables(saving, waitSeconds == 0 ? platform::kTablesWaitSeconds : waitSeconds);
+  using platform::TablesLockResult;
   // A set has said already that the door's file system keeps no locks.
-  if (!saving || lock.Result == platform::TablesLockResult::Failed)
+  if (!saving || lock.Result == TablesLockResult::Failed || lock.Result == TablesLockResult::Busy)
     std::fputs(platform::TablesLockMessage(lock).c_str(), stderr);
-  if (lock.Result != platform::TablesLockResult::Failed) return kExitDone;
+  if (lock.Result == TablesLockResult::Busy) return platform::kDoorBusyExitCode;
+  if (lock.Result != TablesLockResult::Failed) return kExitDone;
   return platform::DosErrorFor(lock.Errno, kFileAccessDenied);
 }
 
@@ -241,7 +245,7 @@ int SetDoor(const SetRequest& request, const CheckedPairs& checked, std::string&
     if (int locked = TakeDoorLockForSet(request.WaitSeconds); locked != kExitDone) return locked;
     // Readers wait while the tables are made and saved, so that none sees one table
     // saved and the other not yet.
-    if (int tables = TakeTablesLock(true); tables != kExitDone) return tables;
+    if (int tables = TakeTablesLock(true, request.WaitSeconds); tables != kExitDone) return tables;
     made = TablesToMake();
     PrepareDoor();
   }

@@ -177,17 +177,18 @@ TEST_F(DoorLockTest, TheNewHoldersIdReplacesALongerTextWhole) {
   EXPECT_EQ(ReadBytes(platform::kDoorLockFile), std::to_string(getpid()) + "\n");
 }
 
-TEST_F(DoorLockTest, AProcessIdOfAnEarlierHolderIsNotNamed) {
+TEST_F(DoorLockTest, AHolderIsNamedByTheKernelNotByAnEarlierHoldersId) {
   // The holder may not write its own id (a lock file it may only read): the file still
-  // names a copy that has ended.
+  // names a copy that has ended, and the kernel's table of locks names the real holder.
   WriteBytes(platform::kDoorLockFile, std::to_string(EndedProcess()) + "\n");
+  fs::permissions(platform::kDoorLockFile, fs::perms::owner_read | fs::perms::owner_write);
   pid_t holder = StartHolder(true);
   ASSERT_GT(holder, 0);
   DoorLockOutcome refused = platform::LockDoor();
   EXPECT_EQ(refused.Result, DoorLockResult::Busy);
-  EXPECT_EQ(refused.Holder, 0);
-  EXPECT_EQ(platform::DoorLockMessage(refused).substr(0, 54),
-            "veldconf: this door is being edited by another process");
+  EXPECT_EQ(refused.Holder, holder);
+  EXPECT_EQ(platform::DoorLockMessage(refused).substr(0, 47 + std::to_string(holder).size()),
+            "veldconf: this door is being edited by process " + std::to_string(holder));
   Kill(holder);
 }
 
@@ -199,7 +200,7 @@ TEST_F(DoorLockTest, ALockFileRemovedWhileItsHolderRunsKeepsTheDoorLocked) {
   ASSERT_TRUE(fs::remove(platform::kDoorLockFile));
   DoorLockOutcome refused = LockInAnotherProcess();
   EXPECT_EQ(refused.Result, DoorLockResult::Busy);
-  EXPECT_EQ(refused.Holder, 0) << "the new file names nobody";
+  EXPECT_EQ(refused.Holder, holder) << "the holder of the door's folder is named";
   Kill(holder);
   EXPECT_EQ(LockInAnotherProcess().Result, DoorLockResult::Taken);
 }
@@ -284,7 +285,7 @@ TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
       EXPECT_EQ(platform::LockDoor().Result, DoorLockResult::Taken) << withFile;
       DoorLockOutcome other = LockInAnotherProcess();
       EXPECT_EQ(other.Result, DoorLockResult::Busy) << withFile;
-      EXPECT_EQ(other.Holder, 0) << withFile;
+      EXPECT_EQ(other.Holder, getpid()) << withFile << ": named from the kernel's locks";
       platform::UnlockDoor();
       EXPECT_EQ(LockInAnotherProcess().Result, DoorLockResult::Taken) << withFile;
       EXPECT_EQ(fs::exists(platform::kDoorLockFile), withFile);

@@ -96,10 +96,11 @@ void CloseFolders() {
 // (through whatever links lead to it), beside the lock file `fd`. A lock file removed while
 // its holder runs would let the next copy lock a new file of that name, and doors whose
 // CTL\ is one folder through links would each lock their own file: the folders' locks
-// stand against both. False when another process holds one of them. Folders that cannot
-// be locked (a file system whose locks need write access to the folder) go unlocked: the
-// lock file still stands.
-bool LockFolders(int fd, const std::vector<std::string>& folders) {
+// stand against both. False when another process holds one of them (`holder` then names
+// it, where the kernel says). Folders that cannot be locked (a file system whose locks
+// need write access to the folder) go unlocked: the lock file still stands. A folder that
+// others may read, others may lock too: it is asked for once, never waited on.
+bool LockFolders(int fd, const std::vector<std::string>& folders, LockHolder& holder) {
   std::vector<struct stat> locked(1);
   if (fstat(fd, &locked[0]) != 0) locked.clear();
   std::vector<std::string> all = {"."};
@@ -116,6 +117,7 @@ bool LockFolders(int fd, const std::vector<std::string>& folders) {
     }
     if (LockWithoutWaiting(dir) != 0) {
       bool busy = errno == EWOULDBLOCK;
+      if (busy) holder = HolderOfLock(dir);
       close(dir);
       if (busy) return false;
       continue;
@@ -129,28 +131,35 @@ bool LockFolders(int fd, const std::vector<std::string>& folders) {
 }  // namespace
 
 DoorLockOutcome LockDoor(const std::vector<std::string>& folders) {
-  if (lockFd >= 0) return {DoorLockResult::Taken, 0, 0};
+  if (lockFd >= 0) return {DoorLockResult::Taken};
   int error = 0;
   int fd = OpenDoorLock(error);
-  if (fd < 0) return {DoorLockResult::Failed, 0, error};
+  if (fd < 0) return {DoorLockResult::Failed, 0, kUnknownUser, error};
   int locked = LockWithoutWaiting(fd);
-  if (locked == 0 && !LockFolders(fd, folders)) {
-    // Held through a folder: by a copy whose lock file was removed, or one of another door.
+  LockHolder holder;
+  if (locked == 0 && !LockFolders(fd, folders, holder)) {
+    // Held through a folder: by a copy whose lock file was removed, one of another door,
+    // or any process that may read the folder.
     CloseFolders();
     close(fd);
-    return {DoorLockResult::Busy, 0, 0};
+    return {DoorLockResult::Busy, holder.Pid, holder.User, 0};
   }
   if (locked != 0) {
     int error = errno;
-    DoorLockOutcome outcome{DoorLockResult::Failed, 0, error};
-    if (error == EWOULDBLOCK) outcome = {DoorLockResult::Busy, WaitForHolder(fd), 0};
+    DoorLockOutcome outcome{DoorLockResult::Failed, 0, kUnknownUser, error};
+    if (error == EWOULDBLOCK) {
+      holder = HolderOfLock(fd);
+      if (holder.Pid == 0) holder.Pid = WaitForHolder(fd);
+      if (holder.Pid != 0 && holder.User == kUnknownUser) holder.User = UserOfProcess(holder.Pid);
+      outcome = {DoorLockResult::Busy, holder.Pid, holder.User, 0};
+    }
     if (HasNoLocks(error)) outcome.Result = DoorLockResult::NotLockable;
     close(fd);
     return outcome;
   }
   WriteHolder(fd);
   lockFd = fd;
-  return {DoorLockResult::Taken, 0, 0};
+  return {DoorLockResult::Taken};
 }
 
 bool DoorLockHeld() {
@@ -159,8 +168,7 @@ bool DoorLockHeld() {
 
 std::string DoorLockMessage(const DoorLockOutcome& outcome) {
   if (outcome.Result == DoorLockResult::Busy) {
-    std::string who =
-        outcome.Holder > 0 ? "process " + std::to_string(outcome.Holder) : "another process";
+    std::string who = HolderText({outcome.Holder, outcome.HolderUser});
     return "veldconf: this door is being edited by " + who + ".\n" +
            "Only one copy at a time may edit a door; try again when that one has ended.\n";
   }

@@ -3,7 +3,8 @@
 // flock on the file ".veldconf.lock" in the door directory, the current directory. The
 // lock is the process's until it ends, however it ends: the kernel lets it go with the
 // last descriptor, so a killed copy never leaves the door locked. The holder writes its
-// process id into the file, so that a copy finding the door locked can say by whom. In a
+// process id into the file, so that a copy finding the door locked can say by whom (the
+// kernel's table of locks says it first, with the holder's user: see lock_holders.h). In a
 // door that may not be written the file is locked as it is (or, when there is none, the
 // directory itself), without a process id. Only a regular file of that one name is locked
 // (lock_files.h): a link, a FIFO, a device or a second name of another file is refused. The
@@ -21,6 +22,8 @@
 
 #include <string>
 #include <vector>
+
+#include "platform/storage/lock_holders.h"
 
 namespace platform {
 
@@ -40,8 +43,11 @@ enum class DoorLockResult {
 
 struct DoorLockOutcome {
   DoorLockResult Result = DoorLockResult::Failed;
-  long Holder = 0;  // the process id the holder wrote, for Busy
-  int Errno = 0;    // the host's reason, for NotLockable and Failed
+  // For Busy: the process holding the door (or a folder of it), as the kernel's table of
+  // locks names it, else as the holder wrote it into the lock file; 0 when not known.
+  long Holder = 0;
+  uid_t HolderUser = kUnknownUser;  // that process's user, when it can be read
+  int Errno = 0;                    // the host's reason, for NotLockable and Failed
 };
 
 // Takes the door lock without waiting, with the locks of `folders` (host paths of the

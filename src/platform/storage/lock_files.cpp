@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
@@ -15,6 +18,26 @@ bool RefusesWrites(int error) {
 
 bool IsOwnFile(const struct stat& st) {
   return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// Whether only this user may open the lock file (root aside, who may open anything).
+bool OnlyOurs(const struct stat& st) {
+  return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Puts a new lock file of this user's alone (mkstemp makes it 0600) in the place of `name`,
+// by a rename, so that it never is missing. Returns its descriptor, or -1 where the
+// directory refuses (the old file is then locked as it is).
+int ReplaceWithOwn(const char* name) {
+  char temporary[] = ".veldconf-XXXXXX";
+  int fd = mkostemp(temporary, O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (rename(temporary, name) != 0) {
+    unlink(temporary);
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -31,7 +54,7 @@ int OpenLockFile(const char* name, bool create, int& error) {
   // No link is followed, nor does the open wait: a FIFO put there meanwhile, opened for
   // reading alone, would wait for a writer.
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  int fd = open(name, O_RDWR | (create ? O_CREAT : 0) | kFlags, 0666);
+  int fd = open(name, O_RDWR | (create ? O_CREAT : 0) | kFlags, 0600);
   if (fd < 0 && RefusesWrites(errno)) fd = open(name, O_RDONLY | kFlags);
   if (fd < 0) {
     error = errno;
@@ -43,6 +66,12 @@ int OpenLockFile(const char* name, bool create, int& error) {
     close(fd);
     error = kNotOwnLockFile;
     return -1;
+  }
+  if (create && !OnlyOurs(opened)) {
+    if (int own = ReplaceWithOwn(name); own >= 0) {
+      close(fd);
+      return own;
+    }
   }
   return fd;
 }
