@@ -1,4 +1,6 @@
 // VELDCONF: the setup program of the VELDMARK registration door.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "platform/process/door_owner.h"
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
+#include "platform/storage/dos_names.h"
+#include "platform/storage/staged_file.h"
 
 namespace {
 // Root in a door of another user's works as that user from here on, before any file of
@@ -25,6 +29,14 @@ namespace {
 bool WorkAsDoorOwner() {
   std::vector<std::string> parts = {"."};
   for (const std::string& folder : DoorFolders()) parts.push_back(folder);
+  // What only root may see of the door's files, so that a save as the owner, who cannot,
+  // refuses to drop it in silence.
+  if (geteuid() == 0) {
+    std::vector<std::string> files;
+    for (const char* name : {kVerTable, kGsetTable, kFsetTable, kHelpFile})
+      files.push_back(platform::HostPath(name));
+    platform::NoteRootsAttributes(files);
+  }
   platform::DoorOwnerOutcome owner = platform::BecomeDoorOwner(parts);
   if (owner.Result != platform::DoorOwnerResult::Refused) return true;
   std::fputs(owner.Message.c_str(), stderr);

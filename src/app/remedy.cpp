@@ -90,6 +90,12 @@ std::string ControlRemedy(uint16_t code, const std::string& message) {
       if (Mentions(message, table)) return KeepTableRemedy(code, table);
     }
   }
+  // A save refused for what it could not keep of a table: what the sysop may change.
+  if (code == kFileAccessDenied && Mentions(message, " would lose ")) {
+    for (const char* table : kControlTables) {
+      if (StartsWith(message, table)) return platform::LastSaveLoss().Remedy;
+    }
+  }
   if (OneOf(code, kUnwritableCodes) && StartsWith(message, std::string("Error writing ") + kCtlDir))
     return UnwritableRemedy(message);
   return "";

@@ -110,6 +110,12 @@ void RaiseWriteFault(int err, const std::string& name, const std::string& operat
                      operation + "]");
     return;
   }
+  if (err == kWouldLose) {
+    RaiseInTable(
+        DosErrorFor(err, kFileAccessDenied),
+        name + " would lose " + LastSaveLoss().What + "; nothing was saved [" + operation + "]");
+    return;
+  }
   RaiseInTable(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");
 }
 

@@ -145,7 +145,11 @@ class TableBuild {
 // and so does a Finish that cannot flush or rename. The save replaces the very file that
 // USE opened: when its name leads elsewhere by the first write or by Finish (another file
 // or a link put in its place), it raises 5, naming the table as replaced since it was
-// read, and writes nothing. The table must stay open until Finish; one save at a time.
+// read, and writes nothing. A copy that cannot keep what the table has besides its bytes
+// (see StagedFile::BeginReplacing) raises 5 at the first write, naming the table and what
+// it would lose ("... would lose its group users in a save as bbs; nothing was saved"),
+// with LastSaveLoss telling the remedy; nothing is written. The table must stay open until Finish;
+// one save at a time.
 class TableSave {
  public:
   TableSave();

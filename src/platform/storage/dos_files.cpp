@@ -35,6 +35,7 @@ constexpr ErrnoToDos kDosErrors[] = {
     {ETXTBSY, kFileSharingViolation}, {ENOSPC, kDiskWriteError},
     {EDQUOT, kDiskWriteError},        {EFBIG, kDiskWriteError},
     {kShortWrite, kDiskWriteError},   {kNotTheLoadedFile, kFileAccessDenied},
+    {kWouldLose, kFileAccessDenied},
 };
 
 std::string ParentOf(const std::string& hostPath) {

@@ -2,7 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -39,14 +43,44 @@ bool IsUniqueChar(char c) {
 // directories have, is one too.
 constexpr char kAccessAcl[] = "system.posix_acl_access";
 
+// The attributes that NoteRootsAttributes found, by file.
+struct RootsAttributes {
+  dev_t Device;
+  ino_t Inode;
+  std::vector<std::string> Names;
+};
+std::vector<RootsAttributes> rootsAttributes;
+
+// Those of the noted attributes of the file `st` that are not among `seen`.
+void AddUnseen(const struct stat& st, const std::vector<std::string>& seen,
+               std::vector<std::string>& unkept) {
+  for (const RootsAttributes& noted : rootsAttributes) {
+    if (noted.Device != st.st_dev || noted.Inode != st.st_ino) continue;
+    for (const std::string& name : noted.Names)
+      if (std::find(seen.begin(), seen.end(), name) == seen.end()) unkept.push_back(name);
+  }
+}
+
+std::string UserName(uid_t user) {
+  struct passwd* entry = getpwuid(user);
+  return entry != nullptr ? entry->pw_name : std::to_string(user);
+}
+
+std::string GroupName(gid_t group) {
+  struct group* entry = getgrgid(group);
+  return entry != nullptr ? entry->gr_name : std::to_string(group);
+}
+
 // Gives `to` the extended attributes of `from` and only those: an ACL that the new file
-// inherited from its directory's default goes, as the old file had none. Attributes that
-// this process may not set (trusted.*, a security label it may not give) are left as the
-// host makes them; an ACL that cannot be kept fails the save, as the file would then be
-// open to others or closed to its own door. Returns 0 or errno.
-int CopyExtendedAttributes(int from, int to) {
+// inherited from its directory's default goes, as the old file had none. The names of
+// attributes that this process may not set (trusted.*, a security label it may not give),
+// and that the new file does not hold as they are already, go to `unkept`. Returns 0 or
+// errno.
+int CopyExtendedAttributes(int from, int to, std::vector<std::string>& unkept) {
   std::vector<std::string> names, theirs;
   if (!Files().ListAttributes(from, names) || !Files().ListAttributes(to, theirs)) return errno;
+  struct stat st;
+  if (!rootsAttributes.empty() && Files().FileStat(from, &st) == 0) AddUnseen(st, names, unkept);
   for (const std::string& name : theirs) {
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
     if (Files().RemoveAttribute(to, name) != 0 && (name == kAccessAcl || errno != EPERM)) {
@@ -61,9 +95,55 @@ int CopyExtendedAttributes(int from, int to) {
     }
     if (Files().SetAttribute(to, name, value) == 0) continue;
     bool mayNotSet = errno == EPERM || errno == ENOTSUP || errno == EACCES;
-    if (name == kAccessAcl || !mayNotSet) return errno;
+    if (!mayNotSet) return errno;
+    std::string theirs;
+    if (!Files().GetAttribute(to, name, theirs) || theirs != value) unkept.push_back(name);
   }
   return 0;
+}
+
+SaveLoss lastLoss;
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+// What the new file `made` lacks of `old` (fstat of each), with the attributes `unkept`
+// and `path` the final name for the remedy: kWouldLose with lastLoss set, or 0.
+int Losses(const struct stat& old, const struct stat& made, const std::vector<std::string>& unkept,
+           const std::string& path) {
+  std::vector<std::string> what, remedies;
+  const std::string me = UserName(geteuid());
+  if (made.st_uid != old.st_uid) {
+    what.push_back("its owner " + UserName(old.st_uid));
+    remedies.push_back("run veldconf as " + UserName(old.st_uid) + ", or chown " + me + " " + path);
+  }
+  if (made.st_gid != old.st_gid) {
+    what.push_back("its group " + GroupName(old.st_gid));
+    remedies.push_back("chgrp " + path + " to a group of " + me + "'s, or add " + me +
+                       " to the group " + GroupName(old.st_gid));
+  } else if ((made.st_mode & 07777) != (old.st_mode & 07777)) {
+    // Only the set-group-ID bit is ever refused to the file's owner (a group it is not in).
+    what.push_back("its mode bits");
+    remedies.push_back("chmod g-s " + path);
+  }
+  if (!unkept.empty()) {
+    what.push_back(std::string(unkept.size() == 1 ? "its attribute " : "its attributes ") +
+                   Listed(unkept));
+    std::string removals;
+    for (const std::string& name : unkept) removals += " -x " + name;
+    remedies.push_back("remove what may go (setfattr" + removals + " " + path +
+                       "), or save as a user who may set it");
+  }
+  if (what.empty()) return 0;
+  lastLoss = {Listed(what) + " in a save as " + me, "To save it: " + Listed(remedies) + "."};
+  return kWouldLose;
 }
 
 // Reads the whole file behind `fd` from its start. Returns 0 or errno.
@@ -122,9 +202,16 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
   int old = Files().Open(final_path_, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (old < 0) return errno == ENOENT || errno == ELOOP ? kNotTheLoadedFile : errno;
   struct stat st;
+  std::vector<std::string> unkept;
   int err = 0;
   if (Files().FileStat(old, &st) != 0) {
     err = errno;
+  } else if (IsLoadedFile(st) && st.st_nlink > 1) {
+    // A new file takes only this one name: the file's other names would keep the old bytes.
+    lastLoss = {"its other names (it has " + std::to_string(st.st_nlink) + ", hard links)",
+                "To save it: give it one name (find / -samefile " + final_path_ +
+                    " lists the others), then save again."};
+    err = kWouldLose;
   } else if (!IsLoadedFile(st) || st.st_ctim.tv_sec != loaded.st_ctim.tv_sec ||
              st.st_ctim.tv_nsec != loaded.st_ctim.tv_nsec) {
     // The change time too: a file removed since it was read, its descriptor closed, may
@@ -147,11 +234,37 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
     if (Files().ChangeOwner(fd_, st.st_uid, st.st_gid) != 0) {
       Files().ChangeOwner(fd_, static_cast<uid_t>(-1), st.st_gid);
     }
-    err = CopyExtendedAttributes(old, fd_);
+    err = CopyExtendedAttributes(old, fd_, unkept);
   }
   if (err == 0 && Files().ChangeMode(fd_, st.st_mode & 07777) != 0) err = errno;
+  // What the host did not let this process give the new file is told, never dropped.
+  struct stat made;
+  if (err == 0 && Files().FileStat(fd_, &made) != 0) err = errno;
+  if (err == 0) err = Losses(st, made, unkept, final_path_);
   Files().Close(old);
   return err;
+}
+
+const SaveLoss& LastSaveLoss() {
+  return lastLoss;
+}
+
+void NoteRootsAttributes(const std::vector<std::string>& hostPaths) {
+  rootsAttributes.clear();
+  for (const std::string& path : hostPaths) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    char names[64 * 1024];
+    ssize_t size = llistxattr(path.c_str(), names, sizeof names);
+    RootsAttributes noted{st.st_dev, st.st_ino, {}};
+    for (ssize_t at = 0; size > 0 && at < size;) {
+      std::string name(names + at);
+      at += static_cast<ssize_t>(name.size()) + 1;
+      if (name.rfind("trusted.", 0) == 0 || name.rfind("security.", 0) == 0)
+        noted.Names.push_back(name);
+    }
+    if (!noted.Names.empty()) rootsAttributes.push_back(std::move(noted));
+  }
 }
 
 bool StagedFile::IsLoadedFile(const struct stat& st) const {

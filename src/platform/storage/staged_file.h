@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,23 @@ constexpr int kShortWrite = -1;
 // Answer of a save whose name no longer leads to the file that was loaded: another file, a
 // link or anything else was put in its place meanwhile. Nothing was written.
 constexpr int kNotTheLoadedFile = -2;
+// Answer of a save that could not give the new file everything of the old one that a
+// rewrite in place would keep (its owner, group, mode bits, ACL, an extended attribute, or
+// its other names when it has several): nothing was written, and LastSaveLoss tells what
+// would have been lost and how the sysop can let the save keep it.
+constexpr int kWouldLose = -3;
+
+struct SaveLoss {
+  std::string What;    // "its group users and its attribute trusted.x"
+  std::string Remedy;  // one sentence: what the sysop may do so that a save keeps it all
+};
+// What the last save refused with kWouldLose would have lost; empty before any.
+const SaveLoss& LastSaveLoss();
+// Notes the attributes of `hostPaths` (their names not followed) that only root may see
+// and set (trusted.*, security.*), for a process that is root now and will then work as
+// another user: that user cannot even list them, so a save could not tell that it drops
+// them. Opens nothing; a save of a file noted (the same inode) then counts them as lost.
+void NoteRootsAttributes(const std::vector<std::string>& hostPaths);
 
 class StagedFile {
  public:
@@ -42,10 +60,12 @@ class StagedFile {
   // the descriptor it was read through. The final name (its links followed, as Begin
   // follows them) must still lead to that very file, and this process must be allowed to
   // write it: otherwise the answer is kNotTheLoadedFile, or EACCES (EROFS), and nothing is
-  // made. The new file gets the old one's owner and group (only root may hand a file to
-  // another owner: for anyone else it stays theirs, with the old group where they may set
-  // it), its permission bits exactly, its ACL and its other extended attributes, as a
-  // file rewritten in place keeps them; Rename checks the name once more. Returns 0 or errno.
+  // made. The new file gets the old one's owner and group, its permission bits exactly,
+  // its ACL and every other extended attribute, as a file rewritten in place keeps them;
+  // what this process may not give it (another owner, a group it is not in, a trusted.*
+  // attribute, the other names of a file with several) is never dropped in silence: the
+  // answer is kWouldLose, nothing is left behind, and LastSaveLoss says what. Rename checks
+  // the name once more. Returns 0 or errno.
   int BeginReplacing(const std::string& finalHostPath, const struct stat& loaded);
   // Appends bytes. Returns 0, errno, or kShortWrite.
   int Write(const char* data, size_t size);
