@@ -16,7 +16,9 @@ from pty_screen import Session  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 door = tempfile.mkdtemp()
-holder = os.open(os.path.join(door, ".veldconf.lock"), os.O_RDWR | os.O_CREAT, 0o644)
+# A lock file as the program makes it, the door user's alone: one that others may open
+# would be replaced by the copy, which then would not be refused.
+holder = os.open(os.path.join(door, ".veldconf.lock"), os.O_RDWR | os.O_CREAT, 0o600)
 fcntl.flock(holder, fcntl.LOCK_EX)
 os.write(holder, b"%d\n" % os.getpid())
 
