@@ -1,8 +1,8 @@
 // The exit statuses: each status the program can end with means one thing. Every number
 // the error layer knows (a stopping error ends with its exit code), every status of the
 // program's own, and every DOS number a failed lock or -C gives are put in one table; no
-// two meanings may share a status. The help text, the manual page and the README list the
-// program's own statuses.
+// two meanings may share a status. The help text, the manual page and doc/commands.md list
+// the program's own statuses.
 #include "app/exit_statuses.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +65,10 @@ TEST(ExitStatuses, NoTwoMeaningsShareAStatus) {
   }
 }
 
-TEST(ExitStatuses, TheHelpTheManualAndTheReadmeListEachOwnStatus) {
+TEST(ExitStatuses, TheHelpTheManualAndTheGuideListEachOwnStatus) {
   const std::string usage = ExitStatusUsage();
   const std::string manual = FileText(VELDCONF_SOURCE_DIR "/doc/veldconf.1");
-  const std::string readme = FileText(VELDCONF_SOURCE_DIR "/README.md");
+  const std::string guide = FileText(VELDCONF_SOURCE_DIR "/doc/commands.md");
   size_t manualTable = manual.find(".SH EXIT STATUS");
   ASSERT_NE(manualTable, std::string::npos);
   for (const ExitStatus& status : OwnExitStatuses()) {
@@ -76,7 +76,8 @@ TEST(ExitStatuses, TheHelpTheManualAndTheReadmeListEachOwnStatus) {
     EXPECT_NE(usage.find("\n  " + code + " "), std::string::npos) << code << " in --help";
     EXPECT_NE(manual.find("\n.B " + code + "\n", manualTable), std::string::npos)
         << code << " in veldconf(1)";
-    EXPECT_NE(readme.find("\n| " + code + " | "), std::string::npos) << code << " in README.md";
+    EXPECT_NE(guide.find("\n| " + code + " | "), std::string::npos)
+        << code << " in doc/commands.md";
   }
 }
 

@@ -124,7 +124,7 @@ else:
 
 
 def menu_problems(s, glyphs):
-    """What is wrong with the menu on its backdrop, as the README's screen shows it."""
+    """What is wrong with the menu on its backdrop, as doc/screens.md shows it."""
     problems = []
     for row in (1, 6, 13, 24):
         if row_text(s, row) != glyphs["shade"] * 80:

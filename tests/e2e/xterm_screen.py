@@ -7,7 +7,12 @@ sixteen are; and xterm's cursor, steady (cursorBlink false) before the program, 
 again after it, in the same place, not left blinking. The screenshots of a failing run stay
 in xterm_screens/ of the folder the test runs in.
 
-Usage: xterm_screen.py PROGRAM
+With PICTURE, the main menu in direct colour, cut to the xterm's 80x25 cells, must be that
+picture pixel for pixel (the front page shows it, so it must show the program as it is);
+with --refresh the menu of this run is written there instead. The picture is made with
+DejaVu Sans Mono; with another font the comparison is left out, saying so.
+
+Usage: xterm_screen.py PROGRAM [PICTURE [--refresh]]
 """
 import os
 import shutil
@@ -17,6 +22,8 @@ import tempfile
 import time
 
 program = os.path.realpath(sys.argv[1])
+picture = os.path.realpath(sys.argv[2]) if len(sys.argv) > 2 else None
+refresh = sys.argv[3:] == ["--refresh"]
 TOOLS = ("Xvfb", "xterm", "xdotool", "import", "convert")
 missing = [tool for tool in TOOLS if shutil.which(tool) is None]
 if missing:
@@ -102,6 +109,9 @@ sleep 600
 font = ["-fa", "DejaVu Sans Mono:antialias=false", "-fs", "9"]
 if "DejaVu" not in x("fc-match", "DejaVu Sans Mono"):
     font = ["-fn", "fixed"]
+    if picture:
+        print("note: the picture is not compared: DejaVu Sans Mono is not installed")
+        picture = None
 xterm = subprocess.Popen(
     ["xterm", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb",
      "-xrm", "XTerm*cursorBlink: false", "-xrm", "XTerm*allowWindowOps: false"] + font +
@@ -187,6 +197,42 @@ def cursor_shots(name):
     return looks
 
 
+def menu_picture():
+    """The xterm's cells in the last menu screenshot, as PNG bytes without a date or other
+    text that would differ from run to run."""
+    shot = os.path.join(shots, "%02d-menu-1.png" % (stages.index("menu-1") + 1))
+    return subprocess.run(["convert", shot, "-crop", "%dx%d+0+0" % (80 * cell_w, 25 * cell_h),
+                           "+repage", "-strip", "png:-"], capture_output=True).stdout
+
+
+def pixels(png):
+    return subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png,
+                          capture_output=True).stdout
+
+
+def check_picture():
+    """The menu of run 1 against PICTURE: written there with --refresh, else compared, a
+    moment given for the last of the frame to be drawn."""
+    if refresh:
+        with open(picture, "wb") as f:
+            f.write(menu_picture())
+        print("wrote " + picture)
+        return
+    with open(picture, "rb") as f:
+        wanted = pixels(f.read())
+    end_at = time.monotonic() + 5
+    while pixels(menu_picture()) != wanted and time.monotonic() < end_at:
+        time.sleep(0.2)
+        screenshot("menu-1")
+    fresh = menu_picture()
+    if pixels(fresh) != wanted:
+        with open(os.path.join(shots, "menu-now.png"), "wb") as f:
+            f.write(fresh)
+        check(False, "the main menu is not %s any more (this run's is menu-now.png); if the "
+              "change is meant, refresh it: %s %s %s %s --refresh" % (
+                  picture, sys.executable, os.path.realpath(__file__), program, picture))
+
+
 def run(n, settings, colours):
     """Run n of the program: its screens' colours, then the exit."""
     with open(os.path.join(work, "settings.%d" % n), "w") as f:
@@ -200,6 +246,8 @@ def run(n, settings, colours):
     check(problem is None, "%s: the menu bar: %s" % (what, problem))
     check(cells_show(screenshot("menu-%d" % n), 9, range(19, 36), c(WHITE), c(BLUE)) is None,
           "%s: menu item 2 is not white on blue" % what)
+    if n == 1 and picture:
+        check_picture()
     key("Escape")
     # The exit box's selected button, YES: yellow on green.
     problem = wait_for("exit-box-%d" % n, lambda s: button(s, c(YELLOW), c(GREEN)), 5)
