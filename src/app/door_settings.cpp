@@ -1,6 +1,7 @@
 #include "app/door_settings.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/control_records.h"
@@ -9,8 +10,10 @@
 #include "app/global_settings.h"
 #include "app/setting_pairs.h"
 #include "errors/errors.h"
+#include "platform/storage/ascii_case.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
+#include "platform/storage/dos_names.h"
 
 namespace {
 
@@ -18,12 +21,6 @@ bool AnyFor(const std::vector<SettingChange>& changes, bool global) {
   for (const SettingChange& change : changes)
     if (change.Key->Global == global) return true;
   return false;
-}
-
-std::string HostName(std::string name) {
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
 }
 
 // What App() holds for every setting, in screen order, as show prints it.
@@ -63,7 +60,7 @@ bool ListChanges(const std::vector<SettingChange>& changes, const std::vector<st
   for (const SettingChange& change : changes)
     if (change.Key->Global == global && changed(*change.Key)) any = true;
   if (!any) return false;
-  std::string table = HostName(global ? kGsetTable : kFsetTable) + ": ";
+  std::string table = platform::SlashedName(global ? kGsetTable : kFsetTable) + ": ";
   for (const SettingKey& key : keys) {
     if (key.Global != global || !changed(key)) continue;
     lines.push_back(table + key.Name + " " +
@@ -99,10 +96,7 @@ void RefuseEmptyGlobalTable(const char* operation) {
 
 // The column a setting is kept in: "PRIV" for priv, "TEXT" for a.text.
 std::string ColumnOf(const SettingKey& key) {
-  std::string column = key.Name.substr(key.Name.find('.') + 1);
-  for (char& c : column)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return column;
+  return platform::AsciiUpper(std::string_view(key.Name).substr(key.Name.find('.') + 1));
 }
 
 // Errors not fatal for the duration of one open, as an operation that handles a failure
@@ -173,6 +167,12 @@ void ReadDoorSettingsAsMade() {
   }
 }
 
+// What the checks store, for every setting of one table, before it is written.
+void StoreCheckedValues(bool global) {
+  for (const SettingKey& key : SettingKeys())
+    if (key.Global == global) StoreCheckedValue(key);
+}
+
 }  // namespace
 
 const char* MissingTable(const std::vector<const char*>& tables) {
@@ -208,15 +208,17 @@ ReadableSettings ReadWhatCanBeRead() {
 
 void ReportMisShaped(const char* table) {
   AppState& app = App();
-  if (table == kGsetTable) platform::USE(table, BufferOf(app.GlobalRecord), kGlobalRecordSize);
-  if (table == kFsetTable) platform::USE(table, BufferOf(app.FieldRecord), kFieldRecordSize);
+  // By the name, not the pointer: a caller's own copy of the name is the same table.
+  const std::string_view name = table;
+  if (name == kGsetTable) platform::USE(table, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+  if (name == kFsetTable) platform::USE(table, BufferOf(app.FieldRecord), kFieldRecordSize);
   platform::USE("");
 }
 
 std::vector<std::string> HeldRefusals(bool global) {
   std::vector<std::string> refusals;
   // Named as a line of a settings file is named: by where the value is.
-  std::string where = HostName(global ? kGsetTable : kFsetTable) + ": ";
+  std::string where = platform::SlashedName(global ? kGsetTable : kFsetTable) + ": ";
   for (const SettingKey& key : SettingKeys()) {
     if (key.Global != global) continue;
     std::string rule = HeldValueRefusal(key);
@@ -254,7 +256,7 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   }
   if (!outcome.Refusals.empty()) return outcome;
   for (const char* table : write ? made : TablesToMake())
-    outcome.Changes.push_back(HostName(table) + ": made, with the defaults");
+    outcome.Changes.push_back(platform::SlashedName(table) + ": made, with the defaults");
   const bool changesGlobal = ListChanges(changes, held, true, outcome.Changes);
   const bool changesFields = ListChanges(changes, held, false, outcome.Changes);
   if (!write) return outcome;
@@ -265,7 +267,7 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   if (changesGlobal) {
     OpenGlobalTable();
     ApplyFor(changes, true);
-    HeldRefusals(true);
+    StoreCheckedValues(true);
     SaveGlobalRecord();
     platform::USE("");
   }
@@ -273,7 +275,7 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
     OpenFieldTable();
     LoadFieldRows();
     ApplyFor(changes, false);
-    HeldRefusals(false);
+    StoreCheckedValues(false);
     SaveFieldRows();
     platform::USE("");
   }

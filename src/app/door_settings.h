@@ -53,7 +53,7 @@ std::vector<const char*> TablesToMake();
 // The refusals of the values App() holds for the settings of one table, as YES on its
 // screen would find them: "CTL/_GSET.DBF: afield: 9 is outside 0-4". The checks
 // store what they make of the values they take.
-std::vector<std::string> HeldRefusals(bool global);
+[[nodiscard]] std::vector<std::string> HeldRefusals(bool global);
 // Opens the three tables as the start-up and the screens open them, and the settings
 // tables as a save needs them (a global record to replace); changes nothing. A table that
 // fails ends the program through the error reporter with its error number.

@@ -226,3 +226,8 @@ std::string HeldValueRefusal(const SettingKey& key) {
   if (!refused.empty() && !note.empty()) refused += " (" + note + ")";
   return refused;
 }
+
+void StoreCheckedValue(const SettingKey& key) {
+  FieldRule rule = RuleOf(key, App());
+  CheckRules(std::span<const FieldRule>(&rule, 1));
+}

@@ -52,3 +52,6 @@ std::string JsonValue(const SettingKey& key);
 // written by something else may hold what no screen would store. The checks convert what
 // they take (the path gets its backslash), as a save's would.
 std::string HeldValueRefusal(const SettingKey& key);
+// Runs the field's checks on the value App() holds for what they store, as YES does before
+// it writes (the path gets its backslash); the value has passed them before.
+void StoreCheckedValue(const SettingKey& key);

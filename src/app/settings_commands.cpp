@@ -23,6 +23,7 @@
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_lock.h"
 #include "platform/storage/dos_files.h"
+#include "platform/storage/dos_names.h"
 #include "platform/storage/tables_lock.h"
 
 namespace {
@@ -151,17 +152,11 @@ int RunWithoutTerminal(const Command& command) {
   return code;
 }
 
-std::string HostName(std::string name) {
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
-}
-
 // Says which table is missing; the caller then opens it, which ends in the report of a
 // table that is not there, as a screen's would.
 void SayWhenMissing(const std::vector<const char*>& tables) {
   if (const char* missing = MissingTable(tables))
-    Say("there is no " + HostName(missing) +
+    Say("there is no " + platform::SlashedName(missing) +
         " here: the door's tables are made by veldconf set or by the screens");
 }
 

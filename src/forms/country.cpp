@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/storage/ascii_case.h"
+
 namespace {
 
 // The settings in force: fixed at start-up, and set again only by tests.
@@ -67,13 +69,6 @@ bool IsSet(const std::optional<std::string>& value) {
   return value && !value->empty();
 }
 
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 }  // namespace
 
 const CountrySettings& Country() {
@@ -112,7 +107,7 @@ int DiallingCodeOfLocale(std::string_view locale) {
   size_t underscore = locale.find('_');
   if (underscore == std::string_view::npos) return 0;
   std::string_view language = locale.substr(0, underscore);
-  std::string territory = AsciiUpper(locale.substr(underscore + 1));
+  std::string territory = platform::AsciiUpper(locale.substr(underscore + 1));
   for (const DiallingRow& row : kDiallingCodes) {
     if (territory != row.Territory) continue;
     if (row.Language != nullptr && language != row.Language) continue;

@@ -50,7 +50,7 @@ void CallHook(FormProc proc, int field, int width) {
   int8_t readExitCode = s.ReadExitCode;
   int helpGet = help.Get;
   help.Context = platform::kHelpNone;
-  std::string subject = help.Subject.substr(0, 18);
+  std::string subject = help.Subject.substr(0, platform::kHelpSubjectLength);
   uint16_t page = help.Page;
   MouseGuard mouse;
 

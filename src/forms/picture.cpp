@@ -5,26 +5,23 @@
 #include "errors/errors.h"
 #include "forms/forms_state.h"
 #include "forms/get_table.h"
+#include "platform/storage/ascii_case.h"
 #include "screen/console_ops.h"
 
 namespace {
 
-uint8_t AsciiUpper(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-}
-
 // Function letters that act instead of building a template.
 bool IsFunctionLetter(uint8_t c) {
-  c = AsciiUpper(c);
+  c = platform::AsciiUpper(c);
   return c == 'E' || c == 'K' || c == 'M' || c == 'R' || c == 'Z';
 }
 
 // Date, Time and Real GETs keep the template SayGet gave them; the picture can only mark
 // a five-character time as hours and minutes, or make a zero Real show as blanks.
 void FixedTemplatePicture(GetEntry& g, const std::string& picture) {
-  if (g.Type == FieldType::Time && !picture.empty() && AsciiUpper(picture[0]) == 'H')
+  if (g.Type == FieldType::Time && !picture.empty() && platform::AsciiUpper(picture[0]) == 'H')
     g.Decimals = 1;
-  if (g.Type == FieldType::Real && picture.size() >= 2 && AsciiUpper(picture[1]) == 'Z')
+  if (g.Type == FieldType::Real && picture.size() >= 2 && platform::AsciiUpper(picture[1]) == 'Z')
     g.FunctionChar = 'Z';
 }
 
@@ -37,7 +34,7 @@ void FunctionPicture(GetEntry& g, const std::string& picture) {
     g.EndCol = g.GetCol + g.Width - 1;
   }
   g.FunctionChar = c;
-  if (AsciiUpper(c) == 'R') g.Required = true;
+  if (platform::AsciiUpper(c) == 'R') g.Required = true;
   if (picture.size() >= 3) {
     g.Template = picture.substr(3);
     if (c != 'M') g.EndCol = g.GetCol + static_cast<int>(g.Template.size()) - 1;
@@ -62,7 +59,7 @@ void SetPicture(GetEntry& g, const std::string& given) {
     const bool oldRequired = g.Required;
     try {
       std::string picture = given.substr(0, 255);
-      if (picture.size() >= 2 && picture[0] == '@' && AsciiUpper(picture[1]) == 'M') {
+      if (picture.size() >= 2 && picture[0] == '@' && platform::AsciiUpper(picture[1]) == 'M') {
         picture[1] = 'M';
         picture.erase(picture.find_last_not_of(' ') + 1);
         picture += ';';

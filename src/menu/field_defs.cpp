@@ -6,10 +6,6 @@ namespace {
 FieldDefTable table;
 }
 
-FieldDefTable& FieldDefinitions() {
-  return table;
-}
-
 void ClearFieldDefs() {
   table = FieldDefTable{};
 }

@@ -15,7 +15,6 @@ struct FieldDefTable {
   std::array<platform::FieldDef, kMaxFieldDefs> FieldDefs;
 };
 
-FieldDefTable& FieldDefinitions();
 // Clears the whole array and its count, before the definitions of one table are added.
 void ClearFieldDefs();
 // Appends one definition: the name cut to 10 characters and stored as given (CreateDbf

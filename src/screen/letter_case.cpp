@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/storage/ascii_case.h"
+
 namespace {
 // The code page 437 letters that have both cases: small, capital.
 constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kAccentedLetters = {{
@@ -26,7 +28,7 @@ uint8_t LowCaseChar(uint8_t c) {
 }  // namespace
 
 uint8_t UpCaseChar(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+  if (c < 0x80) return platform::AsciiUpper(c);
   for (const auto& [small, capital] : kAccentedLetters) {
     if (c == small) return capital;
   }

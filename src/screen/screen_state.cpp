@@ -11,7 +11,3 @@ ScreenState& Screen() {
 InputState& In() {
   return state.Input;
 }
-
-void ResetScreenState() {
-  state = ScreenState{};
-}

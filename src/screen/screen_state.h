@@ -62,8 +62,7 @@ struct ScreenState {
   InputState Input;
 };
 
+// The one screen state; StartScreen sets it back to its first values.
 ScreenState& Screen();
 // The keyboard and mouse part of it, for the input layer's files.
 InputState& In();
-// Back to the values before start-up (tests).
-void ResetScreenState();

@@ -89,7 +89,3 @@ void PopWindow() {
 size_t WindowStackDepth() {
   return Stack().size();
 }
-
-void ResetWindowStack() {
-  Stack().clear();
-}

@@ -14,4 +14,3 @@ void PushWindow(int x1, int y1, int x2, int y2);
 // Puts the last pushed rectangle back and drops it (218 when nothing is pushed).
 void PopWindow();
 size_t WindowStackDepth();
-void ResetWindowStack();

@@ -2,10 +2,16 @@
 // input and by the help system's own switches, read by the key hook and the help system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace platform {
+
+// The longest help subject, in characters: a help file's header names no longer one, an
+// entry saved for a longer subject keeps its first this many, and help run from a form
+// gives its subject back cut to it.
+inline constexpr size_t kHelpSubjectLength = 18;
 
 // HelpContext values: who is waiting for input.
 enum HelpContextKind : uint8_t {
@@ -26,7 +32,7 @@ struct HelpState {
   bool On = false;  // HelpOn
   // The context.
   uint8_t Context = kHelpNone;  // HelpContext
-  std::string Subject;          // HelpSubject, at most 18 characters
+  std::string Subject;          // HelpSubject, at most kHelpSubjectLength characters
   uint16_t Page = 0;            // HelpPage
   int Get = 0;                  // HelpGet: the field of the form being read, 0 outside a read
 };

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/help/help_context.h"
+#include "platform/storage/ascii_case.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/staged_file.h"
 
@@ -22,11 +24,6 @@ std::string Trim(const std::string& s) {
   if (b == std::string::npos) return "";
   size_t e = s.find_last_not_of(' ');
   return s.substr(b, e - b + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 bool ParseNumber(const std::string& text, long max, long& value) {
@@ -47,12 +44,12 @@ bool ParseHeader(const std::string& line, HelpEntry& entry) {
   if (bar2 == std::string::npos) return false;
   std::string subject = Trim(rest.substr(0, bar1));
   long page = 0, item = 0;
-  if (subject.empty() || subject.size() > 18 ||
+  if (subject.empty() || subject.size() > kHelpSubjectLength ||
       !ParseNumber(Trim(rest.substr(bar1 + 1, bar2 - bar1 - 1)), 65535, page) ||
       !ParseNumber(Trim(rest.substr(bar2 + 1)), 255, item)) {
     return false;
   }
-  entry = HelpEntry{Upper(subject), static_cast<uint16_t>(page), static_cast<int>(item), {}};
+  entry = HelpEntry{AsciiUpper(subject), static_cast<uint16_t>(page), static_cast<int>(item), {}};
   return true;
 }
 
@@ -83,7 +80,7 @@ void ForEachLine(const std::string& text, Each each) {
 }
 
 bool SameSubject(const std::string& a, const std::string& b) {
-  return Upper(Trim(a)) == Upper(Trim(b));
+  return AsciiUpper(Trim(a)) == AsciiUpper(Trim(b));
 }
 
 }  // namespace
@@ -255,15 +252,15 @@ void PutHelpEntry(HelpFile& file, const std::string& subject, uint16_t page, int
       return;
     }
   }
-  file.Entries.push_back(
-      HelpEntry{Upper(Trim(subject)).substr(0, 18), page, item, std::move(text)});
+  file.Entries.push_back(HelpEntry{AsciiUpper(Trim(subject)).substr(0, kHelpSubjectLength), page,
+                                   item, std::move(text)});
 }
 
 std::vector<std::string> HelpSubjects(const HelpFile& file) {
   std::vector<std::string> subjects;
   std::unordered_set<std::string> seen;
   for (const auto& entry : file.Entries) {
-    if (seen.insert(Upper(Trim(entry.Subject))).second) subjects.push_back(entry.Subject);
+    if (seen.insert(AsciiUpper(Trim(entry.Subject))).second) subjects.push_back(entry.Subject);
   }
   return subjects;
 }

@@ -6,8 +6,9 @@
 // Format. Lines before the first entry are comments and are kept as they are. An entry
 // starts with a header line
 //     @@ SUBJECT | PAGE | ITEM
-// (SUBJECT the help subject, at most 18 characters, compared without regard to case;
-// PAGE the help page number; ITEM the form field number, or 0 for the screen or a box)
+// (SUBJECT the help subject, at most kHelpSubjectLength characters, compared without
+// regard to case; PAGE the help page number; ITEM the form field number, or 0 for the
+// screen or a box)
 // and its text is every following line up to the next header or the end of the file.
 // Trailing empty lines of a text are not part of it. A line of text or of the comments
 // that itself begins with "@@" is written with one more '@' in front, and read back

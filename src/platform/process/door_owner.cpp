@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/process/host_paths.h"
+
 namespace platform {
 namespace {
 
@@ -18,12 +20,6 @@ struct OwnedPart {
   std::string Path;  // as reached: the part's own name, or where a link on the way led
   uid_t Owner;
 };
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The part at `path` and, when it is a link, each link after it and what the last one
 // names: whoever owns any of them decides what the name leads to.

@@ -1,5 +1,7 @@
 #include "platform/storage/dbf_format.h"
 
+#include "platform/storage/ascii_case.h"
+
 namespace platform {
 namespace {
 
@@ -19,10 +21,6 @@ uint32_t GetLittleEndian(std::string_view in, size_t offset, int bytes) {
     value = (value << 8) | static_cast<uint8_t>(in[offset + i]);
   }
   return value;
-}
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ std::string EncodeHeader(const std::vector<FieldDef>& fields, uint32_t recordCou
     size_t at = kPrefixSize + kDescriptorSize * i;
     const FieldDef& def = fields[i];
     for (size_t c = 0; c < def.Name.size() && c < kNameSize - 1; ++c)
-      out[at + c] = Upper(def.Name[c]);
+      out[at + c] = AsciiUpper(def.Name[c]);
     out[at + kTypeOffset] = def.Type;
     out[at + kWidthOffset] = static_cast<char>(def.Width);
     out[at + kDecimalsOffset] = static_cast<char>(def.Decimals);

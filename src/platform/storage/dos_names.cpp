@@ -4,19 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/storage/ascii_case.h"
 #include "platform/storage/file_system.h"
 
 namespace platform {
 namespace {
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }
@@ -79,16 +76,20 @@ std::string ExpandPatternPart(const std::string& part, size_t length) {
 
 bool PartMatches(const std::string& pattern, const std::string& name) {
   for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '?' && Upper(pattern[i]) != Upper(name[i])) return false;
+    if (pattern[i] != '?' && AsciiUpper(pattern[i]) != AsciiUpper(name[i])) return false;
   }
   return true;
 }
 
 }  // namespace
 
+std::string SlashedName(std::string dosName) {
+  std::replace(dosName.begin(), dosName.end(), '\\', '/');
+  return dosName;
+}
+
 std::string HostPath(const std::string& dosName) {
-  std::string name = dosName;
-  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string name = SlashedName(dosName);
   std::string host = (!name.empty() && name[0] == '/') ? "/" : "";
   bool found = true;  // every part so far exists on the host
   size_t start = 0;

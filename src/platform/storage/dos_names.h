@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// A DOS name as a message on this host writes it: its backslashes as slashes
+// ("CTL/_GSET.DBF"). Nothing is looked up; HostPath finds the name's spelling on the host.
+std::string SlashedName(std::string dosName);
+
 // The host path for a DOS name. Each part that already exists is found whatever its case,
 // as DOS would find it (a door directory copied from DOS may hold "ctl/_ver.dbf"); a part
 // that does not exist yet keeps the spelling the program wrote, and so do all after it.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/process/host_paths.h"
 #include "platform/storage/file_system.h"
 
 namespace platform {
@@ -21,12 +22,6 @@ constexpr size_t kStagedPrefixLength = sizeof kStagedPrefix - 1;
 constexpr size_t kUniqueLength = 6;  // the "XXXXXX" that mkstemp fills in
 // As the kernel: a chain of more links than this is a loop.
 constexpr int kMaxLinks = 40;
-
-std::string DirectoryOf(const std::string& hostPath) {
-  size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
 
 // The process's file creation mask; reading it means setting it, so it is set back at once.
 mode_t UmaskNow() {

@@ -2,17 +2,15 @@
 
 #include <cstddef>
 
+#include "platform/storage/ascii_case.h"
+
 namespace platform {
 namespace {
 
 // Names are kept in upper case by dBase; other writers pad them with blanks or keep the
 // case they were given.
 std::string NameKey(const std::string& name) {
-  std::string key = name.substr(0, name.find_last_not_of(' ') + 1);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
+  return AsciiUpper(std::string_view(name).substr(0, name.find_last_not_of(' ') + 1));
 }
 
 std::string Shape(const FieldDef& def) {
