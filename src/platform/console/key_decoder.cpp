@@ -11,6 +11,9 @@ constexpr char kEsc = 0x1b;
 // Longer than any key sequence or report a terminal sends (xterm's longest, a modified
 // key in its CSI 27 form or an SGR mouse report at column and row 9999, stay under 24).
 constexpr size_t kLongestUnknown = 64;
+// Longer than any answer of a terminal to the questions asked at start-up (a colour of the
+// palette, the cursor style), which may come after the wait for them has ended.
+constexpr size_t kLongestString = 256;
 
 TerminalInput KeyInput(const KeyEntry& key) {
   TerminalInput input;
@@ -53,6 +56,7 @@ size_t KeyDecoder::DecodeEscape(std::string_view b, bool timed_out,
     return 1;
   }
   if (b[1] == kEsc) return DecodeAltPrefix(b, timed_out, out);
+  if (b[1] == 'P' || b[1] == ']') return DecodeString(b, timed_out, out);
   if (b.starts_with("\x1b[<")) return DecodeSgrMouse(b, timed_out, out);
   if (b.starts_with("\x1b[M")) {
     if (b.size() >= 6) return DecodeX10Mouse(b, out);
@@ -114,6 +118,26 @@ size_t KeyDecoder::DecodeUnknown(std::string_view b, bool timed_out,
   if (i == limit) return i;
   bool final = b[i] >= 0x40 && b[i] <= 0x7E;
   return final ? i + 1 : i;
+}
+
+size_t KeyDecoder::DecodeString(std::string_view b, bool timed_out,
+                                std::deque<TerminalInput>& out) {
+  // A device control or operating system string (ESC P, ESC ]) is a terminal's answer,
+  // never a key: it is dropped whole, up to its BEL or ESC \. Alt-P and Alt-], which
+  // start the same way, are keys only when nothing follows them.
+  size_t limit = std::min(b.size(), kLongestString);
+  for (size_t i = 2; i < limit; ++i) {
+    if (b[i] == '\a') return i + 1;
+    if (b[i] == kEsc) {
+      if (i + 1 == b.size()) return timed_out ? b.size() : 0;
+      return b[i + 1] == '\\' ? i + 2 : i;
+    }
+  }
+  if (limit < b.size() || limit == kLongestString) return limit;
+  if (!timed_out) return 0;
+  if (b.size() > 2) return b.size();  // a string broken off
+  out.push_back(KeyInput(AltKey(static_cast<uint8_t>(b[1]))));
+  return 2;
 }
 
 size_t KeyDecoder::DecodeSgrMouse(std::string_view b, bool timed_out,

@@ -40,6 +40,7 @@ class KeyDecoder {
   size_t DecodeEscape(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
   size_t DecodeAltPrefix(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
   size_t DecodeUnknown(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
+  size_t DecodeString(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
   size_t DecodeSgrMouse(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);
   size_t DecodeX10Mouse(std::string_view b, std::deque<TerminalInput>& out);
   size_t DecodeText(std::string_view b, bool timed_out, std::deque<TerminalInput>& out);

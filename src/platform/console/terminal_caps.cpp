@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/console/terminal_pairs.h"
 #include "platform/console/terminal_palette.h"
 
 // terminfo's header defines a macro for every capability name; it comes last and the
@@ -18,9 +19,6 @@
 
 namespace platform {
 namespace {
-
-// PC colour numbers in ANSI order: PC 1 is blue, ANSI 1 is red.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Terminals whose entry is often missing on the host they log in to, and which take what
 // xterm-256color describes; a name of the family is the name or the name and a suffix
@@ -214,45 +212,79 @@ void SetPcColourAttributes(TerminalProfile& p, ColourDepth depth) {
   o.SetAttrLeavesLineDrawing = false;
 }
 
-// How deep the terminal's colours go, from the environment and the entry.
-ColourDepth DepthOf(const std::string& term, int colours) {
+// What the environment and the entry tell of the colours; the terminal's answers are
+// added to them once it has been asked.
+ColourFacts colour_facts;
+std::string facts_term;  // the TERM that colour_facts.Term points into
+
+ColourFacts FactsOf(const std::string& term, int colours) {
+  facts_term = term;
   ColourFacts facts;
   facts.Forced = std::getenv("VELDCONF_COLORS");
   facts.ColorTerm = std::getenv("COLORTERM");
   facts.RgbFlag = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
   facts.Colours = colours;
-  facts.Term = term;
+  facts.Term = facts_term;
   facts.UnderScreen = UnderGnuScreen(std::getenv("STY"), std::getenv("TMUX"), term.c_str());
-  return ChooseColourDepth(facts);
+  facts.XtermVersion = std::getenv("XTERM_VERSION");
+  return facts;
 }
 
-// Colour attributes: 16 foregrounds (bold for the bright ones where the terminal has only
-// eight colours), 8 backgrounds, blink.
-void SetColourAttributes(TerminalProfile& p, int colours) {
+// The palettes the terminal's sixteen colours may be: its own where it told them all, the
+// Linux console's (the PC's own), xterm's where XTERM_VERSION says the terminal (or the one
+// GNU screen runs in) is xterm, else each of the common defaults.
+std::vector<AnsiPalette> PalettesOf(const TerminalAnswers* answers) {
+  if (answers != nullptr) {
+    AnsiPalette told{};
+    bool all = true;
+    for (size_t i = 0; i < 16; ++i) {
+      all = all && answers->Palette[i].has_value();
+      if (answers->Palette[i]) told[i] = *answers->Palette[i];
+    }
+    if (all) return {told};
+  }
+  if (InFamily(facts_term, "linux")) return {kVgaPalette};
+  if (colour_facts.XtermVersion != nullptr) return {kXtermPalette};
+  return {kXtermPalette, kPuttyPalette, kVgaPalette};
+}
+
+// Colour attributes in the terminal's own colours: 16 foregrounds (bold for the bright
+// ones where the entry has only eight colours), 8 backgrounds (16 where SGR 100-107 can be
+// sent), blink; each pair as SixteenColourPairs chooses it for the terminal's palettes.
+void SetColourAttributes(TerminalProfile& p, int colours, const TerminalAnswers* answers) {
   OutputCaps& o = p.Output;
   std::string setaf = Cap("setaf"), setab = Cap("setab"), bold = Str("bold"), blink = Str("blink"),
               sgr0 = Str("sgr0");
   bool sixteen = colours >= 16;
-  for (int fg = 0; fg < 16; ++fg) {
-    o.Foreground[fg] = Expand(setaf, kAnsiOfPc[fg & 7] + (sixteen && fg >= 8 ? 8 : 0));
-  }
-  for (int bg = 0; bg < 8; ++bg) o.Background[bg] = Expand(setab, kAnsiOfPc[bg]);
+  auto foreground = [&](int ansi) { return Expand(setaf, sixteen ? ansi : ansi & 7); };
+  for (int fg = 0; fg < 16; ++fg) o.Foreground[fg] = foreground(AnsiOfPc(fg));
+  for (int bg = 0; bg < 8; ++bg) o.Background[bg] = Expand(setab, AnsiOfPc(bg));
   bool ansi = o.Foreground[1] == "\x1b[34m" && o.Background[1] == "\x1b[44m" && bold == "\x1b[1m" &&
               blink == "\x1b[5m" && (!sixteen || o.Foreground[9] == "\x1b[94m");
+  std::array<AnsiPair, 256> pairs =
+      SixteenColourPairs(PalettesOf(answers), ansi && !InFamily(facts_term, "linux"));
+  bool own_pairs = true;
   for (int a = 0; a < 256; ++a) {
-    int fg = a & 0x0F, bg = (a >> 4) & 7;
-    bool use_bold = !sixteen && fg >= 8, use_blink = (a & 0x80) != 0;
+    AnsiPair pair = pairs[a];
+    own_pairs = own_pairs && pair == AnsiPair{static_cast<uint8_t>(AnsiOfPc(a & 0x0F)),
+                                              static_cast<uint8_t>(AnsiOfPc((a >> 4) & 7))};
+    bool use_bold = !sixteen && pair.Fg >= 8, use_blink = (a & 0x80) != 0;
     o.Modes[a] = static_cast<uint8_t>(use_bold | (use_blink << 1));
     if (ansi) {
       // One SGR sequence for the whole attribute.
-      int fg_code = (sixteen && fg >= 8 ? 90 : 30) + kAnsiOfPc[fg & 7];
-      o.SetAttr[a] = "\x1b[0;" + std::to_string(fg_code) + ";" +
-                     std::to_string(40 + kAnsiOfPc[bg]) + (use_bold ? ";1" : "") +
-                     (use_blink ? ";5" : "") + "m";
+      int fg_code = (sixteen && pair.Fg >= 8 ? 90 : 30) + (pair.Fg & 7);
+      int bg_code = (pair.Bg >= 8 ? 100 : 40) + (pair.Bg & 7);
+      o.SetAttr[a] = "\x1b[0;" + std::to_string(fg_code) + ";" + std::to_string(bg_code) +
+                     (use_bold ? ";1" : "") + (use_blink ? ";5" : "") + "m";
     } else {
-      o.SetAttr[a] = sgr0 + o.Foreground[fg] + o.Background[bg] + (use_bold ? bold : "") +
+      o.SetAttr[a] = sgr0 + foreground(pair.Fg) + Expand(setab, pair.Bg) + (use_bold ? bold : "") +
                      (use_blink ? blink : "");
     }
+  }
+  // A pair changed for contrast depends on both colours: no change of one alone will do.
+  if (!own_pairs) {
+    for (auto& s : o.Foreground) s.clear();
+    for (auto& s : o.Background) s.clear();
   }
   o.SetAttrLeavesLineDrawing = !ansi;
 }
@@ -285,14 +317,19 @@ void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProf
   p.Mono = no_color || colours < 8 || Cap("setaf").empty() || Cap("setab").empty();
   SetCursorMoves(p);
   SetRepeat(p);
-  ColourDepth depth = p.Mono ? ColourDepth::Sixteen : DepthOf(term, colours);
+  colour_facts = FactsOf(term, colours);
+  ColourDepth depth = p.Mono ? ColourDepth::Sixteen : ChooseColourDepth(colour_facts);
   if (p.Mono) {
     SetMonoAttributes(p);
   } else if (depth != ColourDepth::Sixteen) {
     SetPcColourAttributes(p, depth);
   } else {
-    SetColourAttributes(p, colours);
+    SetColourAttributes(p, colours, nullptr);
   }
+  // The palette is asked where the colours are not settled; GNU screen answers nothing of
+  // it, and the Linux console has the PC's own.
+  p.Questions.Palette =
+      !p.Mono && !DepthSettled(depth) && !colour_facts.UnderScreen && !InFamily(term, "linux");
   OutputCaps& o = p.Output;
   o.Clear = Str("clear");
   if (o.Clear.empty()) o.Clear = "\x1b[H\x1b[2J";
@@ -304,6 +341,11 @@ void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProf
   o.CursorVeryVisible = Str("cvvis");
   if (o.CursorVeryVisible.empty()) o.CursorVeryVisible = o.CursorNormal;
   SetCursorShapes(p, term);
+  // Where the user's shape is given back as a fixed one (xterm's steady block), the
+  // terminal may tell the one in force. GNU screen would pass the request on to the
+  // terminal outside it, which shows it as text.
+  p.Questions.CursorStyle = !p.RestoreShape.empty() && p.RestoreShape != "\x1b[0 q" &&
+                            !colour_facts.UnderScreen && std::getenv("TMUX") == nullptr;
   bool line_drawing = !o.EnterLineDrawing.empty() && !o.LeaveLineDrawing.empty();
   p.Glyphs = MakeGlyphs(utf8, line_drawing ? Cap("acsc") : "", &LocaleBytes);
   bool uses_line_drawing = false;
@@ -361,6 +403,22 @@ bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& prof
   }
   FillProfile(term, utf8, no_color, profile);
   return true;
+}
+
+void TakeAnswers(const TerminalAnswers& answers, TerminalProfile& profile) {
+  if (answers.CursorStyle && !profile.RestoreShape.empty()) {
+    profile.RestoreShape = "\x1b[" + std::to_string(*answers.CursorStyle) + " q";
+  }
+  if (!profile.Questions.Palette) return;
+  colour_facts.Kind = answers.Kind;
+  colour_facts.Version = answers.Version;
+  colour_facts.Has256 = answers.Has256;
+  ColourDepth depth = ChooseColourDepth(colour_facts);
+  if (depth != ColourDepth::Sixteen) {
+    SetPcColourAttributes(profile, depth);
+  } else {
+    SetColourAttributes(profile, colour_facts.Colours, &answers);
+  }
 }
 
 bool UnderGnuScreen(const char* sty, const char* tmux, const char* term) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/console/terminal_answers.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/console/terminal_output.h"
 
@@ -26,6 +27,9 @@ struct TerminalProfile {
   // terminal's shapes are not set.
   std::string RestoreShape;
   std::string ClearRow;  // clears from the cursor to the end of its row
+  // What is worth asking the terminal before the first paint (TakeAnswers); none where
+  // the entry and the environment already tell.
+  TerminalQuestions Questions;
 };
 
 // Reads the terminfo entry of $TERM for the terminal on `fd`, or xterm-256color's for a
@@ -35,6 +39,10 @@ struct TerminalProfile {
 // a one-line reason when TERM is not set or names no usable entry.
 bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& profile,
                          std::string& why);
+
+// What the terminal answered to the profile's Questions: its colours, and the cursor shape
+// to give back at exit. Called after LoadTerminalProfile, with its entry still current.
+void TakeAnswers(const TerminalAnswers& answers, TerminalProfile& profile);
 
 // Whether the program runs in a window of GNU screen, from the environment's STY, TMUX and
 // TERM (each null when not set): STY set and TMUX not, or a TERM of screen's (screen,

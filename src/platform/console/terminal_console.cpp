@@ -23,6 +23,11 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// How long the start waits for the terminal's answers at most. A terminal answers the
+// device attributes asked last at once, so the wait ends as soon as they come; this is
+// for one that answers nothing, or a slow link, where late answers are dropped as keys
+// the decoder does not know.
+constexpr int kAnswerBudgetMs = 50;
 
 TerminalSize SizeOf(int fd) {
   winsize ws{};
@@ -285,8 +290,20 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
     return nullptr;
   }
   if (options.BeforeTakingOver && !options.BeforeTakingOver()) return nullptr;
+  std::string typed;  // keys typed while the terminal answered
+  if (profile.Questions.Any()) {
+    // The answers must not be echoed nor wait for a newline.
+    termios quiet = modes;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    tcsetattr(kIn, TCSANOW, &quiet);
+    TakeAnswers(AskTerminal(kIn, kOut, profile.Questions, kAnswerBudgetMs, typed), profile);
+    tcsetattr(kIn, TCSANOW, &modes);
+  }
   auto console = std::make_unique<TerminalConsole>(std::move(profile), modes, size, utf8);
   console->Start();
+  console->TypedAhead(typed);
   return console;
 }
 

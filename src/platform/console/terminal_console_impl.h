@@ -31,6 +31,8 @@ class TerminalConsole final : public Console {
 
   // Raw modes, full-screen buffer, signal handlers; the first paint comes with Flush.
   void Start();
+  // Bytes the terminal sent before the console was made, read as keys.
+  void TypedAhead(const std::string& bytes);
 
   DisplayInfo Display() const override { return display_; }
   int Rows() const override { return rows_; }

@@ -140,6 +140,13 @@ void TerminalConsole::ReadInput(int timeout_ms) {
   if (view_.TooSmall) input_.clear();
 }
 
+void TerminalConsole::TypedAhead(const std::string& bytes) {
+  if (bytes.empty()) return;
+  decoder_.Feed(bytes);
+  decoder_.Decode(false, input_);
+  waiting_since_ = decoder_.Waiting() ? MonotonicMillis() : -1;
+}
+
 bool TerminalConsole::TakeHead() {
   if (input_.empty()) return false;
   TerminalInput& head = input_.front();

@@ -1,5 +1,7 @@
 #include "platform/console/terminal_palette.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -14,6 +16,26 @@ constexpr const char* kDirectFamilies[] = {"xterm-kitty", "kitty",   "alacritty"
                                            "vte",         "iterm2",  "xterm-ghostty"};
 
 constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+constexpr uint8_t kCube88Levels[4] = {0, 139, 205, 255};
+constexpr uint8_t kGreys88[8] = {46, 92, 115, 139, 162, 185, 208, 231};
+
+// Secondary device attributes (CSI > Pp ; Pv ; Pc c) of terminals known by them: xterm
+// says 41 and its patch number; PuTTY says 0;136 (an xterm patch, so that vim uses its
+// mouse); mosh says 1;10.
+constexpr int kXtermKind = 41;
+constexpr int kXtermDirectPatch = 331;  // the first xterm that takes RGB colours
+
+// The patch number of "XTerm(379)", -1 when the text is not of that form.
+int XtermPatch(const char* version) {
+  if (version == nullptr || std::strncmp(version, "XTerm(", 6) != 0) return -1;
+  int patch = std::atoi(version + 6);
+  return patch > 0 ? patch : -1;
+}
+
+bool Is256Answer(const ColourFacts& f) {
+  return f.Has256 || f.Kind == kXtermKind || (f.Kind == 0 && f.Version == 136) ||
+         (f.Kind == 1 && f.Version == 10);
+}
 
 bool InFamily(std::string_view term, std::string_view family) {
   return term.substr(0, family.size()) == family &&
@@ -72,6 +94,30 @@ int NearestPaletteEntry(Rgb colour) {
   return best;
 }
 
+Rgb Palette88Entry(int index) {
+  if (index >= 80) return {kGreys88[index - 80], kGreys88[index - 80], kGreys88[index - 80]};
+  int cube = index - 16;
+  return {kCube88Levels[cube / 16], kCube88Levels[cube / 4 % 4], kCube88Levels[cube % 4]};
+}
+
+int NearestPalette88Entry(Rgb colour) {
+  int best = 16, best_distance = -1;
+  for (int index = 16; index < 88; ++index) {
+    Rgb entry = Palette88Entry(index);
+    int distance =
+        Square(entry.R - colour.R) + Square(entry.G - colour.G) + Square(entry.B - colour.B);
+    if (best_distance < 0 || distance < best_distance) {
+      best = index;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+bool DepthSettled(ColourDepth depth) {
+  return depth == ColourDepth::Direct || depth == ColourDepth::Indexed256;
+}
+
 ColourDepth ChooseColourDepth(const ColourFacts& facts) {
   if (Is(facts.Forced, "16")) return ColourDepth::Sixteen;
   if (Is(facts.Forced, "256")) return ColourDepth::Indexed256;
@@ -85,8 +131,16 @@ ColourDepth ChooseColourDepth(const ColourFacts& facts) {
     for (const char* family : kDirectFamilies) {
       if (InFamily(facts.Term, family)) return ColourDepth::Direct;
     }
+    // xterm's own TERM is often plain "xterm", an entry of eight colours; XTERM_VERSION is
+    // xterm's, though, only where TERM is still xterm's (a terminal started from an xterm
+    // inherits it).
+    int patch = InFamily(facts.Term, "xterm") ? XtermPatch(facts.XtermVersion) : -1;
+    if (facts.Kind == kXtermKind) patch = std::max(patch, facts.Version);
+    if (patch >= kXtermDirectPatch) return ColourDepth::Direct;
+    if (patch > 0) return ColourDepth::Indexed256;
   }
-  return facts.Colours >= 256 ? ColourDepth::Indexed256 : ColourDepth::Sixteen;
+  if (facts.Colours >= 256 || Is256Answer(facts)) return ColourDepth::Indexed256;
+  return facts.Colours == 88 ? ColourDepth::Indexed88 : ColourDepth::Sixteen;
 }
 
 std::string ColourParameters(ColourDepth depth, int colour, bool background) {
@@ -96,7 +150,9 @@ std::string ColourParameters(ColourDepth depth, int colour, bool background) {
     return out + ";2;" + std::to_string(rgb.R) + ";" + std::to_string(rgb.G) + ";" +
            std::to_string(rgb.B);
   }
-  return out + ";5;" + std::to_string(NearestPaletteEntry(rgb));
+  int entry =
+      depth == ColourDepth::Indexed88 ? NearestPalette88Entry(rgb) : NearestPaletteEntry(rgb);
+  return out + ";5;" + std::to_string(entry);
 }
 
 }  // namespace platform
