@@ -3,9 +3,12 @@
 at in screenshots (ImageMagick's import): with direct colour the menu bar, the selected
 button of the exit box and the hint of the Field Settings screen show in the PC's own RGB
 colours, and in 256 colours in the palette entries nearest them, whatever xterm's own
-sixteen are; and xterm's cursor, steady (cursorBlink false) before the program, is steady
-again after it, in the same place, not left blinking. The screenshots of a failing run stay
-in xterm_screens/ of the folder the test runs in.
+sixteen are; stock xterm (TERM=xterm, nothing but XTERM_VERSION, or not even that) shows
+the PC's own; under GNU screen, which passes on xterm's sixteen only, those pairs keep at
+least the PC's contrast. xterm's cursor, steady (cursorBlink false) before the program, is
+steady again after it, in the same place, not left blinking; and a user's blinking
+underline (cursorUnderLine, cursorBlink) comes back as it was. The screenshots of a
+failing run stay in xterm_screens/ of the folder the test runs in.
 
 With PICTURE, the main menu in direct colour, cut to the xterm's 80x25 cells, must be that
 picture pixel for pixel (the front page shows it, so it must show the program as it is);
@@ -95,16 +98,19 @@ def x(*argv):
 
 
 # The shell in the xterm runs the program once for each file go.N that appears, with the
-# environment of settings.N, and notes each exit code in code.N.
+# environment of settings.N (and the command before it, such as screen, of prefix.N), and
+# notes each exit code in code.N.
 script = os.path.join(work, "run.sh")
 with open(script, "w") as f:
     f.write("""cd '%(door)s'
-for n in 1 2; do
+n=1
+while :; do
   while [ ! -e '%(work)s/go.'$n ]; do sleep 0.05; done
-  env $(cat '%(work)s/settings.'$n) LANG=C.UTF-8 LC_ALL=C.UTF-8 '%(program)s'
+  $(cat '%(work)s/prefix.'$n) env $(cat '%(work)s/settings.'$n) LANG=C.UTF-8 LC_ALL=C.UTF-8 \\
+    '%(program)s'
   echo $? > '%(work)s/code.'$n
+  n=$((n + 1))
 done
-sleep 600
 """ % {"door": door, "work": work, "program": program})
 font = ["-fa", "DejaVu Sans Mono:antialias=false", "-fs", "9"]
 if "DejaVu" not in x("fc-match", "DejaVu Sans Mono"):
@@ -112,27 +118,37 @@ if "DejaVu" not in x("fc-match", "DejaVu Sans Mono"):
     if picture:
         print("note: the picture is not compared: DejaVu Sans Mono is not installed")
         picture = None
-xterm = subprocess.Popen(
-    ["xterm", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb",
-     "-xrm", "XTerm*cursorBlink: false", "-xrm", "XTerm*allowWindowOps: false"] + font +
-    ["-e", "sh", script], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-processes.append(xterm)
-
 window = None
-for _ in range(200):
-    found = x("xdotool", "search", "--pid", str(xterm.pid)).split()
-    if found:
-        window = found[-1]
-        break
-    time.sleep(0.05)
-if window is None:
-    print("FAIL: xterm never showed a window", file=sys.stderr)
-    end(1)
-x("xdotool", "windowfocus", "--sync", window)
-geometry = x("xdotool", "getwindowgeometry", window)
-size = geometry.split("Geometry:")[1].split()[0].split("x")
-cell_w, cell_h = int(size[0]) // 80, int(size[1]) // 25
+cell_w = cell_h = 0
 stages = []
+
+
+def start_xterm(resources):
+    """An xterm running the script, with the X resources given; its window is focused."""
+    global window, cell_w, cell_h
+    for name in os.listdir(work):
+        if name.split(".")[0] in ("go", "code", "settings", "prefix"):
+            os.remove(os.path.join(work, name))
+    xterm = subprocess.Popen(
+        ["xterm", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb",
+         "-xrm", "XTerm*allowWindowOps: false"] + resources + font +
+        ["-e", "sh", script], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    processes.append(xterm)
+    window = None
+    for _ in range(200):
+        found = x("xdotool", "search", "--pid", str(xterm.pid)).split()
+        if found:
+            window = found[-1]
+            break
+        time.sleep(0.05)
+    if window is None:
+        print("FAIL: xterm never showed a window", file=sys.stderr)
+        end(1)
+    x("xdotool", "windowfocus", "--sync", window)
+    geometry = x("xdotool", "getwindowgeometry", window)
+    size = geometry.split("Geometry:")[1].split()[0].split("x")
+    cell_w, cell_h = int(size[0]) // 80, int(size[1]) // 25
+    return xterm
 
 
 def screenshot(name):
@@ -233,29 +249,86 @@ def check_picture():
                   picture, sys.executable, os.path.realpath(__file__), program, picture))
 
 
-def run(n, settings, colours):
-    """Run n of the program: its screens' colours, then the exit."""
+def relative_luminance(rgb):
+    def linear(c):
+        c = c / 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2])
+
+
+def contrast(a, b):
+    la, lb = relative_luminance(a), relative_luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def cells_contrast(shot, row, cols, fg, bg, share=1.0):
+    """The cells' own background and text colours (the most and the next most frequent of
+    their pixels) are at least `share` of the contrast of the PC's fg on bg; else what they
+    show instead. The PC pairs under test are all at most 4.5:1 or kept exact."""
+    counts = {}
+    for col in cols:
+        for pixel, count in cell_colours(shot, col, row).items():
+            counts[pixel] = counts.get(pixel, 0) + count
+    ranked = sorted(counts, key=counts.get, reverse=True)
+    if len(ranked) < 2:
+        return "row %d shows one colour only, %s" % (row, ranked)
+    wanted = min(contrast(fg, bg), 4.5) * share
+    seen = contrast(ranked[0], ranked[1])
+    if seen + 0.005 < wanted:
+        return "row %d: %s on %s is %.2f:1, less than %.2f:1" % (row, ranked[1], ranked[0], seen,
+                                                                 wanted)
+    return None
+
+
+def row_with_background(shot, rows, cols, not_bg):
+    """The first of `rows` whose cells of `cols` have a background that is not `not_bg`."""
+    for row in rows:
+        most = [max(cell_colours(shot, col, row).items(), key=lambda i: i[1])[0] for col in cols]
+        if all(m == most[0] for m in most) and most[0] != not_bg:
+            return row
+    return None
+
+
+def run(n, settings, colours, prefix="", share=None, compare_picture=False):
+    """Run n of the program: its screens' colours, then the exit. With `share`, each pair
+    is checked for its contrast (at least that share of the PC's) instead of its colours."""
     with open(os.path.join(work, "settings.%d" % n), "w") as f:
         f.write(settings)
+    with open(os.path.join(work, "prefix.%d" % n), "w") as f:
+        f.write(prefix)
     open(os.path.join(work, "go.%d" % n), "w").close()
-    what = "run %d (%s)" % (n, settings)
+    what = "run %d (%s%s)" % (n, prefix + " " if prefix else "", settings)
     c = lambda rgb: colours.get(rgb, rgb)  # noqa: E731
+
+    def shows(row, cols, fg, bg):
+        if share is not None:
+            return lambda s: cells_contrast(s, row, cols, fg, bg, share)
+        return lambda s: cells_show(s, row, cols, c(fg), c(bg))
     # The menu bar on item 1: white on light grey.
-    problem = wait_for("menu-%d" % n, lambda s: cells_show(s, 8, range(19, 35), c(WHITE),
-                                                            c(LIGHT_GREY)))
+    problem = wait_for("menu-%d" % n, shows(8, range(19, 35), WHITE, LIGHT_GREY))
     check(problem is None, "%s: the menu bar: %s" % (what, problem))
-    check(cells_show(screenshot("menu-%d" % n), 9, range(19, 36), c(WHITE), c(BLUE)) is None,
-          "%s: menu item 2 is not white on blue" % what)
-    if n == 1 and picture:
+    if compare_picture and picture:
         check_picture()
+    check(shows(9, range(19, 36), WHITE, BLUE)(screenshot("menu-%d" % n)) is None,
+          "%s: menu item 2 is not white on blue" % what)
     key("Escape")
     # The exit box's selected button, YES: yellow on green.
-    problem = wait_for("exit-box-%d" % n, lambda s: button(s, c(YELLOW), c(GREEN)), 5)
+    if share is None:
+        problem = wait_for("exit-box-%d" % n, lambda s: button(s, c(YELLOW), c(GREEN)), 5)
+    else:
+        time.sleep(1)
+        shot = screenshot("exit-box-%d" % n)
+        # YES stands at columns 34-37, on a background of its own in the box's row.
+        row = None
+        for r in range(18, 25):
+            box = max(cell_colours(shot, 31, r).items(), key=lambda i: i[1])[0]
+            row = row or row_with_background(shot, [r], range(34, 38), box)
+        problem = ("no button found" if row is None else
+                   cells_contrast(shot, row, range(34, 38), YELLOW, GREEN, share))
     check(problem is None, "%s: the selected button: %s" % (what, problem))
     key("n", "1")
     # The hint of the first field under the form: light cyan on blue.
-    problem = wait_for("field-settings-%d" % n, lambda s: cells_show(
-        s, 20, range(15, 19), c(LIGHT_CYAN), c(BLUE)), 10)
+    problem = wait_for("field-settings-%d" % n, shows(20, range(15, 19), LIGHT_CYAN, BLUE), 10)
     check(problem is None, "%s: the hint: %s" % (what, problem))
     key("Escape")
     time.sleep(0.5)
@@ -283,16 +356,37 @@ def button(shot, fg, bg):
     return "no cell with the background %s in the box" % (bg,)
 
 
+xterm = start_xterm(["-xrm", "XTerm*cursorBlink: false"])
 before = cursor_shots("cursor-before")
 check(all(look == before[0] for look in before), "the cursor blinks before the program runs")
 check(len(before[0]) > 1 or max(before[0]) != (255, 255, 255),
       "no cursor to be seen on the empty screen")
-run(1, "TERM=xterm-256color VELDCONF_COLORS=direct", {})
+run(1, "TERM=xterm-256color VELDCONF_COLORS=direct", {}, compare_picture=True)
 after = cursor_shots("cursor-after")
 check(all(look == after[0] for look in after),
       "the cursor blinks after the program, steady before it")
 check(after[0] == before[0], "the cursor after the program is not the one before it")
-run(2, "TERM=xterm-256color", NEAREST_256)
+run(2, "TERM=xterm-256color VELDCONF_COLORS=256", NEAREST_256)
+# Stock xterm: its TERM has eight colours, and XTERM_VERSION (or, without it, xterm's
+# answer to the device attributes) tells that it takes the PC's own.
+run(3, "-u COLORTERM TERM=xterm", {})
+run(4, "-u COLORTERM -u XTERM_VERSION TERM=xterm", {})
+# GNU screen in that xterm passes on xterm's own sixteen colours only.
+if shutil.which("screen"):
+    run(5, "-u COLORTERM TERM=xterm", {}, prefix="screen -q", share=1.0)
+else:
+    print("GNU screen not installed: its case is left out")
+xterm.kill()
+xterm.wait()
+
+# A user's own cursor, a blinking underline, comes back after the program has set shapes.
+start_xterm(["-xrm", "XTerm*cursorUnderLine: true", "-xrm", "XTerm*cursorBlink: true"])
+before = cursor_shots("underline-before")
+check(len(set(map(str, before))) > 1, "the user's cursor does not blink before the program")
+run(1, "-u COLORTERM TERM=xterm", {})
+after = cursor_shots("underline-after")
+check(set(map(str, after)) == set(map(str, before)),
+      "the cursor after the program is not the user's blinking underline")
 
 if failures:
     print("%d checks failed; the screenshots are in %s" % (len(failures), shots), file=sys.stderr)

@@ -49,21 +49,26 @@ AnsiPair PairFor(const std::vector<AnsiPalette>& palettes, bool bright_backgroun
   // A hair below the PC's contrast, so that a palette equal to the PC's keeps its pairs.
   double wanted = std::min(Contrast(fg_rgb, bg_rgb), kEnoughContrast) * 0.999;
   if (palettes.empty() || LeastContrast(palettes, own.Fg, own.Bg) >= wanted) return own;
+  // The foreground changes first: a background is also what fills a window and the gaps
+  // between its texts, and only a pair whose foreground can be nothing else changes it.
   AnsiPair best = own;
   bool best_holds = false;
   double best_score = std::numeric_limits<double>::max();
-  for (int bg = 0; bg < (bright_backgrounds ? 16 : 8); ++bg) {
-    for (int fg = 0; fg < 16; ++fg) {
-      double contrast = LeastContrast(palettes, fg, bg);
-      bool holds = contrast >= wanted;
-      if (best_holds && !holds) continue;
-      double score = holds ? Unlikeness(palettes, fg, bg, fg_rgb, bg_rgb) : -contrast;
-      if ((holds && !best_holds) || score < best_score) {
-        best = {static_cast<uint8_t>(fg), static_cast<uint8_t>(bg)};
-        best_holds = holds;
-        best_score = score;
-      }
+  auto consider = [&](int fg, int bg) {
+    double contrast = LeastContrast(palettes, fg, bg);
+    bool holds = contrast >= wanted;
+    if (best_holds && !holds) return;
+    double score = holds ? Unlikeness(palettes, fg, bg, fg_rgb, bg_rgb) : -contrast;
+    if ((holds && !best_holds) || score < best_score) {
+      best = {static_cast<uint8_t>(fg), static_cast<uint8_t>(bg)};
+      best_holds = holds;
+      best_score = score;
     }
+  };
+  for (int fg = 0; fg < 16; ++fg) consider(fg, own.Bg);
+  if (best_holds) return best;
+  for (int bg = 0; bg < (bright_backgrounds ? 16 : 8); ++bg) {
+    for (int fg = 0; fg < 16; ++fg) consider(fg, bg);
   }
   return best;
 }

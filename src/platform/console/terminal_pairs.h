@@ -35,8 +35,8 @@ struct AnsiPair {
 
 // For each attribute byte, the foreground and background to send: the PC's own colours
 // where they keep the PC pair's contrast (or 4.5:1, where the PC's is higher) in every
-// palette of `palettes`, else the pair nearest them that does (the one of most contrast
-// where none does). Backgrounds 8-15
+// palette of `palettes`; else the foreground nearest the PC's that does; else the pair
+// nearest them that does (the one of most contrast where none does). Backgrounds 8-15
 // are chosen only with `bright_backgrounds` (SGR 100-107).
 std::array<AnsiPair, 256> SixteenColourPairs(const std::vector<AnsiPalette>& palettes,
                                              bool bright_backgrounds);
