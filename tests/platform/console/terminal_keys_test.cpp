@@ -185,12 +185,28 @@ TEST_F(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
 }
 
 TEST_F(KeyDecoderTest, UnknownSequencesAndRepliesAreDropped) {
-  for (std::string bytes : {"\x1b[I", "\x1b[?1;2c", "\x1b[200~", "\x1b[<64;3;4M"}) {
+  // Answers to the questions of the start that came after its wait (a colour of the
+  // palette, the cursor style) are strings, never keys: "2" would choose a menu item.
+  for (std::string bytes :
+       {"\x1b[I", "\x1b[?1;2c", "\x1b[200~", "\x1b[<64;3;4M", "\x1b]4;2;rgb:0000/cdcd/0000\a",
+        "\x1b]4;12;rgb:5c/5c/ff\x1b\\", "\x1bP1$r2 q\x1b\\", "\x1b[>41;379;0c"}) {
     out.clear();
     decoder.Feed(bytes + "x");
     decoder.Decode(true, out);
     ASSERT_EQ(out.size(), 1u) << Show(bytes);
     EXPECT_EQ(out[0].Key.Key.Char, 'x') << Show(bytes) << " left bytes behind as text";
+  }
+}
+
+TEST_F(KeyDecoderTest, AltPAndAltBracketAloneAreStillKeys) {
+  for (char key : {'P', ']'}) {
+    out.clear();
+    decoder.Feed(std::string("\x1b") + key);
+    decoder.Decode(false, out);
+    EXPECT_TRUE(out.empty()) << key << " may start a terminal's answer";
+    decoder.Decode(true, out);
+    ASSERT_EQ(out.size(), 1u) << key;
+    EXPECT_EQ(out[0].Shift & platform::kAlt, platform::kAlt) << key;
   }
 }
 

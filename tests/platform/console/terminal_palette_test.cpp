@@ -61,6 +61,59 @@ TEST(TerminalPalette, DepthFromTheEnvironmentAndTheEntry) {
   }
 }
 
+TEST(TerminalPalette, DepthFromWhatXtermAndTheTerminalsAnswersTell) {
+  struct Case {
+    const char* Term;
+    int Colours;
+    const char* XtermVersion;
+    bool UnderScreen;
+    int Kind, Version;
+    bool Has256;
+    ColourDepth Depth;
+    const char* What;
+  } cases[] = {
+      {"xterm", 8, "XTerm(379)", false, -1, -1, false, ColourDepth::Direct, "stock xterm"},
+      {"xterm", 8, "XTerm(330)", false, -1, -1, false, ColourDepth::Indexed256,
+       "an xterm before RGB colours"},
+      {"xterm", 8, "XTerm", false, -1, -1, false, ColourDepth::Sixteen, "no patch number"},
+      {"rxvt-unicode", 88, "XTerm(379)", false, -1, -1, false, ColourDepth::Indexed88,
+       "rxvt-unicode started from an xterm: its XTERM_VERSION is not its own"},
+      {"screen", 8, "XTerm(379)", true, 83, 40900, false, ColourDepth::Sixteen,
+       "GNU screen in an xterm passes sixteen colours on"},
+      {"xterm", 8, nullptr, false, 41, 379, false, ColourDepth::Direct,
+       "xterm without XTERM_VERSION (ssh) tells its patch"},
+      {"xterm", 8, nullptr, false, 0, 136, true, ColourDepth::Indexed256, "PuTTY"},
+      {"xterm", 8, nullptr, false, 1, 10, false, ColourDepth::Indexed256, "mosh"},
+      {"rxvt-unicode", 88, nullptr, false, 85, 95, true, ColourDepth::Indexed256,
+       "rxvt-unicode of 256 colours under its 88-colour entry"},
+      {"rxvt-unicode", 88, nullptr, false, 85, 95, false, ColourDepth::Indexed88,
+       "rxvt-unicode of 88 colours"},
+      {"xterm", 8, nullptr, false, 1, 115, false, ColourDepth::Sixteen, "nothing known"},
+  };
+  for (const Case& c : cases) {
+    platform::ColourFacts facts;
+    facts.Colours = c.Colours;
+    facts.Term = c.Term;
+    facts.XtermVersion = c.XtermVersion;
+    facts.UnderScreen = c.UnderScreen;
+    facts.Kind = c.Kind;
+    facts.Version = c.Version;
+    facts.Has256 = c.Has256;
+    EXPECT_EQ(platform::ChooseColourDepth(facts), c.Depth) << c.What;
+  }
+}
+
+TEST(TerminalPalette, The88ColourCube) {
+  EXPECT_EQ(platform::Palette88Entry(16), (platform::Rgb{0, 0, 0}));
+  EXPECT_EQ(platform::Palette88Entry(79), (platform::Rgb{255, 255, 255}));
+  EXPECT_EQ(platform::Palette88Entry(84), (platform::Rgb{162, 162, 162}));
+  // Light grey is the grey of 162 (white on it keeps more than the PC's 2.32:1); blue the
+  // cube's darkest.
+  EXPECT_EQ(platform::ColourParameters(ColourDepth::Indexed88, 7, true), "48;5;84");
+  EXPECT_EQ(platform::ColourParameters(ColourDepth::Indexed88, 1, true), "48;5;17");
+  EXPECT_EQ(platform::ColourParameters(ColourDepth::Indexed88, 15, false), "38;5;79");
+}
+
 TEST(TerminalPalette, ThePcColoursAsTheyAreSent) {
   // The nearest of the cube and the grey ramp, never 0-15 (the theme's): the greys of the
   // ramp lie nearer to light and dark grey than the cube's.
