@@ -89,4 +89,6 @@ void DrawButton(const ButtonBar& bar, int k, int col, int row, bool selected,
     }
   }
   PopColors();
+  // The selected button holds the focus: the cursor, hidden or not, stands on its word.
+  if (selected) GotoXY(left + 1, row);
 }

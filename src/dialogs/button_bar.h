@@ -28,7 +28,8 @@ ButtonBar BuildButtonBar(const std::string& directive, bool raised);
 // Draws every face in the button colours at bar column `col` and row `row`, and adds the
 // mouse zone of each face (left press or release; key -k for button k).
 void DrawButtons(const ButtonBar& bar, int col, int row, const BoxSettings& settings);
-// Draws button k (from 1) as selected, with its shadow when raised, or as not selected.
+// Draws button k (from 1) as selected, with its shadow when raised and the cursor on its
+// word, or as not selected.
 void DrawButton(const ButtonBar& bar, int k, int col, int row, bool selected,
                 const BoxSettings& settings);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/help_window.h"
+#include "screen/console_ops.h"
 #include "screen/cursor.h"
 #include "screen/input_events.h"
 
@@ -25,6 +26,8 @@ HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string
                                         : " Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit ");
   for (;;) {
     DrawHelpLines(lines, top);
+    // The cursor, hidden, stands on the top line, where a screen reader starts reading.
+    GotoXY(Area::TextCol, Area::TextRow);
     int key = ReadHelpKey();
     if (key == kKeyEsc || key == kKeyEnter) return HelpViewEnd::Closed;
     if (key == editKeyCode) return HelpViewEnd::EditRequested;
@@ -67,6 +70,8 @@ int PickHelpSubject(const std::vector<std::string>& subjects) {
       shown.push_back((i == selected ? "\x10 " : "  ") + subjects[static_cast<size_t>(i)]);
     }
     DrawHelpLines(shown, 0);
+    // The cursor, hidden, stands on the highlighted subject's first letter, after its mark.
+    GotoXY(Area::TextCol + 2, Area::TextRow + selected - top);
     int key = ReadHelpKey();
     switch (key) {
       case kKeyEsc:

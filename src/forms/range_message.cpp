@@ -27,7 +27,9 @@ void ShowFieldMessage(const std::string& text) {
   int col = std::max(
       1, std::min(kMessageCol, platform::kScreenColumns + 1 - static_cast<int>(message.size())));
   PutText(message, kMessageRow, col, attr);
-  GotoXY(col + static_cast<int>(message.size()), kMessageRow);
+  // The cursor stands on the message's first character while it waits, shown or hidden as
+  // it was, so that the message is what a screen reader following the cursor reads.
+  GotoXY(col, kMessageRow);
   // Row 1 is the one a window of 24 rows leaves out: it comes into view while it waits.
   platform::TheConsole().KeepTopRowInView(true);
   GetKey();

@@ -33,6 +33,10 @@ void PickMenu::WriteBar(int item) {
   WriteAt(line, column_, kTopRow + item);
 }
 
+void PickMenu::FocusBar() {
+  GotoXY(column_ + 1, kTopRow + selected_);
+}
+
 bool PickMenu::Decide(const InputEvent& event) {
   if (event.Kind() == kKeyEvent && event.Char() != 0) {
     uint8_t c = event.Char();
@@ -88,6 +92,7 @@ void PickMenu::Run() {
   if (!ColorDisplay()) SetTextColor(0);
   SetTextBackground(15);
   WriteBar(selected_);
+  FocusBar();
   if (MousePresent()) ActivateMouseZones();
   bool chosen = false;
   while (!chosen) {
@@ -102,6 +107,7 @@ void PickMenu::Run() {
     WriteBar(old);
     SetTextBackground(15);
     WriteBar(selected_);
+    FocusBar();
     if (MousePresent()) PopMouse();
   }
   if (MousePresent()) ClearMouseZones();

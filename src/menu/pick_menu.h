@@ -33,6 +33,9 @@ class PickMenu {
   void WriteAt(const std::string& text, int column, int row);
   // The item's line over the whole inside of the window, in the console colour in force.
   void WriteBar(int item);
+  // Puts the cursor, hidden or not, on the first character of the highlighted item, where a
+  // braille display or a screen reader that follows the cursor finds the focus.
+  void FocusBar();
   // The reaction to one event; true when it makes the choice.
   bool Decide(const InputEvent& event);
 

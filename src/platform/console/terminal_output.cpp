@@ -255,12 +255,15 @@ void ScreenWriter::Update(const Cell* cells, int col0, int row0, CursorLook look
     }
   }
   bool on_screen = col0 >= 0 && col0 < cols && row0 >= 0 && row0 < rows;
-  if (look == CursorLook::Hidden || !on_screen) {
+  if (!on_screen) {
     LookAs(CursorLook::Hidden, out);
     return;
   }
+  // A hidden cursor still goes where the screens put it, on what has the focus: a braille
+  // display or a screen reader follows the terminal's cursor whether it is drawn or not.
+  if (look == CursorLook::Hidden) LookAs(look, out);
   MoveTo(row0, col0, out);
-  LookAs(look, out);
+  if (look != CursorLook::Hidden) LookAs(look, out);
 }
 
 }  // namespace platform

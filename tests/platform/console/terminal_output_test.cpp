@@ -93,7 +93,7 @@ TEST_F(ScreenWriterTest, RepeatedRunUsesRepeatWhereTheTerminalHasIt) {
   caps.RepeatWide = true;
   Start(caps, platform::MakeGlyphs(true, ""));
   for (int col = 0; col < 80; ++col) At(col, 0) = Cell{0xB0, 0x79};
-  EXPECT_EQ(Update(0, 1, CursorLook::Hidden), "{A 79}\xE2\x96\x91\x1b[79b{HIDE}");
+  EXPECT_EQ(Update(0, 1, CursorLook::Hidden), "{A 79}\xE2\x96\x91\x1b[79b{HIDE}{M 1,0}");
 
   // Inside tmux or screen the repeat serves single-byte characters only.
   caps.RepeatWide = false;
@@ -102,13 +102,13 @@ TEST_F(ScreenWriterTest, RepeatedRunUsesRepeatWhereTheTerminalHasIt) {
   for (int col = 0; col < 10; ++col) At(col, 1) = Cell{'-', 0x79};
   std::string row;
   for (int i = 0; i < 80; ++i) row += "\xE2\x96\x91";
-  EXPECT_EQ(Update(0, 2, CursorLook::Hidden), "{A 79}" + row + "{M 1,0}-\x1b[9b{HIDE}");
+  EXPECT_EQ(Update(0, 2, CursorLook::Hidden), "{A 79}" + row + "{M 1,0}-\x1b[9b{HIDE}\n\r");
 
   Start(FakeCaps(), platform::MakeGlyphs(true, ""));
   for (int col = 0; col < 4; ++col) At(col, 0) = Cell{0xB0, 0x79};
   std::string shade;
   for (int i = 0; i < 4; ++i) shade += "\xE2\x96\x91";
-  EXPECT_EQ(Update(0, 1, CursorLook::Hidden), "{A 79}" + shade + "{HIDE}");
+  EXPECT_EQ(Update(0, 1, CursorLook::Hidden), "{A 79}" + shade + "{HIDE}\n\r");
 }
 
 TEST_F(ScreenWriterTest, BlankRunsAreErasedWhereTheBackgroundFillsThem) {
@@ -145,6 +145,15 @@ TEST_F(ScreenWriterTest, LastColumnLeavesTheCursorUnknown) {
   At(0, 4) = Cell{'f', 0x07};
   EXPECT_EQ(Update(1, 4), "{M 3,79}e{M 4,0}f")
       << "after the last column the terminal's cursor waits to wrap: address it again";
+}
+
+TEST_F(ScreenWriterTest, HiddenCursorStillGoesToItsPlace) {
+  EXPECT_EQ(Update(10, 5), "{M 5,10}{SHOW}");
+  At(20, 7) = Cell{'q', 0x1E};
+  EXPECT_EQ(Update(3, 2, CursorLook::Hidden), "{M 7,20}{A 1E}q{HIDE}{M 2,3}")
+      << "hidden first, then moved: a screen reader follows the cursor it cannot see";
+  EXPECT_EQ(Update(3, 2, CursorLook::Hidden), "") << "already there";
+  EXPECT_EQ(Update(4, 2, CursorLook::Normal), "{M 2,4}{SHOW}") << "moved, then shown";
 }
 
 TEST_F(ScreenWriterTest, CursorShapes) {
