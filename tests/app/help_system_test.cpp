@@ -202,6 +202,43 @@ TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {
   EXPECT_EQ(shown, Line("Global."));
 }
 
+// While help shows a text or the list of subjects the cursor, hidden, stands where a braille
+// display or a screen reader that follows it reads the focus: the text's top line, the
+// highlighted subject's first letter; the text being edited keeps it at the edit position.
+TEST_F(HelpKeys, TheCursorStandsOnWhatHelpShows) {
+  WriteHelp("@@ GLOBAL SETTINGS | 1 | 0\nOne.\nTwo.\n@@ FIELD SETTINGS | 1 | 0\nF.\n");
+  struct Seen {
+    int Col, Row;
+    bool Hidden;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  auto look = [this, &seen] {
+    seen.push_back({hw->CursorCol() + 1, hw->CursorRow() + 1, hw->CursorShape() == 0x2020});
+  };
+  std::string ignored;
+  PushHelpKey(59, ignored);  // F1: the text
+  hw->PushCapture(look);
+  hw->PushExtended(80);  // Down: the text scrolls no further, the cursor stays on top
+  hw->PushCapture(look);
+  PushCloseAndCheck();
+  PushHelpKey(84, ignored);  // the subjects
+  hw->PushCapture(look);
+  hw->PushExtended(80);
+  hw->PushCapture(look);
+  PushCloseAndCheck();
+  PushHelpKey(104, ignored);  // Alt-F1: editing, at the end of what is typed
+  hw->PushText("ab");
+  hw->PushCapture(look);
+  hw->PushKey(27);
+  hw->PushKey('N');  // not saved
+  PushLeaveForm();
+  GlobalSettingsScreen();
+  const std::vector<Seen> expected = {
+      {8, 5, true}, {8, 5, true}, {10, 5, true}, {10, 6, true}, {10, 5, false}};
+  EXPECT_EQ(seen, expected);
+}
+
 // Whatever stands in the help file's place, help neither waits for it nor reads it without
 // end, and never writes over it.
 TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {

@@ -82,11 +82,15 @@ class SaveChecks : public SettingsTest {
       std::string messageRow = "(never asked)";
       int resumedOn = 0, cursorX = 0, cursorY = 0;
       int fieldX = 0, fieldY = 0;
+      std::pair<int, int> messageCursor;
       if (c.typed) c.typed(*hw);
       PushEsc();
       hw->PushKey('Y');
       if (o.refusedField != 0) {
-        hw->PushCapture([&] { messageRow = hw->RowText(1); });
+        hw->PushCapture([&] {
+          messageRow = hw->RowText(1);
+          messageCursor = {hw->CursorCol() + 1, hw->CursorRow() + 1};
+        });
         hw->PushKey(' ');    // answers the message
         hw->PushPause(100);  // which takes the keys typed ahead of it
         hw->PushCapture([&] {
@@ -113,6 +117,9 @@ class SaveChecks : public SettingsTest {
       EXPECT_EQ(cursorY, fieldY);
       EXPECT_EQ(cursorX, fieldX) << "the cursor is on the refused field's first column";
       EXPECT_EQ(messageRow, o.messageRow);
+      int messageCol = static_cast<int>(o.messageRow.find_first_not_of(' ')) + 1;
+      EXPECT_EQ(messageCursor, std::make_pair(messageCol, 1))
+          << "while a message waits the cursor stands on its first character, whatever its length";
     }
   }
 

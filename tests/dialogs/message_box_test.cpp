@@ -6,6 +6,7 @@
 #include "dialogs/box_settings.h"
 #include "dialogs/dialog_state.h"
 #include "message_box_support.h"
+#include "screen/console_ops.h"
 #include "screen/input_events.h"
 #include "screen/mouse_zones.h"
 
@@ -112,6 +113,53 @@ TEST_F(MessageBoxTest, SavePromptWithCancel) {
     a.script(*hw);
     EXPECT_EQ(MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL"), a.expected)
         << a.name;
+  }
+}
+
+// While a box waits the cursor, hidden, stands on the selected button's word, where a braille
+// display or a screen reader that follows the terminal's cursor reads it; the box gives the
+// cursor back where it found it.
+TEST_F(MessageBoxTest, TheHiddenCursorStandsOnTheSelectedButton) {
+  struct Case {
+    const char* name;
+    int row;  // of the box
+    const char* buttons;
+    std::vector<uint8_t> scans;  // moves, each followed by a look
+    std::vector<std::pair<int, int>> seen;
+  } cases[] = {
+      {"exit box: YES, NO, YES again",
+       17,
+       "BUTTONS=YES NO",
+       {kScanRight, kScanRight},
+       {{35, 21}, {42, 21}, {35, 21}}},
+      {"save prompt: YES, CANCEL, NO",
+       10,
+       "BUTTONS=YES NO CANCEL",
+       {kScanLeft, kScanLeft},
+       {{30, 14}, {43, 14}, {37, 14}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    SetMessageBox(c.row, 130, "");
+    GotoXY(5, 3);
+    std::vector<std::pair<int, int>> seen;
+    std::vector<uint16_t> shapes;
+    auto look = [&] {
+      seen.push_back({hw->CursorCol() + 1, hw->CursorRow() + 1});
+      shapes.push_back(hw->CursorShape());
+    };
+    hw->PushCapture(look);
+    for (uint8_t scan : c.scans) {
+      hw->PushExtended(scan);
+      hw->PushCapture(look);
+    }
+    hw->PushKey(27);
+    MessageBox(";Question?CENTERTEXT", c.buttons);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(shapes, std::vector<uint16_t>(seen.size(), 0x2020)) << "hidden meanwhile";
+    EXPECT_EQ(hw->CursorCol() + 1, 5) << "the cursor goes back where it was";
+    EXPECT_EQ(hw->CursorRow() + 1, 3);
   }
 }
 

@@ -92,6 +92,32 @@ TEST_F(PickMenuTest, ArrowsMoveTheBarAndWrapBothWays) {
   }
 }
 
+// The cursor, hidden, stands on the first character of the highlighted item, where a braille
+// display or a screen reader that follows the terminal's cursor reads the focus.
+TEST_F(PickMenuTest, TheHiddenCursorStandsOnTheHighlightedItem) {
+  struct Seen {
+    int Col, Row;
+    uint16_t Shape;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    seen.push_back({hw->CursorCol() + 1, hw->CursorRow() + 1, hw->CursorShape()});
+  };
+  hw->PushCapture(look);
+  for (uint8_t scan : {kScanDown, kScanDown, kScanDown, kScanUp}) {
+    hw->PushExtended(scan);
+    hw->PushCapture(look);
+  }
+  hw->PushKey(13);
+  menu->Run();
+  const std::vector<Seen> expected = {
+      {19, 8, 0x2020}, {19, 9, 0x2020}, {19, 10, 0x2020}, {19, 8, 0x2020}, {19, 10, 0x2020}};
+  EXPECT_EQ(seen, expected) << "item 1, 2, 3, 1 after the wrap, 3 after the wrap back";
+  EXPECT_EQ(hw->CursorCol() + 1, 19) << "the chosen item keeps the cursor";
+  EXPECT_EQ(hw->CursorRow() + 1, 10);
+}
+
 TEST_F(PickMenuTest, DigitsChooseAtOnceAndOnlyWithinTheItems) {
   hw->PushKey('2');
   menu->Run();
