@@ -98,7 +98,7 @@ expect "veldconf show --js" "veldconf show --json"
 # The keys are those show prints, in a door set makes.
 mkdir "$work/door"
 cd "$work/door"
-"$program" set priv=0 </dev/null || fail "set in a new door ended with $?"
+"$program" set --init priv=0 </dev/null || fail "set in a new door ended with $?"
 mapfile -t keys < <("$program" show </dev/null | cut -d= -f1)
 [ ${#keys[@]} -gt 30 ] || fail "show printed ${#keys[@]} keys"
 expect "veldconf get " "${keys[@]/#/veldconf get }"

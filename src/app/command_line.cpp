@@ -94,6 +94,11 @@ std::string RefusalOf(const char* argument) {
   return std::string("unrecognized argument '") + argument + "'";
 }
 
+// -C DIR: an empty DIR leaves the directory as it is, as `git -C ''` does.
+void AddDirectory(CommandLine& line, const char* directory) {
+  if (directory != nullptr && directory[0] != '\0') line.Directories.push_back(directory);
+}
+
 // The first refusal is the one told.
 void Refuse(CommandLine& line, const std::string& why) {
   if (line.What == CommandLine::Action::Refused) return;
@@ -123,7 +128,7 @@ void ReadScreenOptions(int argc, const char* const* argv, int first, CommandLine
       line.Mouse = Is(argument, "--mouse");
     } else if (Is(argument, "-C")) {
       if (i + 1 == argc) Refuse(line, "option '-C' needs a directory");
-      if (i + 1 < argc) line.Directories.push_back(argv[++i] != nullptr ? argv[i] : "");
+      if (i + 1 < argc) AddDirectory(line, argv[++i]);
     } else if (ReadWaitOption(argument, line.WaitSeconds, wrong)) {
       if (!wrong.empty()) Refuse(line, wrong);
     } else {
@@ -155,7 +160,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       Refuse(line, "option '-C' needs a directory");
       return line;
     }
-    line.Directories.push_back(argv[i + 1] != nullptr ? argv[i + 1] : "");
+    AddDirectory(line, argv[i + 1]);
   }
   int command = i < argc && Is(argv[i], "--") ? i + 1 : i;
   if (command < argc && argv[command] != nullptr && IsSettingsCommand(argv[command])) {

@@ -182,6 +182,26 @@ const char* MissingTable(const std::vector<const char*>& tables) {
   return nullptr;
 }
 
+uint16_t NotFoundOnOpen(const char* table) {
+  AppState& app = App();
+  {
+    FailuresKept kept;
+    std::string_view name = table;
+    if (name == kVerTable) {
+      platform::USE(table, BufferOf(app.VersionRecord), kVersionRecordSize);
+    } else if (name == kGsetTable) {
+      OpenGlobalTable();
+    } else {
+      OpenFieldTable();
+    }
+    platform::USE("");
+  }
+  uint16_t code = Errors().LastErrorCode;
+  Errors().LastErrorCode = 0;
+  TakeErrorMessage();
+  return code == kFileNotFound || code == kPathNotFound ? code : 0;
+}
+
 void ReadDoorSettings() {
   ReadBothTables(true);
 }

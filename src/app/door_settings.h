@@ -2,6 +2,7 @@
 // record code of the two settings screens.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 // The first control table of `tables` whose name nothing in the directory has; nullptr
 // when each is there (as a file or as anything else, which opening it then refuses).
 const char* MissingTable(const std::vector<const char*>& tables);
+// The DOS error that opening the control table `table` ends with when it is not there: 2
+// (File not found), or 3 (Path not found) when CTL\ is not there either. 0 when it opens, or
+// when it fails for another cause (a link to a file this user may not read, say), which
+// opening it again reports. Nothing is reported or written.
+uint16_t NotFoundOnOpen(const char* table);
 // Reads both settings tables as their screens open them: the global record into its buffer,
 // the questionnaire rows into FieldRows and RequiredYes. Nothing is written. A table that
 // cannot be read ends the program through the error reporter, as it would end a screen,

@@ -36,6 +36,8 @@ std::string ReadSetRequest(const std::vector<std::string>& args, SetRequest& req
       request.ExitCode = true;
     } else if (a == "--check") {
       request.CheckOnly = true;
+    } else if (a == "--init") {
+      request.Init = true;
     } else if (ReadWaitOption(a, request.WaitSeconds, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (!ReadShortOptions(a, request)) {

@@ -15,6 +15,7 @@ struct SetRequest {
   bool DryRun = false;     // -n, --dry-run: the changes printed, nothing written
   bool ExitCode = false;   // --exit-code: a set that changed something ends with kExitChanged
   bool CheckOnly = false;  // --check: the values checked against the rules alone, no door
+  bool Init = false;       // --init: a directory with no door files is made a door
   int WaitSeconds = 0;     // --wait[=SECONDS]: as CommandLine::WaitSeconds
 };
 

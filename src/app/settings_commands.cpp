@@ -18,6 +18,7 @@
 #include "app/settings_usage.h"
 #include "app/startup.h"
 #include "errors/error_texts.h"
+#include "menu/dir_utils.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_console.h"
 #include "platform/process/program_exit.h"
@@ -152,12 +153,30 @@ int RunWithoutTerminal(const Command& command) {
   return code;
 }
 
-// Says which table is missing; the caller then opens it, which ends in the report of a
-// table that is not there, as a screen's would.
-void SayWhenMissing(const std::vector<const char*>& tables) {
-  if (const char* missing = MissingTable(tables))
-    Say("there is no " + platform::SlashedName(missing) +
-        " here: the door's tables are made by veldconf set or by the screens");
+// True when the current directory has a door's folders (CTL\ or HELP\, of any kind): a
+// directory with neither is no door, which only a set told --init makes one.
+bool IsDoor() {
+  return DirExists(kCtlDir) || DirExists(kHelpDir);
+}
+
+// The exit status of a command that reads `tables` when one of them is not there, after the
+// one line that says so: the DOS number that opening it ends with (3 when CTL\ is not there,
+// 2 for a table missing from it), as the only report of it. kExitDone when all are there (as
+// a file or as anything else, or out of this user's reach, which opening it then reports).
+int RefuseWhenMissing(const std::vector<const char*>& tables) {
+  for (const char* table : tables) {
+    uint16_t code = MissingTable({table}) != nullptr ? NotFoundOnOpen(table) : 0;
+    if (code == 0) continue;
+    if (!IsDoor()) {
+      Say("there is no door here: no CTL/ or HELP/ (veldconf set --init makes one with the "
+          "defaults, as a first start of the screens does)");
+    } else {
+      Say("this door has no " + platform::SlashedName(table) +
+          " (veldconf set makes it with the defaults, as a start of the screens does)");
+    }
+    return code;
+  }
+  return kExitDone;
 }
 
 int Show(const Arguments& args) {
@@ -166,7 +185,8 @@ int Show(const Arguments& args) {
   bool json = operands.size() == 1 && operands[0] == "--json" && args[0] == "--json";
   if (!operands.empty() && !json) return UsageError("show ", "show takes only --json");
   return RunWithoutTerminal([json](std::string& out) {
-    SayWhenMissing({kGsetTable, kFsetTable});
+    if (int missing = RefuseWhenMissing({kGsetTable, kFsetTable}); missing != kExitDone)
+      return missing;
     if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
     ReadableSettings read = ReadWhatCanBeRead();
     platform::UnlockTables();
@@ -202,7 +222,8 @@ int Get(const Arguments& args) {
     return kExitUsage;
   }
   return RunWithoutTerminal([key](std::string& out) {
-    SayWhenMissing({kGsetTable, kFsetTable});
+    if (int missing = RefuseWhenMissing({kGsetTable, kFsetTable}); missing != kExitDone)
+      return missing;
     if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
     ReadDoorSettings();
     platform::UnlockTables();
@@ -268,6 +289,12 @@ int Set(const Arguments& args) {
     for (const std::string& refusal : checked.Refusals) Say(refusal);
     if (!checked.Refusals.empty()) return kExitRefused;
     if (request.CheckOnly) return kExitDone;
+    // A mistyped -C that names an empty directory is not made a door by accident: that
+    // takes --init. Nothing of the directory is touched before, not even the door lock.
+    if (!request.Init && !IsDoor()) {
+      Say("there is no door here: no CTL/ or HELP/ (set --init makes one with the defaults)");
+      return int{platform::kPathNotFound};
+    }
     return SetDoor(request, checked, out);
   });
 }
@@ -275,7 +302,8 @@ int Set(const Arguments& args) {
 int Check(const Arguments& args) {
   if (!Operands(args).empty()) return UsageError("check ", "check takes no arguments");
   return RunWithoutTerminal([](std::string&) {
-    SayWhenMissing({kVerTable, kGsetTable, kFsetTable});
+    if (int missing = RefuseWhenMissing({kVerTable, kGsetTable, kFsetTable}); missing != kExitDone)
+      return missing;
     if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
     CheckDoorTables();
     platform::UnlockTables();

@@ -45,7 +45,9 @@ const char* const kSetUsage =
     "refused, nothing is saved. A table whose values are all held already is not\n"
     "written. A key given twice takes the later value, and a line says so. A\n"
     "requirement for a row that is not shown (x.required other than N or 0 with\n"
-    "x.active=N) is refused. Missing tables are first created as the first run does.\n"
+    "x.active=N) is refused. Missing tables of a door are first created as the first\n"
+    "run does; a directory with no door (no CTL/ or HELP/) is made one only with\n"
+    "--init, so that a mistyped -C makes no door.\n"
     "  --from FILE       the key=value lines of FILE (- for standard input), as show\n"
     "                    prints them, in UTF-8; blank lines and # comments are passed\n"
     "                    over\n"
@@ -57,6 +59,7 @@ const char* const kSetUsage =
     "  --exit-code       end with 80 when something was changed (with -n: would be),\n"
     "                    0 when every value was held already\n"
     "  --check           check the values against the rules alone, without a door\n"
+    "  --init            make the directory a door when it is none yet\n"
     "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
     "                    SECONDS) instead of ending with 33 at once\n"
     "  --                end of the options: every argument after it is a pair\n";

@@ -46,6 +46,9 @@ TEST(CommandLineTest, ASettingsCommandTakesTheWordsAfterIt) {
       {{"-C"}, Action::Refused, {}, "option '-C' needs a directory"},
       {{"--no-mouse", "-C"}, Action::Refused, {}, "option '-C' needs a directory"},
       {{"--no-mouse", "-C", "door"}, Action::Start, {}, "", {"door"}},
+      // An empty directory is no change, as `git -C ''` takes it.
+      {{"-C", "", "-C", "door", "show"}, Action::Settings, {"show"}, "", {"door"}},
+      {{"--no-mouse", "-C", ""}, Action::Start, {}, "", {}},
       {{"--", "--help"}, Action::Refused, {}, "unrecognized option '--help'"},
       {{"--bogus", "--help"}, Action::Refused, {}, "unrecognized option '--bogus'"},
       {{"--wait=1.5"},

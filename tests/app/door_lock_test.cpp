@@ -149,7 +149,7 @@ TEST_F(DoorLockTest, ASecondProcessIsRefusedAndToldWhichProcessHoldsTheDoor) {
   EXPECT_EQ(platform::DoorLockMessage(other),
             "veldconf: this door is being edited by process " + std::to_string(getpid()) +
                 ".\nOnly one copy at a time may edit a door; try again when that one has "
-                "ended.\n");
+                "ended, or\nwait for it with --wait[=SECONDS].\n");
 
   platform::UnlockDoor();
   EXPECT_FALSE(platform::DoorLockHeld());
@@ -300,7 +300,7 @@ TEST_F(DoorLockTest, ADoorThatMayNotBeWrittenIsLockedAllTheSame) {
 TEST_F(DoorLockTest, ShowDuringSetsOfBothTablesPrintsSettingsThatWere) {
   const std::vector<std::string> states[] = {{"set", "priv=1", "a.text=AAAA"},
                                              {"set", "priv=2", "a.text=BBBB"}};
-  ASSERT_EQ(RunVeldconf(states[0]).Code, 0);
+  ASSERT_EQ(RunVeldconf({"set", "--init", "priv=1", "a.text=AAAA"}).Code, 0);
   pid_t writer = fork();
   if (writer == 0) {
     for (int i = 1; !fs::exists("stop"); ++i) RunVeldconf(states[i % 2]);
@@ -329,7 +329,7 @@ TEST_F(DoorLockTest, ShowDuringSetsOfBothTablesPrintsSettingsThatWere) {
 
 // The readers' lock is not the door lock: a copy editing the door keeps no reader waiting.
 TEST_F(DoorLockTest, ShowIsNotKeptWaitingByACopyThatEditsTheDoor) {
-  ASSERT_EQ(RunVeldconf({"set", "priv=7"}).Code, 0);
+  ASSERT_EQ(RunVeldconf({"set", "--init", "priv=7"}).Code, 0);
   pid_t holder = StartHolder(false);
   ASSERT_GT(holder, 0);
   ProgramRun get = RunVeldconf({"get", "priv"});
@@ -341,7 +341,7 @@ TEST_F(DoorLockTest, ShowIsNotKeptWaitingByACopyThatEditsTheDoor) {
 
 // Without locks the commands say so once and do their work as before.
 TEST_F(DoorLockTest, AFileSystemWithoutLocksIsSaidAndTheRunGoesOn) {
-  ProgramRun set = RunVeldconfWithoutLocks({"set", "priv=9"});
+  ProgramRun set = RunVeldconfWithoutLocks({"set", "--init", "priv=9"});
   if (set.Code == 77) GTEST_SKIP() << "no seccomp filter here";
   EXPECT_EQ(set.Code, 0) << set.Err;
   const std::string notice = "veldconf: the door's file system keeps no locks (No locks available)";

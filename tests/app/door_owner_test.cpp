@@ -168,7 +168,7 @@ TEST_F(DoorOwnerTest, NoPlantOfTheDoorsOwnerReachesAFileOfRoots) {
 // The commands that only read do so as the door's owner too: a table that is a link to a
 // table only root may read is not shown.
 TEST_F(DoorOwnerTest, ShowGetAndCheckReadAsTheDoorsOwner) {
-  ASSERT_EQ(RunInDoor({"set", "ulogpath=C:\\ROOTS\\"}).Code, 0);
+  ASSERT_EQ(RunInDoor({"set", "--init", "ulogpath=C:\\ROOTS\\"}).Code, 0);
   fs::copy_file("DOOR/CTL/_GSET.DBF", Victim("gset.dbf"));
   fs::permissions(Victim("gset.dbf"), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_EQ(RunInDoor({"set", "ulogpath=C:\\NOBODYS\\"}).Code, 0);
@@ -185,7 +185,7 @@ TEST_F(DoorOwnerTest, ShowGetAndCheckReadAsTheDoorsOwner) {
 // A door of nobody's: the program made it, as nobody, all of it; and a plain door of
 // nobody's works as before.
 TEST_F(DoorOwnerTest, ADoorOfAnotherUserIsMadeAndChangedAsThatUser) {
-  ProgramRun set = RunInDoor({"set", "priv=5"});
+  ProgramRun set = RunInDoor({"set", "--init", "priv=5"});
   EXPECT_EQ(set.Code, 0) << set.Err;
   EXPECT_EQ(OwnedByOthers("DOOR", kNobody), std::vector<std::string>{});
   ProgramRun get = RunInDoor({"get", "priv"});

@@ -78,7 +78,7 @@ class ForeignLockTest : public ::testing::Test {
     pid_t probe = HoldAsNobody(".", LOCK_SH);
     if (probe < 0) GTEST_SKIP() << "nobody cannot reach " << fs::current_path() << " here";
     Kill(probe);
-    ASSERT_EQ(RunVeldconf({"set", "priv=1"}).Code, 0);
+    ASSERT_EQ(RunVeldconf({"set", "--init", "priv=1"}).Code, 0);
   }
 
   ScratchDirectory scratch_;

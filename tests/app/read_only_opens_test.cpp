@@ -36,7 +36,7 @@ class ReadOnlyOpens : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    ProgramRun made = RunVeldconf({"set", "priv=0"});
+    ProgramRun made = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(made.Code, 0) << made.Err;
     WriteBytes("HELP/_VELDCON.HLP", kHelpText);
   }

@@ -39,7 +39,7 @@ class ReplacedFileTest : public ::testing::Test {
     fs::permissions("victim/secret.conf", fs::perms(0600));
     fs::create_directory("door");
     fs::current_path("door");
-    ProgramRun made = RunVeldconf({"set", "priv=0"});
+    ProgramRun made = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(made.Code, 0) << made.Err;
   }
   void TearDown() override { fs::current_path(top_); }

@@ -76,7 +76,7 @@ class SaveAttributesTest : public ::testing::Test {
     int status = 0;
     OutputOf("command -v setfacl && command -v getfattr", status);
     if (status != 0) GTEST_SKIP() << "setfacl and getfattr (packages acl, attr) are missing";
-    ProgramRun made = RunVeldconf({"set", "priv=0"});
+    ProgramRun made = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(made.Code, 0) << made.Err;
     WriteBytes("HELP/_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 0\nOld.\n");
     // A file system without ACLs cannot show what is kept.

@@ -84,7 +84,7 @@ TEST(SaveLosses, WhatASaveCannotKeepRefusesItAndWhatItCanIsKept) {
   for (const LossCase& c : kCases) {
     SCOPED_TRACE(c.What);
     ScratchDirectory door;
-    ASSERT_EQ(RunVeldconf({"set", "priv=1", "a.text=Before"}).Code, 0);
+    ASSERT_EQ(RunVeldconf({"set", "--init", "priv=1", "a.text=Before"}).Code, 0);
     for (const auto& entry : fs::recursive_directory_iterator("."))
       ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
     ASSERT_EQ(lchown(".", kNobody, kNobody), 0);

@@ -45,7 +45,7 @@ class SetChanges : public ::testing::Test {
  protected:
   // A door with the defaults, as a first set makes it.
   void MakeDoor() {
-    ProgramRun run = RunVeldconf({"set", "priv=0"});
+    ProgramRun run = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(run.Code, kExitDone) << run.Err;
   }
   void TearDown() override { platform::UnlockDoor(); }
@@ -128,7 +128,7 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
 }
 
 TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
-  ProgramRun run = RunVeldconf({"set", "-n", "--exit-code", "priv=5", "a.text=Sex:"});
+  ProgramRun run = RunVeldconf({"set", "-n", "--init", "--exit-code", "priv=5", "a.text=Sex:"});
   EXPECT_EQ(run.Code, kExitChanged) << run.Err;
   EXPECT_EQ(run.Out,
             "CTL/_VER.DBF: made, with the defaults\n"
@@ -139,7 +139,7 @@ TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
   EXPECT_EQ(run.Err, "");
   EXPECT_TRUE(Listing().empty()) << "a dry run made " << Listing().front();
   // The set itself then makes what the dry run said, and says so with -v.
-  ProgramRun set = RunVeldconf({"set", "-v", "--exit-code", "priv=5", "a.text=Sex:"});
+  ProgramRun set = RunVeldconf({"set", "-v", "--init", "--exit-code", "priv=5", "a.text=Sex:"});
   EXPECT_EQ(set.Code, kExitChanged) << set.Err;
   std::string said;
   for (size_t at = 0; at < run.Out.size();) {
@@ -150,7 +150,8 @@ TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
   EXPECT_EQ(set.Err, said);
   // A door made with values the defaults already hold is a change too: the tables are new.
   std::filesystem::create_directory("other");
-  EXPECT_EQ(RunVeldconf({"-C", "other", "set", "--exit-code", "priv=0"}).Code, kExitChanged);
+  EXPECT_EQ(RunVeldconf({"-C", "other", "set", "--init", "--exit-code", "priv=0"}).Code,
+            kExitChanged);
   EXPECT_EQ(RunVeldconf({"-C", "other", "set", "--exit-code", "priv=0"}).Code, kExitDone);
 }
 
@@ -162,12 +163,16 @@ TEST_F(SetChanges, ADryRunReadsADoorBeingEditedAndASetWaitsForIt) {
   EXPECT_EQ(run.Code, kExitDone) << run.Err;
   EXPECT_EQ(run.Out, "CTL/_GSET.DBF: priv 0 -> 5\n");
 
+  // A wait gives up only at its deadline, after a last try there, and says how long it waited.
   auto started = std::chrono::steady_clock::now();
   run = RunVeldconf({"set", "--wait=1", "priv=5"});
   EXPECT_EQ(run.Code, platform::kDoorBusyExitCode);
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
-      << "--wait=1 gave up at once";
-  EXPECT_NE(run.Err.find("this door is being edited by process"), std::string::npos) << run.Err;
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1))
+      << "--wait=1 gave up before a second had passed";
+  EXPECT_EQ(run.Err, "veldconf: this door is being edited by process " + std::to_string(getpid()) +
+                         ".\nWaited 1 second for it to end. Only one copy at a time may edit a "
+                         "door; try\nagain when that one has ended, or wait longer with "
+                         "--wait=SECONDS (or --wait).\n");
 
   // The door is let go while the set waits: the set then goes on.
   std::thread leave([] {
@@ -194,11 +199,14 @@ TEST_F(SetChanges, AKeyGivenTwiceTakesTheLaterValueAndSaysSo) {
 
 TEST_F(SetChanges, CommandsActOnTheDoorThatDashCNamesAndTakeDashDash) {
   std::filesystem::create_directories("bbs/door");
-  ProgramRun run = RunVeldconf({"-C", "bbs", "-C", "door", "set", "--", "priv=12"});
+  ProgramRun run = RunVeldconf({"-C", "bbs", "-C", "door", "set", "--init", "--", "priv=12"});
   ASSERT_EQ(run.Code, kExitDone) << run.Err;
   EXPECT_EQ(Listing(), std::vector<std::string>{"bbs"});
   EXPECT_TRUE(std::filesystem::exists("bbs/door/CTL/_GSET.DBF"));
   EXPECT_EQ(RunVeldconf({"-C", "bbs/door", "get", "--", "priv"}).Out, "12\n");
+  // An empty -C leaves the directory as it is, as git's does.
+  EXPECT_EQ(RunVeldconf({"-C", "", "-C", "bbs", "-C", "", "-C", "door", "get", "priv"}).Out,
+            "12\n");
   EXPECT_EQ(RunVeldconf({"-C", "bbs/door", "--", "check"}).Code, kExitDone);
   // After "--" a word is a pair, whatever it looks like.
   run = RunVeldconf({"-C", "bbs/door", "set", "--", "--help"});

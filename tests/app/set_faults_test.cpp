@@ -97,7 +97,7 @@ bool IsScratch(const std::string& path) {
 class SetFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProgramRun made = RunVeldconf({"set", "priv=0"});
+    ProgramRun made = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(made.Code, 0) << made.Err;
     old_ = DoorFiles();
     // The tables of a set that met no fault.

@@ -46,7 +46,7 @@ class SettingsCommands : public ::testing::Test {
  protected:
   // A door whose tables a first `set` made, holding the defaults.
   void MakeDoor() {
-    ProgramRun run = RunVeldconf({"set", "priv=0"});
+    ProgramRun run = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(run.Code, 0) << run.Err;
   }
   std::string BothTables() { return ReadBytes("CTL/_GSET.DBF") + "|" + ReadBytes("CTL/_FSET.DBF"); }
@@ -274,7 +274,7 @@ TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
   std::filesystem::create_directory("cli");
   std::filesystem::current_path("cli");
   WriteBytes("_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 1\nThe path.\n");
-  ProgramRun run = RunVeldconf({"set", "priv=0"});
+  ProgramRun run = RunVeldconf({"set", "--init", "priv=0"});
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(run.Out + run.Err, "");
   // The lock file stays, as after a run of the screens, and beside it the lock that kept
@@ -313,7 +313,7 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
   }
   std::filesystem::current_path("../b");
   WriteBytes("door.cfg", file);
-  ProgramRun set = RunVeldconf({"set", "--from", "door.cfg"});
+  ProgramRun set = RunVeldconf({"set", "--init", "--from", "door.cfg"});
   ASSERT_EQ(set.Code, 0) << set.Err;
   EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA);
   EXPECT_EQ(RunVeldconf({"show"}).Out, shown.Out);
@@ -321,7 +321,7 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
   // And from standard input, into a third door.
   std::filesystem::create_directory("../c");
   std::filesystem::current_path("../c");
-  ProgramRun piped = RunVeldconf({"set", "--from", "-"}, shown.Out);
+  ProgramRun piped = RunVeldconf({"set", "--init", "--from", "-"}, shown.Out);
   ASSERT_EQ(piped.Code, 0) << piped.Err;
   EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA);
 }
@@ -344,7 +344,7 @@ TEST_F(SettingsCommands, ShowOutputGoesBackWhateverCodesTheLabelsHold) {
   EXPECT_NE(shown.Out.find("\u2302\u2591\n"), std::string::npos) << shown.Out;
 
   std::filesystem::create_directory("copy");
-  ProgramRun set = RunVeldconf({"-C", "copy", "set", "--from", "-"}, shown.Out);
+  ProgramRun set = RunVeldconf({"-C", "copy", "set", "--init", "--from", "-"}, shown.Out);
   ASSERT_EQ(set.Code, 0) << set.Err;
   EXPECT_EQ(Undated(ReadBytes("copy/CTL/_FSET.DBF")), Undated(fset));
   EXPECT_EQ(RunVeldconf({"-C", "copy", "show"}).Out, shown.Out);
@@ -388,23 +388,68 @@ TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
   EXPECT_EQ(BothTables(), before);
 }
 
-TEST_F(SettingsCommands, ShowGetAndCheckMakeNothingWhereThereAreNoTables) {
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"show"}, {"show", "--json"}, {"get", "priv"}, {"check"}}) {
+// A directory without a door's folders (a -C with a typo) is no door: the commands that read
+// say so in one line, ending with the number that opening the table would end with, and set
+// makes it a door only when told --init. None of them touches the directory otherwise, not
+// even with a lock file.
+TEST_F(SettingsCommands, ADirectoryThatIsNoDoorIsMadeOneOnlyWithInit) {
+  const std::string noDoor =
+      "veldconf: there is no door here: no CTL/ or HELP/ (veldconf set --init makes one with "
+      "the defaults, as a first start of the screens does)\n";
+  const std::string setNoDoor =
+      "veldconf: there is no door here: no CTL/ or HELP/ (set --init makes one with the "
+      "defaults)\n";
+  auto noTable = [](const char* table) {
+    return std::string("veldconf: this door has no ") + table +
+           " (veldconf set makes it with the defaults, as a start of the screens does)\n";
+  };
+  struct Case {
+    const char* Folder;  // what the directory holds: "", or an empty CTL or HELP
+    std::vector<std::string> Args;
+    int Code;
+    std::string Err;
+    bool Made;  // the set made the door
+  } cases[] = {
+      {"", {"show"}, 3, noDoor, false},
+      {"", {"show", "--json"}, 3, noDoor, false},
+      {"", {"get", "priv"}, 3, noDoor, false},
+      {"", {"check"}, 3, noDoor, false},
+      {"", {"set", "priv=5"}, 3, setNoDoor, false},
+      {"", {"set", "-n", "priv=5"}, 3, setNoDoor, false},
+      {"", {"set", "--check", "priv=5"}, 0, "", false},
+      {"",
+       {"set", "--init", "priv=300"},
+       kExitRefused,
+       "veldconf: priv: 300 is outside 0-255\n",
+       false},
+      {"CTL", {"show"}, 2, noTable("CTL/_GSET.DBF"), false},
+      {"CTL", {"check"}, 2, noTable("CTL/_VER.DBF"), false},
+      {"HELP", {"get", "priv"}, 3, noTable("CTL/_GSET.DBF"), false},
+      {"", {"set", "--init", "priv=5"}, 0, "", true},
+      {"", {"set", "-v", "--init", "--", "priv=5"}, 0, "", true},
+      {"CTL", {"set", "priv=5"}, 0, "", true},
+      {"HELP", {"set", "priv=5"}, 0, "", true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string door = "door" + std::to_string(++number);
+    std::filesystem::create_directory(door);
+    if (c.Folder[0] != '\0') std::filesystem::create_directory(door + "/" + c.Folder);
+    const std::vector<std::string> before = Listing(door);
+    std::vector<std::string> args = {"-C", door};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
     ProgramRun run = RunVeldconf(args);
-    EXPECT_NE(run.Code, 0) << args[0];
-    EXPECT_EQ(run.Out, "") << args[0];
-    EXPECT_NE(run.Err.find("there is no CTL/_"), std::string::npos) << args[0] << ": " << run.Err;
-    EXPECT_TRUE(Listing().empty()) << args[0] << " made " << Listing().front();
+    std::string what = door + ":";
+    for (const std::string& a : c.Args) what += " " + a;
+    EXPECT_EQ(run.Code, c.Code) << what << ": " << run.Err;
+    EXPECT_EQ(run.Out, "") << what;
+    if (c.Made) {
+      EXPECT_EQ(RunVeldconf({"-C", door, "get", "priv"}).Out, "5\n") << what;
+    } else {
+      EXPECT_EQ(run.Err, c.Err) << what;
+      EXPECT_EQ(Listing(door), before) << what;
+    }
   }
-  // CTL\ there but a table missing: the report of the table that could not be opened.
-  std::filesystem::create_directory("CTL");
-  ProgramRun run = RunVeldconf({"show"});
-  EXPECT_EQ(run.Code, 2);
-  EXPECT_NE(run.Err.find("Error #   2 (File not found)\nFailure to open CTL\\_GSET.DBF [OpenDbf]"),
-            std::string::npos)
-      << run.Err;
-  EXPECT_EQ(Listing("CTL"), std::vector<std::string>{});
 }
 
 TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
@@ -622,7 +667,7 @@ TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
   EXPECT_EQ(run.Code, platform::kDoorBusyExitCode);
   EXPECT_EQ(run.Err, "veldconf: this door is being edited by process " + std::to_string(getpid()) +
                          ".\nOnly one copy at a time may edit a door; try again when that one "
-                         "has ended.\n");
+                         "has ended, or\nwait for it with --wait[=SECONDS].\n");
   EXPECT_EQ(BothTables(), before);
   // A refused value is told as such before the lock is asked for.
   EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, kExitRefused);

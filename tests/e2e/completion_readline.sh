@@ -7,6 +7,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
 mkdir -p "$work/bin" "$work/door"
 ln -s "$program" "$work/bin/veldconf"
+"$program" -C "$work/door" set --init priv=0 </dev/null || fail "set --init ended with $?"
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work/door" \
   "env -i HOME='$work' TERM=tmux-256color LANG=C.UTF-8 HISTFILE=/dev/null PATH='$work/bin:/usr/bin:/bin' \
    PS1='$ ' bash --norc --noprofile -i"

@@ -10,7 +10,7 @@ source "$here/lib/session.bash"
 text() { tmux -L "$socket" send-keys -l "$1"; sleep 0.15; }
 cd "$work"
 
-out=$("$program" set priv=20 aflag=3 j.required=5 'ulogpath=d:\logs' 'a.text=Geschl.:' \
+out=$("$program" set --init priv=20 aflag=3 j.required=5 'ulogpath=d:\logs' 'a.text=Geschl.:' \
   c.active=N f.required=12 </dev/null 2>&1) || fail "set: exit code $?: $out"
 [ -z "$out" ] || fail "set printed: $out"
 

@@ -15,7 +15,7 @@ fail() {
 }
 cd "$work"
 
-"$program" set priv=20 aflag=3 j.required=5 'ulogpath=c:\tbbs\logs' 'k.text=Say "hi"\' \
+"$program" set --init priv=20 aflag=3 j.required=5 'ulogpath=c:\tbbs\logs' 'k.text=Say "hi"\' \
   'a.text=  Geschl.:' 'b.text=Né le:' c.active=N </dev/null || fail "set: exit code $?"
 "$program" show >show.txt </dev/null || fail "show: exit code $?"
 "$program" show --json >show.json </dev/null || fail "show --json: exit code $?"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -169,8 +170,15 @@ bool DoorLockHeld() {
 std::string DoorLockMessage(const DoorLockOutcome& outcome) {
   if (outcome.Result == DoorLockResult::Busy) {
     std::string who = HolderText({outcome.Holder, outcome.HolderUser});
-    return "veldconf: this door is being edited by " + who + ".\n" +
-           "Only one copy at a time may edit a door; try again when that one has ended.\n";
+    std::string said = "veldconf: this door is being edited by " + who + ".\n";
+    if (outcome.WaitedSeconds <= 0)
+      return said +
+             "Only one copy at a time may edit a door; try again when that one has ended, or\n"
+             "wait for it with --wait[=SECONDS].\n";
+    return said + "Waited " + std::to_string(outcome.WaitedSeconds) +
+           (outcome.WaitedSeconds == 1 ? " second" : " seconds") +
+           " for it to end. Only one copy at a time may edit a door; try\n"
+           "again when that one has ended, or wait longer with --wait=SECONDS (or --wait).\n";
   }
   if (outcome.Result == DoorLockResult::Failed) {
     std::string why =
@@ -203,8 +211,15 @@ DoorLockOutcome LockDoorWaiting(const std::vector<std::string>& folders, int sec
   for (;;) {
     DoorLockOutcome outcome = LockDoor(folders);
     if (outcome.Result != DoorLockResult::Busy) return outcome;
-    if (seconds >= 0 && std::chrono::steady_clock::now() + kAskEvery > deadline) return outcome;
-    std::this_thread::sleep_for(kAskEvery);
+    auto now = std::chrono::steady_clock::now();
+    if (seconds >= 0 && now >= deadline) {
+      outcome.WaitedSeconds = seconds;
+      return outcome;
+    }
+    // The last wait ends at the deadline, where the lock is asked for one last time: a
+    // holder that leaves in the last tenth of a second still lets the copy in.
+    auto rest = seconds >= 0 ? deadline - now : std::chrono::steady_clock::duration(kAskEvery);
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kAskEvery, rest));
   }
 }
 

@@ -48,6 +48,7 @@ struct DoorLockOutcome {
   long Holder = 0;
   uid_t HolderUser = kUnknownUser;  // that process's user, when it can be read
   int Errno = 0;                    // the host's reason, for NotLockable and Failed
+  int WaitedSeconds = 0;            // for Busy: how long LockDoorWaiting waited before it gave up
 };
 
 // Takes the door lock without waiting, with the locks of `folders` (host paths of the
@@ -56,13 +57,15 @@ struct DoorLockOutcome {
 // then).
 DoorLockOutcome LockDoor(const std::vector<std::string>& folders = {});
 // As LockDoor, but while another process holds the door, asks again until it is free or
-// `seconds` have passed (a negative number: for ever); 0 asks once. Busy when the time ran out.
+// `seconds` have passed (a negative number: for ever), the last time at the deadline itself;
+// 0 asks once. Busy when the time ran out, with WaitedSeconds set.
 DoorLockOutcome LockDoorWaiting(const std::vector<std::string>& folders, int seconds);
 // True while this process holds the door lock.
 bool DoorLockHeld();
 // What to tell the sysop when the lock is not Taken: why the copy ends (Busy, Failed), or
 // that it goes on unlocked (NotLockable). The lines, each ending in a line feed, for
-// stderr.
+// stderr. A busy door is told with how long the copy waited, and how to wait (--wait, which
+// the screens and a set both take).
 std::string DoorLockMessage(const DoorLockOutcome& outcome);
 // Lets the lock go (tests; the program holds it to its end).
 void UnlockDoor();
