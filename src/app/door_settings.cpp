@@ -259,9 +259,10 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   // First both tables read, the changes made and every field of a table to be written
   // checked, as YES checks the whole form: a value of the table that no change touches
   // must pass too. Only then is anything written. A change of the questionnaire alone does
-  // not need the global record.
+  // not need the global record; one of the global settings is refused without it as the
+  // table is read, as check refuses such a table.
   if (write) {
-    ReadBothTables(false);
+    ReadBothTables(AnyFor(changes, true));
   } else {
     ReadDoorSettingsAsMade();
   }
@@ -308,7 +309,8 @@ void CheckDoorTables() {
   platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
   platform::USE("");
   OpenGlobalTable();
-  RefuseEmptyGlobalTable("REPLACE");
+  // Named as show and get name it: the record is missing when the table is opened.
+  RefuseEmptyGlobalTable("USE");
   platform::USE("");
   OpenFieldTable();
   LoadFieldRows();

@@ -50,7 +50,11 @@ std::string KeepTableRemedy(uint16_t code, const std::string& table) {
   }
   lines +=
       "Rename it (e.g. to " + KeptName(table) + ") to keep it: the next start makes a new one.";
-  if (code == kInvalidSize)
+  // What the old table still holds: the settings, which show can carry over; the version
+  // table holds no setting, only the version that a new one is made with again.
+  if (code == kInvalidSize && table == kVerTable)
+    lines += "\nIt holds no setting, only the version 1.00 that the new one gets.";
+  else if (code == kInvalidSize)
     lines += "\nveldconf show prints what can still be read of it, for veldconf set --from.";
   return lines;
 }

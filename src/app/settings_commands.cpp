@@ -1,5 +1,6 @@
 #include "app/settings_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -225,9 +226,17 @@ int Get(const Arguments& args) {
     if (int missing = RefuseWhenMissing({kGsetTable, kFsetTable}); missing != kExitDone)
       return missing;
     if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
-    ReadDoorSettings();
+    ReadableSettings read = ReadWhatCanBeRead();
     platform::UnlockTables();
-    out = ShownValue(*key) + "\n";
+    if (std::find(read.Keys.begin(), read.Keys.end(), key) != read.Keys.end())
+      out = ShownValue(*key) + "\n";
+    if (read.MisShaped != nullptr) {
+      // As show: the value when it could be read, then the report of the table.
+      std::fputs(out.c_str(), stdout);
+      std::fflush(stdout);
+      out.clear();
+      ReportMisShaped(read.MisShaped);
+    }
     return kExitDone;
   });
 }

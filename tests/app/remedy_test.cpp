@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "door_support.h"
+#include "errors/errors.h"
 #include "own_mounts.h"
 #include "screen/console_ops.h"
 #include "settings_test_support.h"
@@ -102,6 +103,14 @@ TEST_F(Remedy, ADamagedControlTableCanBeKeptUnderAnotherName) {
        210,
        {"Error # 210 (Not a dBASE data file)", "Not a dBASE file: CTL\\_VER.DBF [USE]"},
        "_VER.BAD"},
+      {"questionnaire table marked as having memo fields",
+       "CTL/_FSET.DBF",
+       [](std::string b) { return b[0] = '\x83', b; },
+       '1',
+       1300,
+       {"Error # 1300 (File format not supported)",
+        "CTL\\_FSET.DBF is a table with memo fields (version byte 0x83) [USE]"},
+       "_FSET.BAD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,7 +118,7 @@ TEST_F(Remedy, ADamagedControlTableCanBeKeptUnderAnotherName) {
     WriteBytes(c.file, damaged);
     Restart();
     if (c.menuKey != 0) hw->PushKey(c.menuKey);
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), c.code);
+    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), ExitCodeFor(static_cast<uint16_t>(c.code)));
     std::vector<std::string> message(c.lines.begin() + 1, c.lines.end());
     ExpectReport(c.lines[0], message, {KeepIt(c.kept)});
 
@@ -198,6 +207,21 @@ TEST_F(Remedy, ATableOfAnotherShapeIsToldInTheEnginesWordsWithTheColumnBelow) {
     ExpectReport("Error # 216 (Invalid size)", c.message, remedy);
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), table) << "the table is left as it was";
   }
+}
+
+// The version table holds no setting: its remedy says that a new one loses nothing, rather
+// than pointing at show, which prints nothing of it.
+TEST_F(Remedy, AVersionTableOfAnotherShapeIsToldItHoldsNoSetting) {
+  const std::string table = OneRecordTable({{"NUM", 'C', 5}}, " 1.00");
+  WriteBytes("CTL/_VER.DBF", table);
+  Restart();
+  EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 216);
+  ExpectReport(
+      "Error # 216 (Invalid size)",
+      {"Database record/buffer size mismatch: CTL\\_VER.DBF [USE]", "Record Size=7, Buffer Size=9"},
+      {"The field NUM of the table is C(5), the program keeps it as N(5,2).", KeepIt("_VER.BAD"),
+       "It holds no setting, only the version 1.00 that the new one gets."});
+  EXPECT_EQ(ReadBytes("CTL/_VER.DBF"), table);
 }
 
 // A control table that is no file: nothing is made or saved in its place, and moving it

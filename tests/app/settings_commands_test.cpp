@@ -527,7 +527,7 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
   } cases[] = {
       {"no global record", noRecord, fset, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
-       "Database CTL\\_GSET.DBF is empty [REPLACE]\n"
+       "Database CTL\\_GSET.DBF is empty [USE]\n"
        "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one.\n"},
       {"ten questionnaire rows", gset, tenRows, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
@@ -599,7 +599,7 @@ TEST_F(SettingsCommands, AGlobalTableWithoutItsRecordHasNothingToShow) {
   EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), noRecord);
 }
 
-// A global table of another shape: show prints the settings it can still read (here all
+// A global table of another shape: show (and get) print the settings it can still read (here all
 // but the privilege level, kept with a decimal), the report of the table on stderr, and
 // ends with its number; what it printed carries the settings into the new table that the
 // remedy's advice gets.
@@ -627,6 +627,15 @@ TEST_F(SettingsCommands, ShowPrintsWhatCanStillBeReadOfATableOfAnotherShape) {
             "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one.\n"
             "veldconf show prints what can still be read of it, for veldconf set --from.\n");
   EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), misShaped);
+  // get as show: a key it can read is printed, one it cannot is not; the report and the
+  // status are show's either way.
+  for (const auto& [key, printed] :
+       {std::pair{"afield", "2\n"}, {"priv", ""}, {"b.text", "Born:\n"}}) {
+    ProgramRun got = RunVeldconf({"get", key});
+    EXPECT_EQ(got.Code, 216) << key;
+    EXPECT_EQ(got.Out, printed) << key;
+    EXPECT_EQ(got.Err, run.Err) << key;
+  }
 
   WriteBytes("shown.txt", run.Out);
   std::filesystem::rename("CTL/_GSET.DBF", "CTL/_GSET.BAD");

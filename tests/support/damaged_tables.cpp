@@ -19,8 +19,7 @@ std::span<const DamagedCase> DamagedFieldTables() {
       {"text file", [](std::string& b) { b = std::string(300, 'x'); }, 210,
        "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
       {"dBase with memo version byte", [](std::string& b) { b[0] = '\x83'; }, 1300,
-       "CTL\\_FSET.DBF is a table with memo fields (version byte 0x83), which the program "
-       "does not keep [USE]"},
+       "CTL\\_FSET.DBF is a table with memo fields (version byte 0x83) [USE]"},
       {"header length short of its end mark", [](std::string& b) { Set16(b, 8, 128); }, 210,
        "Not a dBASE file: CTL\\_FSET.DBF [USE]"},
       {"header length below one field", [](std::string& b) { Set16(b, 8, 1); }, 210,

@@ -281,8 +281,7 @@ void RaiseTableFault(TableFault fault, const std::string& name) {
       break;
     case TableFault::MemoTable:
       RaiseInTable(kFileFormatNotSupported,
-                   name + " is a table with memo fields (version byte 0x83), which the " +
-                       "program does not keep [USE]");
+                   name + " is a table with memo fields (version byte 0x83) [USE]");
       break;
     case TableFault::BadField:
       RaiseInTable(kInvalidFieldType, "Invalid field definition in " + name + " [USE]");
