@@ -1,5 +1,6 @@
 #include "app/ask_save.h"
 
+#include "app/table_code_page.h"
 #include "dialogs/box_settings.h"
 #include "dialogs/message_box.h"
 #include "forms/conversions.h"
@@ -9,6 +10,7 @@
 #include "forms/range_message.h"
 #include "forms/read_gets_keys.h"
 #include "menu/utility.h"
+#include "platform/storage/dbf_engine.h"
 #include "screen/frames.h"
 
 namespace {
@@ -37,6 +39,14 @@ bool CheckBeforeSaving(std::span<const FieldRule> rules) {
   return false;
 }
 
+// For a table that declares another code page than the door's: two more lines of the save
+// box saying how its text is saved; "" otherwise.
+std::string CodePageLines() {
+  std::string other = OtherCodePage(platform::OpenTableHeader().LanguageDriver);
+  if (other.empty()) return "";
+  return ";;This table is marked for " + other + ";and is saved as code page 437, the door's.";
+}
+
 }  // namespace
 
 FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
@@ -46,7 +56,8 @@ FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
     case kCmdEsc: {
       SavedScreen screen;
       SetMessageBox(10, kSystemFrameStyle, FramedTitle("IMPORTANT!"));
-      uint8_t answer = MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL");
+      uint8_t answer = MessageBox(";Save new information?" + CodePageLines() + "CENTERTEXT",
+                                  "BUTTONS=YES NO CANCEL");
       if (answer == 'Y') {
         end = FormEnd::Save;
         f.ExitKey = kCmdEnter;

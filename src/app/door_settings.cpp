@@ -9,6 +9,7 @@
 #include "app/field_settings.h"
 #include "app/global_settings.h"
 #include "app/setting_pairs.h"
+#include "app/table_code_page.h"
 #include "errors/errors.h"
 #include "platform/storage/ascii_case.h"
 #include "platform/storage/dbf_engine.h"
@@ -304,15 +305,25 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   return outcome;
 }
 
-void CheckDoorTables() {
+std::vector<std::string> CheckDoorTables() {
   AppState& app = App();
+  std::vector<std::string> warnings;
+  auto warnOf = [&warnings](const char* table) {
+    std::string warning =
+        CodePageWarning(platform::SlashedName(table), platform::OpenTableHeader().LanguageDriver);
+    if (!warning.empty()) warnings.push_back(warning);
+  };
   platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
+  warnOf(kVerTable);
   platform::USE("");
   OpenGlobalTable();
   // Named as show and get name it: the record is missing when the table is opened.
   RefuseEmptyGlobalTable("USE");
+  warnOf(kGsetTable);
   platform::USE("");
   OpenFieldTable();
+  warnOf(kFsetTable);
   LoadFieldRows();
   platform::USE("");
+  return warnings;
 }

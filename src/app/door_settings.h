@@ -62,5 +62,6 @@ std::vector<const char*> TablesToMake();
 [[nodiscard]] std::vector<std::string> HeldRefusals(bool global);
 // Opens the three tables as the start-up and the screens open them, and the settings
 // tables as a save needs them (a global record to replace); changes nothing. A table that
-// fails ends the program through the error reporter with its error number.
-void CheckDoorTables();
+// fails ends the program through the error reporter with its error number. Returns a
+// warning for each table that declares a code page other than the door's 437.
+std::vector<std::string> CheckDoorTables();

@@ -314,8 +314,9 @@ int Check(const Arguments& args) {
     if (int missing = RefuseWhenMissing({kVerTable, kGsetTable, kFsetTable}); missing != kExitDone)
       return missing;
     if (int locked = TakeTablesLock(false); locked != kExitDone) return locked;
-    CheckDoorTables();
+    std::vector<std::string> warnings = CheckDoorTables();
     platform::UnlockTables();
+    for (const std::string& warning : warnings) Say(warning);
     int status = kExitDone;
     for (bool global : {true, false}) {
       for (const std::string& refusal : HeldRefusals(global)) {

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/control_records.h"
 #include "app/control_tables.h"
+#include "app/door_settings.h"
 #include "app/global_settings.h"
 #include "app/startup.h"
 #include "platform/storage/dbf_engine.h"
@@ -208,6 +209,68 @@ TEST_F(TableColumns, AValueItsColumnOrFieldHasNoRoomForIsRefusedAtYes) {
     EXPECT_TRUE(hw->ScriptEmpty());
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), table) << "nothing is written";
+  }
+}
+
+// A table whose language byte declares another code page than the door's 437: its text is
+// read and saved as 437 all the same, the byte is kept, and the save box and check say so.
+// Code page 437 in its national variants, and no code page (0), are not told.
+TEST_F(TableColumns, ATableMarkedForAnotherCodePageIsSavedAs437AndToldSo) {
+  struct Case {
+    uint8_t languageByte;
+    const char* other;  // what the box and check name, "" when they say nothing
+  } cases[] = {
+      {0x00, ""},
+      {0x01, ""},
+      {0x0F, ""},  // German, code page 437
+      {0x02, "code page 850"},
+      {0x57, "code page 1252"},
+      {0x9F, "language byte 0x9F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.languageByte);
+    std::string table =
+        OneRecordTable({kPath, kPriv, kAfield, kAflag}, " " + Path("D:\\LOG\\") + "  725");
+    table[29] = static_cast<char>(c.languageByte);
+    WriteBytes("CTL/_GSET.DBF", table);
+
+    const std::vector<std::string> warnings = CheckDoorTables();
+    if (*c.other == 0) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      EXPECT_EQ(warnings,
+                std::vector<std::string>{std::string("CTL/_GSET.DBF: marked for ") + c.other +
+                                         "; its text is read and saved as code page "
+                                         "437, the door's"});
+    }
+
+    std::string box;
+    hw->PushKey(13);
+    PushCtrl('Y');
+    hw->PushText("42");
+    PushEnter();
+    PushEsc();
+    hw->PushCapture([&] {
+      // The lines inside the box's frame, wherever its size puts it.
+      for (int row = 1; row <= 25; ++row) {
+        std::string text = hw->RowText(row);
+        size_t left = text.find('\xBA', 5);
+        size_t right = left == std::string::npos ? left : text.find('\xBA', left + 1);
+        if (right != std::string::npos)
+          box += Trimmed(text.substr(left + 1, right - left - 1)) + "|";
+      }
+    });
+    hw->PushKey('Y');
+    GlobalSettingsScreen();
+    EXPECT_TRUE(hw->ScriptEmpty());
+    std::string expected = "|Save new information?||";
+    if (*c.other != 0)
+      expected += std::string("This table is marked for ") + c.other +
+                  "|and is saved as code page 437, the door's.||";
+    EXPECT_EQ(box.substr(0, expected.size()), expected);
+    std::string saved = table;
+    saved.replace(saved.size() - 6, 3, " 42");
+    EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), saved) << "the language byte as it was";
   }
 }
 
