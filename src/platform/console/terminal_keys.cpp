@@ -275,6 +275,12 @@ KeyTable BuildKeyTable(const TerminfoKeys& terminfo) {
   // rxvt and the Linux console do): that code is Shift-F1 on every terminal, so that the
   // list of help subjects opens wherever the terminal keeps Shift-F1 to itself.
   table["\x1b[23~"] = FunctionKey(1, kLeftShift);
+  // F2 stands in for it as well: Konsole keeps both Shift-F1 ("What's This?") and F11 (its
+  // full screen) to itself on its default settings, and every terminal passes a plain F2
+  // on, as GNU screen and mosh do. The program has no other use for F2.
+  for (auto& [bytes, entry] : table) {
+    if (entry == FunctionKey(2, 0)) entry = FunctionKey(1, kLeftShift);
+  }
   return table;
 }
 

@@ -198,6 +198,19 @@ TEST_F(KeyDecoderTest, UnknownSequencesAndRepliesAreDropped) {
   }
 }
 
+TEST_F(KeyDecoderTest, F2AndF11StandInForShiftF1) {
+  // What xterm, kitty and alacritty (ESC O Q), rxvt-unicode and pterm (ESC [ 12 ~) and the
+  // Linux console (ESC [ [ B) send for F2, and F11 (ESC [ 23 ~): Konsole keeps Shift-F1
+  // and F11 for itself.
+  for (std::string bytes : {"\x1bOQ", "\x1b[12~", "\x1b[[B", "\x1b[23~"}) {
+    out.clear();
+    decoder.Feed(bytes);
+    decoder.Decode(true, out);
+    ASSERT_EQ(out.size(), 1u) << Show(bytes);
+    EXPECT_EQ(out[0].Key.Key, (BiosKey{0, 84})) << Show(bytes);
+  }
+}
+
 TEST_F(KeyDecoderTest, AltPAndAltBracketAloneAreStillKeys) {
   for (char key : {'P', ']'}) {
     out.clear();
