@@ -30,10 +30,29 @@ struct HelpEdit {
   int LastLine() const { return static_cast<int>(Lines.size()) - 1; }
 };
 
+// A line grown past the window's width wraps as a long line does when the text is opened:
+// at its last blank within the width (the blanks there become the line break), or at the
+// width where a word fills the row. What lies beyond goes onto a new line below it, and the
+// cursor goes with the character it stood after.
+void WrapCurrentLine(HelpEdit& e) {
+  std::string& line = e.Current();
+  size_t cut = line.rfind(' ', static_cast<size_t>(Area::TextWidth));
+  if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(Area::TextWidth);
+  size_t next = line.find_first_not_of(' ', cut);
+  if (next == std::string::npos) next = line.size();
+  std::string rest = line.substr(next);
+  line.erase(cut);
+  e.Lines.insert(e.Lines.begin() + e.Line + 1, rest);
+  if (e.Col > static_cast<int>(cut)) {
+    ++e.Line;
+    e.Col = std::max(0, e.Col - static_cast<int>(next));
+  }
+}
+
 void Type(HelpEdit& e, uint8_t c) {
-  if (e.Length() >= Area::TextWidth) return;  // a line never grows past the window
   e.Current().insert(static_cast<size_t>(e.Col), 1, static_cast<char>(c));
   ++e.Col;
+  if (e.Length() > Area::TextWidth) WrapCurrentLine(e);
 }
 
 void SplitLine(HelpEdit& e) {

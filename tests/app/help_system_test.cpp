@@ -184,6 +184,58 @@ TEST_F(HelpKeys, AltF1KeepsEveryWordOfALineWiderThanTheWindow) {
   EXPECT_EQ(platform::LinesOf(entry->Text), rows);
 }
 
+// What is typed past the window's right edge, or into a full line, wraps onto a new line as
+// a long line wraps when the text is opened: at the last blank, or at the edge inside a word.
+// Not a character is lost, and the cursor goes on after what was typed.
+TEST_F(HelpKeys, AltF1WrapsWhatIsTypedPastTheEdge) {
+  const std::string full = "Boost users to this level after registration, but only on request.";
+  ASSERT_EQ(full.size(), 66u);
+  struct Case {
+    const char* name;
+    std::string line;  // the text's one line as the file holds it
+    std::function<void(platform::HeadlessConsole&)> typed;
+    std::vector<std::string> saved;
+  } cases[] = {
+      {"60 x after the end of a short line",
+       "Where the log lives.",
+       [](auto& hw) {
+         hw.PushExtended(79);  // End
+         hw.PushText(std::string(60, 'x'));
+       },
+       {"Where the log", "lives." + std::string(60, 'x')}},
+      {"a word inside a full line",
+       full,
+       [](auto& hw) { hw.PushText("Its "); },
+       {"Its Boost users to this level after registration, but only on", "request."}},
+      {"a word with no blank to wrap at fills the row, then goes on below",
+       "",
+       [](auto& hw) { hw.PushText(std::string(70, 'w') + " end"); },
+       {std::string(66, 'w'), "wwww end"}},
+      {"a blank at the end of a full line, then a word",
+       full,
+       [](auto& hw) {
+         hw.PushExtended(79);
+         hw.PushText(" More");
+       },
+       {full, "More"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHelp("@@ GLOBAL SETTINGS | 1 | 1\n" + c.line + "\n");
+    std::string editing;
+    PushHelpKey(104, editing);
+    c.typed(*hw);
+    hw->PushKey(27);
+    hw->PushKey('Y');
+    PushLeaveForm();
+    GlobalSettingsScreen();
+    std::string expected = "@@ GLOBAL SETTINGS | 1 | 1\n";
+    for (const std::string& line : c.saved) expected += line + "\n";
+    expected += "\n";  // a saved entry ends with a blank line
+    EXPECT_EQ(ReadBytes(HelpFilePath()), expected);
+  }
+}
+
 TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {
   WriteHelp(
       "@@ FIELD SETTINGS | 1 | 4\nA field.\n@@ FIELD SETTINGS | 1 | 0\nFields.\n"
