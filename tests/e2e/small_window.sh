@@ -4,8 +4,8 @@
 # 80x25, the title line on the last row, and a click on the pane's row 9 lands on program
 # row 10, "3. Quit". The range message on program row 1 comes into view while it waits.
 # A program started at 132x50 keeps working when its window shrinks to
-# 80x25 and to 80x24, shows the one-line notice at 80x23 (reading no key meanwhile), and
-# comes back at 80x24.
+# 80x25 and to 80x24, shows the one-line notice at 80x23 (reading no key meanwhile), worded
+# to fit on more rows in narrower windows, and comes back at 80x24.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/lib/session.bash"
 
@@ -89,6 +89,26 @@ wait_screen "veldconf: please make the window at least 80x24 (it is 80x23)" 3
 # A key typed while only the notice shows is not read: 3 would open the exit box unseen.
 tmux -L "$socket" send-keys -t "$target" 3
 sleep 0.3
+# Narrower windows get the notice worded to fit, on as many rows as it takes, the cursor on
+# its first character.
+notice_is() {
+  local want
+  want=$(printf '%s\n' "${@:2}")
+  for _ in $(seq 1 60); do
+    [ "$(screen | sed -n "1,$1p")" = "$want" ] &&
+      [ "$(tmux -L "$socket" display-message -p -t "$target" '#{cursor_x},#{cursor_y}')" = 0,0 ] &&
+      return 0
+    sleep 0.05
+  done
+  screen > "$work/screen"
+  fail "the notice is not: $*"
+}
+resize 60 20
+notice_is 3 "veldconf: please make the window at least 80x24" "(it is 60x20)" ""
+resize 40 10
+notice_is 3 "veldconf: please make the window at" "least 80x24 (it is 40x10)" ""
+resize 20 3
+notice_is 3 "veldconf:" "need 80x24," "have 20x3"
 resize 80 24
 wait_screen "1. Field Settings" 3
 screen | grep -qF "Are you sure you want to exit?" && fail "a key typed under the notice was read"

@@ -35,10 +35,6 @@ TerminalSize SizeOf(int fd) {
   return {ws.ws_row, ws.ws_col};
 }
 
-std::string SizeText(int cols, int rows) {
-  return std::to_string(cols) + "x" + std::to_string(rows);
-}
-
 int EscDelayFromEnvironment() {
   // How long a lone Esc waits for the rest of a sequence; ESCDELAY as curses reads it.
   return EscDelayFromText(std::getenv("ESCDELAY"));
@@ -169,11 +165,12 @@ void TerminalConsole::Repaint() {
   std::string out;
   writer_.Clear(out);
   if (view_.TooSmall) {
-    std::string notice = "veldconf: please make the window at least " +
-                         SizeText(kScreenColumns, kLeastRows) + " (it is " +
-                         SizeText(size_.Cols, size_.Rows) + ")";
-    notice.resize(std::min(notice.size(), static_cast<size_t>(std::max(size_.Cols - 1, 0))));
-    out += notice;
+    std::vector<std::string> notice = SmallWindowNotice(size_.Cols, size_.Rows);
+    for (size_t row = 0; row < notice.size(); ++row) {
+      out += profile_.Output.Move(static_cast<int>(row), 0) + notice[row];
+    }
+    // The cursor on the notice's first character, where a screen reader reads it.
+    out += profile_.Output.Move(0, 0);
     writer_.Forget();
     Write(out);
     return;

@@ -4,6 +4,9 @@
 // window that shrinks below the program's rows shows as many of the top rows as fit.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 constexpr int kUsedRows = 25;   // the rows that the program's screens lie in
@@ -22,5 +25,14 @@ TerminalView ViewOf(int screen_rows, int window_rows, int window_cols, bool top_
 
 // The program's row (from 1) under row `window_row` (from 1) of the window.
 int ScreenRowOf(const TerminalView& view, int window_row);
+
+// A window's size as the messages write it: "80x24".
+std::string SizeText(int cols, int rows);
+
+// The notice of a window of `window_cols` x `window_rows` too small for the screens, a line
+// for each of its top rows: the longest wording that fits whole, word-wrapped, and where
+// none does, the shortest cut to the window. Each line leaves the last column free, where a
+// write would leave the cursor waiting to wrap.
+std::vector<std::string> SmallWindowNotice(int window_cols, int window_rows);
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct ViewCase {
@@ -35,6 +38,31 @@ TEST(TerminalView, RowsShownBySize) {
     EXPECT_EQ(view.Top, c.Top) << c.What;
     EXPECT_EQ(view.Rows, c.Rows) << c.What;
     EXPECT_EQ(view.TooSmall, c.TooSmall) << c.What;
+  }
+}
+
+// The notice fits the window it is shown in: every line short of the last column, no more
+// lines than rows, and the sizes whole wherever they can be.
+TEST(TerminalView, SmallWindowNoticeIsWordedToFit) {
+  struct Case {
+    int Cols, Rows;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {80, 23, {"veldconf: please make the window at least 80x24 (it is 80x23)"}},
+      {60, 20, {"veldconf: please make the window at least 80x24", "(it is 60x20)"}},
+      {40, 10, {"veldconf: please make the window at", "least 80x24 (it is 40x10)"}},
+      {20, 5, {"veldconf: please", "make the window at", "least 80x24", "(it is 20x5)"}},
+      {20, 3, {"veldconf:", "need 80x24,", "have 20x3"}},
+      {12, 2, {"need 80x24,", "have 12x2"}},
+      {12, 1, {"need 80x24,"}},
+      {6, 2, {"need", "80x24"}},
+      {200, 23, {"veldconf: please make the window at least 80x24 (it is 200x23)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = platform::SmallWindowNotice(c.Cols, c.Rows);
+    EXPECT_EQ(lines, c.Lines) << c.Cols << "x" << c.Rows;
+    EXPECT_LE(lines.size(), static_cast<size_t>(c.Rows));
+    for (const std::string& line : lines) EXPECT_LT(line.size(), static_cast<size_t>(c.Cols));
   }
 }
 
