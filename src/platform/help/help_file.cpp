@@ -79,8 +79,14 @@ void ForEachLine(const std::string& text, Each each) {
   }
 }
 
+// A subject as the file keeps it: in upper case, without the blanks around it, cut to what a
+// header holds (and without a blank that the cut leaves at its end).
+std::string SubjectKey(const std::string& subject) {
+  return AsciiUpper(Trim(Trim(subject).substr(0, kHelpSubjectLength)));
+}
+
 bool SameSubject(const std::string& a, const std::string& b) {
-  return AsciiUpper(Trim(a)) == AsciiUpper(Trim(b));
+  return SubjectKey(a) == SubjectKey(b);
 }
 
 }  // namespace
@@ -252,15 +258,14 @@ void PutHelpEntry(HelpFile& file, const std::string& subject, uint16_t page, int
       return;
     }
   }
-  file.Entries.push_back(HelpEntry{AsciiUpper(Trim(subject)).substr(0, kHelpSubjectLength), page,
-                                   item, std::move(text)});
+  file.Entries.push_back(HelpEntry{SubjectKey(subject), page, item, std::move(text)});
 }
 
 std::vector<std::string> HelpSubjects(const HelpFile& file) {
   std::vector<std::string> subjects;
   std::unordered_set<std::string> seen;
   for (const auto& entry : file.Entries) {
-    if (seen.insert(AsciiUpper(Trim(entry.Subject))).second) subjects.push_back(entry.Subject);
+    if (seen.insert(SubjectKey(entry.Subject)).second) subjects.push_back(entry.Subject);
   }
   return subjects;
 }

@@ -75,6 +75,8 @@ bool LoadHelpFile(const std::string& hostPath, HelpFile& file, HelpReadError* wh
 // kShortWrite, kNotTheLoadedFile).
 bool SaveHelpFile(const std::string& hostPath, const HelpFile& file, int* error = nullptr);
 
+// A subject is taken as the file keeps it: without regard to case or to the blanks around it,
+// and cut to its first kHelpSubjectLength characters, which is all a header holds.
 // The entry of exactly that context, or null.
 const HelpEntry* FindHelpEntry(const HelpFile& file, const std::string& subject, uint16_t page,
                                int item);

@@ -64,6 +64,25 @@ TEST(HelpFileFormat, ASubjectHoldsAtMostEighteenCharacters) {
   }
 }
 
+// The screens never set a subject longer than a header holds, but a caller of the help file
+// may: such a subject is its first 18 characters (without a blank it may end in there)
+// wherever it is put, found, or saved and read back, so that one context keeps one entry.
+TEST(HelpFileFormat, ALongerSubjectIsItsFirstEighteenCharactersEverywhere) {
+  for (const std::string subject : {"A SUBJECT OF NINETEEN", "SEVENTEEN LETTERS TWO"}) {
+    HelpFile file;
+    platform::PutHelpEntry(file, subject, 1, 0, {"One."});
+    platform::PutHelpEntry(file, subject, 1, 0, {"Two."});
+    ASSERT_EQ(file.Entries.size(), 1u) << subject << ": a second entry for the same context";
+    const platform::HelpEntry* put = platform::FindHelpEntry(file, subject, 1, 0);
+    ASSERT_NE(put, nullptr) << subject << " not found where it was put";
+    EXPECT_EQ(put->Text, "Two.\n") << subject;
+    HelpFile read = platform::ParseHelpText(platform::HelpFileText(file));
+    ASSERT_EQ(read.Entries.size(), 1u) << subject << ": its header does not read back";
+    EXPECT_NE(platform::FindHelpEntry(read, subject, 1, 0), nullptr) << subject << " read back";
+    EXPECT_EQ(platform::HelpSubjects(read), platform::HelpSubjects(file)) << subject;
+  }
+}
+
 // Every way a line can look like a header, or lose a character, in the comments and in
 // the texts.
 const char* kEveryEscape =
