@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,11 +21,15 @@ namespace {
 using namespace platform;
 
 // The table lives in a directory of its own, named in full: the fuzzer's own corpus paths
-// are relative, so the current directory must stay.
+// are relative, so the current directory must stay. A run that ends takes it away.
 std::string TablePath() {
   static const std::string path = [] {
-    char dir[] = "/tmp/dbf-fuzz-XXXXXX";
+    static char dir[] = "/tmp/dbf-fuzz-XXXXXX";
     if (mkdtemp(dir) == nullptr) abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    });
     StartErrors();
     return std::string(dir) + "/T.DBF";
   }();

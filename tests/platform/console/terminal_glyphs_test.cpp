@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "glibc_cp437.h"
 #include "platform/console/cp437_glyphs.h"
 #include "platform/console/terminal_output.h"
 
@@ -31,6 +32,33 @@ TEST(Cp437Glyphs, EveryCodeHasItsOwnGlyphAndComesBackWhenTyped) {
     EXPECT_EQ(platform::Cp437FromUnicode(Cp437ToUnicode(static_cast<uint8_t>(code))), code);
   }
   EXPECT_EQ(platform::Cp437FromUnicode(U'€'), -1);
+}
+
+// Every code against glibc's iconv, a table this system did not write. Where iconv gives a
+// control character (0x00-0x1F, 0x7F) the PC shows a picture instead, from its character
+// chart: those are held to the chart here.
+TEST(Cp437Glyphs, EveryCodeIsGlibcsCodePage437OrThePcsPicture) {
+  GlibcCp437 glibc;
+  if (!LoadGlibcCp437(glibc)) GTEST_SKIP() << "this system's iconv has no CP437 to compare with";
+  const char32_t kPictures[33] = {
+      U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙',
+      U'♂', U'♀', U'♪', U'♫', U'☼', U'►', U'◄', U'↕', U'‼', U'¶', U'§',
+      U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼', U'⌂',
+  };
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<uint8_t>(code);
+    const bool control = code < 0x20 || code == 0x7F;
+    if (control) {
+      EXPECT_EQ(glibc.Unicode[code], static_cast<char32_t>(code)) << "iconv's control " << code;
+      EXPECT_EQ(Cp437ToUnicode(byte), kPictures[code == 0x7F ? 32 : code]) << "code " << code;
+      continue;
+    }
+    EXPECT_EQ(Cp437ToUnicode(byte), glibc.Unicode[code])
+        << "code 0x" << std::hex << code << ": U+" << uint32_t(Cp437ToUnicode(byte))
+        << " where iconv has U+" << uint32_t(glibc.Unicode[code]);
+    EXPECT_EQ(platform::Cp437FromUnicode(glibc.Unicode[code]), code)
+        << "U+" << std::hex << uint32_t(glibc.Unicode[code]) << " typed";
+  }
 }
 
 TEST(Cp437Glyphs, Utf8Bytes) {

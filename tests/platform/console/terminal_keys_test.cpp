@@ -376,6 +376,47 @@ TEST_F(KeyDecoderTest, EscBeforeWhatIsNoKeySequenceStaysTheEscKey) {
   }
 }
 
+// The start of a sequence that the Esc delay cuts off: what it stands for is decided then,
+// nothing of it waits on, and the key typed after it is that key alone, not the end of the
+// sequence it began.
+TEST_F(KeyDecoderTest, APrefixCutOffByTheEscDelayIsDecidedThen) {
+  struct Case {
+    std::string Prefix;
+    std::vector<BiosKey> Keys;  // what it makes at the delay
+  } cases[] = {
+      {"\x1bO", {{0, 24}}},               // Alt-O: SS3 with nothing after it
+      {"\x1b[", {{0, 26}}},               // Alt-[: CSI with nothing after it
+      {"\x1b[1", {}},                     // a sequence broken off is dropped
+      {"\x1b[1;", {}},                    //   with its parameters
+      {"\x1b[1;5", {}},                   //   and a modifier
+      {"\x1bO5", {}},                     //   an SS3 with a modifier
+      {"\x1b[<0;10", {}},                 // a mouse report broken off
+      {"\x1b[M ", {}},                    // an X10 report with one byte of three
+      {"\x1b\x1b", {{27, 1}, {27, 1}}},   // Esc twice
+      {"\x1b\x1bO", {{27, 1}, {0, 24}}},  // Esc, then Alt-O
+      {"\x1b\x1b[", {{27, 1}, {0, 26}}},  // Esc, then Alt-[
+      {"\x1b\x1b[1;", {{27, 1}}},         // Esc, then a sequence broken off
+  };
+  for (const Case& c : cases) {
+    out.clear();
+    decoder.Feed(c.Prefix);
+    decoder.Decode(false, out);
+    EXPECT_TRUE(out.empty()) << Show(c.Prefix) << " decided before the delay";
+    decoder.Decode(true, out);
+    EXPECT_FALSE(decoder.Waiting()) << Show(c.Prefix) << " still waits after the delay";
+    ASSERT_EQ(out.size(), c.Keys.size()) << Show(c.Prefix);
+    for (size_t k = 0; k < out.size(); ++k)
+      EXPECT_EQ(out[k].Key.Key, c.Keys[k])
+          << Show(c.Prefix) << " key " << k << ": got " << int(out[k].Key.Key.Char) << "/"
+          << int(out[k].Key.Key.Scan);
+    out.clear();
+    decoder.Feed("P");
+    decoder.Decode(false, out);
+    ASSERT_EQ(out.size(), 1u) << Show(c.Prefix) << " then P";
+    EXPECT_EQ(out[0].Key.Key, (BiosKey{'P', 25})) << Show(c.Prefix) << " then P: not F1";
+  }
+}
+
 // A paste or a stuck key delivers thousands of keys in one read.
 TEST_F(KeyDecoderTest, ABurstDecodesEveryKeyInOrder) {
   std::string burst;
