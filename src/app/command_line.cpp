@@ -139,16 +139,13 @@ void ReadScreenOptions(int argc, const char* const* argv, int first, CommandLine
 
 }  // namespace
 
-int EnterDirectories(const std::vector<std::string>& directories) {
-  for (const std::string& directory : directories) {
-    if (!directory.empty() && chdir(directory.c_str()) == 0) continue;
-    int err = directory.empty() ? ENOENT : errno;
-    std::fprintf(stderr, "veldconf: cannot change to directory '%s': %s\n", directory.c_str(),
-                 std::strerror(err));
-    // A directory that is not there is a path DOS would not find, not a file.
-    return err == ENOENT ? 3 : platform::DosErrorFor(err, 3);
-  }
-  return kExitDone;
+int EnterDirectories(const std::vector<std::string>& directories, platform::DoorOpening& door) {
+  door = platform::OpenDoor(directories);
+  if (door.Opened) return kExitDone;
+  std::fprintf(stderr, "veldconf: cannot change to directory '%s': %s\n", door.Failing.c_str(),
+               std::strerror(door.Errno));
+  // A directory that is not there is a path DOS would not find, not a file.
+  return door.Errno == ENOENT ? 3 : platform::DosErrorFor(door.Errno, 3);
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/wait_option.h"
+#include "platform/storage/door_handle.h"
 
 struct CommandLine {
   enum class Action {
@@ -33,10 +34,11 @@ struct CommandLine {
 // after it. "--" ends the options: after it only a settings command may follow.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// Enters the directories of -C in order, as `git -C` does. Returns 0, or after a message on
+// Enters the directories of -C in order, as `git -C` does, and holds the door found there
+// (door_handle.h; `door` tells what was met on the way). Returns 0, or after a message on
 // standard error the exit status of a directory that cannot be entered: the DOS error number
 // of its cause (3, Path not found, for one that is not there).
-int EnterDirectories(const std::vector<std::string>& directories);
+int EnterDirectories(const std::vector<std::string>& directories, platform::DoorOpening& door);
 
 // Prints what an answer other than Start or Settings asks for: the usage (which lists the
 // settings commands) or the version on standard

@@ -18,29 +18,40 @@
 #include "platform/console/terminal_console.h"
 #include "platform/process/door_owner.h"
 #include "platform/process/program_exit.h"
+#include "platform/storage/door_handle.h"
 #include "platform/storage/door_lock.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/staged_file.h"
 
 namespace {
 // Root in a door of another user's works as that user from here on, before any file of
-// the door is touched; a door that belongs to two users is refused. False when refused,
-// the reason on stderr.
-bool WorkAsDoorOwner() {
-  std::vector<std::string> parts = {"."};
-  for (const std::string& folder : DoorFolders()) parts.push_back(folder);
+// the door is touched; a door that belongs to two users, or a part of which others than
+// its owner may write, is refused. False when refused, the reason on stderr.
+bool WorkAsDoorOwner(platform::DoorOpening& door) {
+  platform::HoldDoorFolders(DoorFolders(), door);
+  if (!door.Refusal.empty()) {
+    std::fputs(door.Refusal.c_str(), stderr);
+    return false;
+  }
+  bool root = geteuid() == 0;
   // What only root may see of the door's files, so that a save as the owner, who cannot,
   // refuses to drop it in silence.
-  if (geteuid() == 0) {
+  if (root) {
     std::vector<std::string> files;
     for (const char* name : {kVerTable, kGsetTable, kFsetTable, kHelpFile})
       files.push_back(platform::HostPath(name));
     platform::NoteRootsAttributes(files);
   }
-  platform::DoorOwnerOutcome owner = platform::BecomeDoorOwner(parts);
-  if (owner.Result != platform::DoorOwnerResult::Refused) return true;
-  std::fputs(owner.Message.c_str(), stderr);
-  return false;
+  platform::DoorOwnerOutcome owner = platform::BecomeDoorOwner(door.Owned);
+  if (owner.Result == platform::DoorOwnerResult::Refused) {
+    std::fputs(owner.Message.c_str(), stderr);
+    return false;
+  }
+  // From here on root, or the owner it became, follows no link and enters no folder that
+  // another user could have put in its way.
+  if (root)
+    platform::GuardDoor(owner.Result == platform::DoorOwnerResult::Became ? owner.Owner : 0);
+  return true;
 }
 }  // namespace
 
@@ -51,9 +62,11 @@ int main(int argc, char** argv) {
       line.What == CommandLine::Action::Settings || line.What == CommandLine::Action::Start;
   // The door is the directory -C names, whose owner is then the user to work as.
   if (touchesDoor) {
-    if (int entered = EnterDirectories(line.Directories); entered != kExitDone) return entered;
+    platform::DoorOpening door;
+    if (int entered = EnterDirectories(line.Directories, door); entered != kExitDone)
+      return entered;
     // A door it may not work in is one DOS would deny access to.
-    if (!WorkAsDoorOwner()) return kFileAccessDenied;
+    if (!WorkAsDoorOwner(door)) return kFileAccessDenied;
   }
   // Found as the user the program works as: help texts that user may not read are not
   // copied into a door that user owns.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "errors/error_texts.h"
+#include "platform/storage/door_handle.h"
 #include "program_runs.h"
 #include "table_test_support.h"
 
@@ -93,6 +94,12 @@ class DoorOwnerTest : public ::testing::Test {
   ScratchDirectory scratch_;
   std::string top_;
 };
+
+// As the program does in the current directory: the door held, then its owner become.
+platform::DoorOwnerOutcome BecomeOwnerOfTheDoorHere() {
+  platform::DoorOpening door = platform::OpenDoor({});
+  return platform::BecomeDoorOwner(door.Owned);
+}
 
 struct Plant {
   const char* What;
@@ -224,7 +231,7 @@ TEST_F(DoorOwnerTest, TheDoorsOwnerIsTakenWithNoWayBackToRoot) {
   GiveDoorTo("DOOR", kNobody);
   ProgramRun child = RunInChild([&] {
     if (chdir("DOOR") != 0) return 10;
-    platform::DoorOwnerOutcome outcome = platform::BecomeDoorOwner({"."});
+    platform::DoorOwnerOutcome outcome = BecomeOwnerOfTheDoorHere();
     if (outcome.Result != platform::DoorOwnerResult::Became || outcome.Name != "nobody") return 11;
     uid_t r, e, s;
     if (getresuid(&r, &e, &s) != 0 || r != kNobody || e != kNobody || s != kNobody) return 12;
@@ -245,7 +252,7 @@ TEST_F(DoorOwnerTest, TheDoorsOwnerIsTakenWithNoWayBackToRoot) {
 TEST_F(DoorOwnerTest, ADoorOfRootsOwnIsLeftToRoot) {
   ProgramRun child = RunInChild([&] {
     if (chdir("DOOR") != 0) return 10;
-    platform::DoorOwnerOutcome outcome = platform::BecomeDoorOwner({"."});
+    platform::DoorOwnerOutcome outcome = BecomeOwnerOfTheDoorHere();
     return outcome.Result == platform::DoorOwnerResult::Unchanged && geteuid() == 0 ? 0 : 11;
   });
   EXPECT_EQ(child.Code, 0);

@@ -77,7 +77,8 @@ OwnMountsRun RunWithOwnMounts(const std::function<void()>& body) {
 }
 
 void MountSmallDisk(const std::string& dir, size_t sizeBytes) {
-  std::string options = "size=" + std::to_string(sizeBytes);
+  // A folder of its owner's alone, as the door's folders are (a tmpfs is 1777 by default).
+  std::string options = "size=" + std::to_string(sizeBytes) + ",mode=0755";
   if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
     Unavailable("cannot mount a tmpfs on " + dir);
   }

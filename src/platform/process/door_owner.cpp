@@ -1,42 +1,14 @@
 #include "platform/process/door_owner.h"
 
 #include <grp.h>
-#include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "platform/process/host_paths.h"
-
 namespace platform {
 namespace {
-
-// As many links as the kernel follows in one path: a longer chain names nothing.
-constexpr int kMostLinks = 40;
-
-struct OwnedPart {
-  std::string Path;  // as reached: the part's own name, or where a link on the way led
-  uid_t Owner;
-};
-
-// The part at `path` and, when it is a link, each link after it and what the last one
-// names: whoever owns any of them decides what the name leads to.
-void CollectOwners(const std::string& path, std::vector<OwnedPart>& owned) {
-  std::string at = path;
-  for (int hop = 0; hop <= kMostLinks; ++hop) {
-    struct stat st;
-    if (lstat(at.c_str(), &st) != 0) return;
-    owned.push_back({at, st.st_uid});
-    if (!S_ISLNK(st.st_mode)) return;
-    char target[PATH_MAX];
-    ssize_t n = readlink(at.c_str(), target, sizeof target);
-    if (n <= 0 || static_cast<size_t>(n) == sizeof target) return;
-    std::string next(target, static_cast<size_t>(n));
-    at = next[0] == '/' ? next : DirectoryOf(at) + "/" + next;
-  }
-}
 
 std::string UserName(uid_t uid) {
   const passwd* pw = getpwuid(uid);
@@ -87,10 +59,8 @@ std::string BecomeUser(const passwd& pw) {
 
 }  // namespace
 
-DoorOwnerOutcome BecomeDoorOwner(const std::vector<std::string>& parts) {
+DoorOwnerOutcome BecomeDoorOwner(const std::vector<OwnedPart>& owned) {
   if (geteuid() != 0) return {};
-  std::vector<OwnedPart> owned;
-  for (const std::string& part : parts) CollectOwners(part, owned);
   std::vector<uid_t> users;
   for (const OwnedPart& part : owned) {
     if (part.Owner == 0) continue;

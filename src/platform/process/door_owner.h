@@ -27,10 +27,15 @@ struct DoorOwnerOutcome {
   std::string Message;  // Refused: the lines for stderr, each ending in a line feed
 };
 
-// Who owns `parts` (host paths of the door directory and of its folders; each link on the
-// way to one counts as well as the directory it leads to; a part that does not exist is
-// passed over), and, when the process runs as root and they belong to one other user,
-// becomes that user. Call it before any file of the door is opened; it opens none itself.
-DoorOwnerOutcome BecomeDoorOwner(const std::vector<std::string>& parts);
+// A folder or link on the way to the door or one of its folders, and its owner.
+struct OwnedPart {
+  std::string Path;  // as reached: the part's own name, or where a link on the way led
+  uid_t Owner = 0;
+};
+
+// When the process runs as root and `owned` (every folder and link on the way to the door
+// and to its folders, as the door handle met them) belongs to one other user besides
+// root, becomes that user. Call it before any file of the door is opened; it opens none.
+DoorOwnerOutcome BecomeDoorOwner(const std::vector<OwnedPart>& owned);
 
 }  // namespace platform

@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/door_handle.h"
 #include "platform/storage/lock_files.h"
+#include "platform/storage/path_chase.h"
 
 namespace platform {
 namespace {
@@ -107,7 +109,11 @@ bool LockFolders(int fd, const std::vector<std::string>& folders, LockHolder& ho
   std::vector<std::string> all = {"."};
   all.insert(all.end(), folders.begin(), folders.end());
   for (const std::string& folder : all) {
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The folder the door holds, not whatever its name leads to by now.
+    ChasedPath where = ReachPath(folder, true);
+    int dir = where.Errno != 0
+                  ? -1
+                  : OpenName(where.Directory.Get(), where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st;
     if (dir < 0) continue;
     bool seen = fstat(dir, &st) != 0;

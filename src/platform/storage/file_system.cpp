@@ -4,10 +4,15 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/storage/door_handle.h"
+#include "platform/storage/path_chase.h"
+#include "platform/storage/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -30,12 +35,117 @@ bool Fetch(Call call, std::string& out) {
   }
 }
 
+// Where `path` leads, through the held door (door_handle.h); errno is set when it leads
+// nowhere.
+ChasedPath Reach(const std::string& path, bool followLast) {
+  ChasedPath where = ReachPath(path.empty() ? "." : path, followLast);
+  if (where.Errno != 0) errno = where.Errno;
+  return where;
+}
+
+// Opens the file that the O_PATH descriptor `named` holds, with `flags`, without looking
+// its name up again: through its own entry under /proc. Without /proc, by `leaf` in
+// `folder` once more, kept only when that is still the file looked at.
+int Reopen(int named, const struct stat& looked, int folder, const std::string& leaf, int flags) {
+  std::string self = "/proc/self/fd/" + std::to_string(named);
+  int fd = ::open(self.c_str(), flags | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  fd = OpenName(folder, leaf, flags | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) == 0 && st.st_dev == looked.st_dev && st.st_ino == looked.st_ino) return fd;
+  ::close(fd);
+  errno = EAGAIN;
+  return -1;
+}
+
+// open(2), with every name on the way reached through the held door, and never opening
+// anything but a file or a folder: what the name leads to is looked at through O_PATH
+// first, so a device or a FIFO put in a table's place is never opened (a serial line
+// opened raises DTR; a FIFO would wait for a writer).
+int OpenReached(const std::string& path, int flags, mode_t mode) {
+  bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
+  bool follow = !(flags & O_NOFOLLOW) && !exclusive;
+  int rest = flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW);
+  // A name swapped between the look and the open is looked at again, a few times.
+  for (int tries = 0; tries < 8; ++tries) {
+    ChasedPath where = Reach(path, follow);
+    if (where.Errno != 0) return -1;
+    UniqueFd named(OpenName(where.Directory.Get(), where.Leaf, O_PATH | O_CLOEXEC),
+                   UniqueFd::Closing::Host);
+    if (!named.Valid()) {
+      if (errno != ENOENT || !(flags & O_CREAT)) return -1;
+      // Made here and now: a new file, never anything else.
+      int fd = OpenName(where.Directory.Get(), where.Leaf, flags | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0 || errno != EEXIST || exclusive) return fd;
+      continue;
+    }
+    if (exclusive) {
+      errno = EEXIST;
+      return -1;
+    }
+    struct stat st;
+    if (::fstat(named.Get(), &st) != 0) return -1;
+    if (S_ISLNK(st.st_mode)) {
+      if (!follow) {
+        errno = ELOOP;
+        return -1;
+      }
+      continue;
+    }
+    // Anything else is handed back as the descriptor it was looked at through: fstat tells
+    // the caller what it is, as an open would, but nothing can be read or written by it.
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return named.Release();
+    int fd = Reopen(named.Get(), st, where.Directory.Get(), where.Leaf, rest);
+    if (fd >= 0 || errno != EAGAIN) return fd;
+  }
+  errno = ELOOP;
+  return -1;
+}
+
+// mkostemp, with the new name made in the folder reached through the held door.
+int MakeTemporaryReached(std::string& pattern) {
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr size_t kRandom = 6;
+  if (pattern.size() < kRandom ||
+      pattern.compare(pattern.size() - kRandom, kRandom, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  ChasedPath where = Reach(pattern, false);
+  if (where.Errno != 0) return -1;
+  std::string leaf = where.Leaf;
+  for (int tries = 0; tries < 100; ++tries) {
+    unsigned char random[kRandom];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    for (size_t i = 0; i < kRandom; ++i) {
+      char letter = kLetters[random[i] % (sizeof kLetters - 1)];
+      leaf[leaf.size() - kRandom + i] = letter;
+      pattern[pattern.size() - kRandom + i] = letter;
+    }
+    int fd = OpenName(where.Directory.Get(), leaf, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// renameat2 between two names reached through the held door.
+int RenameReached(const std::string& from, const std::string& to, unsigned flags) {
+  ChasedPath source = Reach(from, false);
+  if (source.Errno != 0) return -1;
+  ChasedPath target = Reach(to, false);
+  if (target.Errno != 0) return -1;
+  return ::renameat2(source.Directory.Get(), source.Leaf.c_str(), target.Directory.Get(),
+                     target.Leaf.c_str(), flags);
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   int Open(const std::string& path, int flags, mode_t mode) override {
-    return ::open(path.c_str(), flags, mode);
+    return OpenReached(path, flags, mode);
   }
-  int MakeTemporary(std::string& pattern) override { return ::mkostemp(pattern.data(), O_CLOEXEC); }
+  int MakeTemporary(std::string& pattern) override { return MakeTemporaryReached(pattern); }
   ssize_t Read(int fd, void* data, size_t size) override { return ::read(fd, data, size); }
   ssize_t ReadAt(int fd, void* data, size_t size, off_t offset) override {
     return ::pread(fd, data, size, offset);
@@ -86,14 +196,25 @@ class PosixFileSystem final : public FileSystem {
     return ::fremovexattr(fd, name.c_str());
   }
 
-  int Stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }
+  int Stat(const std::string& path, struct stat* st) override {
+    ChasedPath where = Reach(path, true);
+    return where.Errno != 0
+               ? -1
+               : fstatat(where.Directory.Get(), where.Leaf.c_str(), st, AT_SYMLINK_NOFOLLOW);
+  }
   int LinkStat(const std::string& path, struct stat* st) override {
-    return ::lstat(path.c_str(), st);
+    ChasedPath where = Reach(path, false);
+    return where.Errno != 0
+               ? -1
+               : fstatat(where.Directory.Get(), where.Leaf.c_str(), st, AT_SYMLINK_NOFOLLOW);
   }
   bool ReadLink(const std::string& path, std::string& target) override {
+    ChasedPath where = Reach(path, false);
+    if (where.Errno != 0) return false;
     std::string buffer(256, '\0');
     for (;;) {
-      ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+      ssize_t n =
+          ::readlinkat(where.Directory.Get(), where.Leaf.c_str(), buffer.data(), buffer.size());
       if (n < 0) return false;
       if (static_cast<size_t>(n) < buffer.size()) {
         target = buffer.substr(0, static_cast<size_t>(n));
@@ -103,27 +224,46 @@ class PosixFileSystem final : public FileSystem {
     }
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str());
+    return RenameReached(from, to, 0);
   }
   int RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (RenameReached(from, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
     // A file system without the flag: a hard link takes the name only when it is free.
-    if (::link(from.c_str(), to.c_str()) != 0) return -1;
-    ::unlink(from.c_str());
+    ChasedPath source = Reach(from, false);
+    ChasedPath target = Reach(to, false);
+    if (source.Errno != 0 || target.Errno != 0) {
+      errno = source.Errno != 0 ? source.Errno : target.Errno;
+      return -1;
+    }
+    if (::linkat(source.Directory.Get(), source.Leaf.c_str(), target.Directory.Get(),
+                 target.Leaf.c_str(), 0) != 0)
+      return -1;
+    ::unlinkat(source.Directory.Get(), source.Leaf.c_str(), 0);
     return 0;
   }
   int ExchangeNames(const std::string& first, const std::string& second) override {
-    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
+    return RenameReached(first, second, RENAME_EXCHANGE);
   }
-  int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
+  int Unlink(const std::string& path) override {
+    ChasedPath where = Reach(path, false);
+    return where.Errno != 0 ? -1 : ::unlinkat(where.Directory.Get(), where.Leaf.c_str(), 0);
+  }
   int MakeDirectory(const std::string& path, mode_t mode) override {
-    return ::mkdir(path.c_str(), mode);
+    ChasedPath where = Reach(path, false);
+    return where.Errno != 0 ? -1 : ::mkdirat(where.Directory.Get(), where.Leaf.c_str(), mode);
   }
   bool ListDirectory(const std::string& dir, std::vector<std::string>& names) override {
     names.clear();
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return false;
+    ChasedPath where = Reach(dir.empty() ? "." : dir, true);
+    if (where.Errno != 0) return false;
+    int fd = OpenName(where.Directory.Get(), where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* d = ::fdopendir(fd);
+    if (d == nullptr) {
+      ::close(fd);
+      return false;
+    }
     while (dirent* entry = ::readdir(d)) {
       std::string name = entry->d_name;
       if (name != "." && name != "..") names.push_back(name);

@@ -4,7 +4,12 @@
 // full disk, a read-only disk or a failing flush at any chosen call, without a real mount.
 //
 // Every operation answers as its POSIX namesake does: -1 (or a negative count) with errno
-// set on failure, and it never retries an interrupted call itself.
+// set on failure, and it never retries an interrupted call itself. The POSIX file system
+// reaches every path through the held door (door_handle.h), one name at a time, never by
+// the kernel's own lookup of a whole path; and Open looks at what a name leads to before
+// it opens it: for anything but a file or a folder (a device, a FIFO) it answers with an
+// O_PATH descriptor, which fstat and close take but no read or write, so a device is never
+// opened at all.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,0 +1,239 @@
+#include "platform/storage/door_handle.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+namespace platform {
+namespace {
+
+struct HeldDoor {
+  UniqueFd Door{-1, UniqueFd::Closing::Host};
+  std::vector<std::string> FolderNames;     // the folders to hold, held or not yet
+  std::map<std::string, UniqueFd> Folders;  // by host name in the door
+  bool Guarded = false;
+  std::vector<uid_t> Trusted;
+  std::string LastUnsafe;
+  // Run as root: every step met on the way to the door and its folders, and the door's
+  // name as given, to learn who owns them and who may write them.
+  std::vector<PathStep> Steps;
+  std::string Name;
+};
+
+HeldDoor held;
+
+UniqueFd Duplicate(int fd) {
+  return UniqueFd(fcntl(fd, F_DUPFD_CLOEXEC, 3), UniqueFd::Closing::Host);
+}
+
+ChaseRules Rules() {
+  ChaseRules rules;
+  rules.Guarded = held.Guarded;
+  rules.Trusted = held.Trusted;
+  return rules;
+}
+
+// A walk's outcome, its refusal kept to be named.
+ChasedPath Kept(ChasedPath chased) {
+  if (!chased.Unsafe.empty()) held.LastUnsafe = chased.Unsafe;
+  return chased;
+}
+
+// The folder `name` of the door, held from its first walk on; null when it is none (yet).
+const UniqueFd* HeldFolder(const std::string& name, std::vector<PathStep>* steps) {
+  auto found = held.Folders.find(name);
+  if (found != held.Folders.end()) return &found->second;
+  if (std::find(held.FolderNames.begin(), held.FolderNames.end(), name) == held.FolderNames.end())
+    return nullptr;
+  ChaseRules rules = Rules();
+  rules.Steps = steps;
+  ChasedPath chased = Kept(ChasePath(held.Door.Get(), ".", name, true, rules));
+  if (chased.Errno != 0) return nullptr;
+  UniqueFd folder(OpenName(chased.Directory.Get(), chased.Leaf, O_PATH | O_DIRECTORY | O_CLOEXEC),
+                  UniqueFd::Closing::Host);
+  if (!folder.Valid()) return nullptr;
+  return &(held.Folders[name] = std::move(folder));
+}
+
+void AddOwner(std::vector<OwnedPart>& owned, const std::string& path, uid_t owner) {
+  for (const OwnedPart& part : owned)
+    if (part.Path == path) return;
+  owned.push_back({path, owner});
+}
+
+// What is to be done about `part`, which others may write, in the refusal's words.
+std::string RefusalFor(const std::string& named, const struct stat& st, uid_t worksAs) {
+  // The current directory by the name the sysop knows it by.
+  std::string part = named;
+  if (part == "." || part.empty()) {
+    char here[4096];
+    part = getcwd(here, sizeof here) != nullptr ? here : ".";
+  }
+  bool others = (st.st_mode & S_IWOTH) != 0;
+  std::string writers = others ? "everyone" : "the group " + GroupName(st.st_gid);
+  std::string user = worksAs != 0 ? UserName(worksAs) : "USER";
+  return "veldconf: " + part + " may be written by " + writers + ", not only by its owner " +
+         UserName(st.st_uid) +
+         ": run as root, veldconf would follow what they put in it.\n"
+         "Run veldconf as the door's user (sudo -u " +
+         user + " veldconf" + (worksAs != 0 ? "" : ", USER the BBS's user") +
+         "), or let only the owner write it (chmod " + (others ? "o-w " : "g-w ") + part + ").\n";
+}
+
+bool OthersMayWrite(const struct stat& st) {
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool IsRootOrUser(uid_t uid, uid_t user) {
+  return uid == 0 || uid == user;
+}
+
+// The part of `steps` that others may write, as a refusal; "" when there is none. A
+// sticky folder (/tmp) is passed where the name in it is root's or `worksAs`'s.
+std::string FirstWritable(const std::vector<PathStep>& steps, uid_t worksAs) {
+  for (const PathStep& step : steps) {
+    if (!OthersMayWrite(step.Folder)) continue;
+    if ((step.Folder.st_mode & S_ISVTX) && IsRootOrUser(step.Entry.st_uid, worksAs)) continue;
+    return RefusalFor(step.Within.empty() ? "." : step.Within, step.Folder, worksAs);
+  }
+  return "";
+}
+
+// The one user besides root who owns a part, or root when none does (or two do: the drop
+// refuses that door itself).
+uid_t OnlyOtherOwner(const std::vector<OwnedPart>& owned) {
+  uid_t other = 0;
+  for (const OwnedPart& part : owned) {
+    if (part.Owner == 0 || part.Owner == other) continue;
+    if (other != 0) return 0;
+    other = part.Owner;
+  }
+  return other;
+}
+
+void Assess(DoorOpening& opening, const std::vector<std::string>& folders) {
+  struct stat door;
+  if (fstat(held.Door.Get(), &door) != 0) return;
+  opening.Owned.clear();
+  AddOwner(opening.Owned, held.Name, door.st_uid);
+  for (const PathStep& step : held.Steps) {
+    AddOwner(opening.Owned, step.Within.empty() ? "." : step.Within, step.Folder.st_uid);
+    if (S_ISLNK(step.Entry.st_mode) || S_ISDIR(step.Entry.st_mode))
+      AddOwner(opening.Owned, step.Path, step.Entry.st_uid);
+  }
+  uid_t worksAs = OnlyOtherOwner(opening.Owned);
+  opening.Refusal = FirstWritable(held.Steps, worksAs);
+  if (!opening.Refusal.empty()) return;
+  // The door and its folders themselves: whoever may write them may put names in them.
+  if (OthersMayWrite(door)) {
+    opening.Refusal = RefusalFor(held.Name, door, worksAs);
+    return;
+  }
+  for (const std::string& name : folders) {
+    auto found = held.Folders.find(name);
+    struct stat st;
+    if (found == held.Folders.end() || fstat(found->second.Get(), &st) != 0) continue;
+    if (OthersMayWrite(st)) {
+      opening.Refusal = RefusalFor(name, st, worksAs);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+DoorOpening OpenDoor(const std::vector<std::string>& directories) {
+  CloseDoor();
+  DoorOpening opening;
+  UniqueFd at(openat(AT_FDCWD, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), UniqueFd::Closing::Host);
+  std::string name = ".";
+  for (const std::string& directory : directories) {
+    ChaseRules rules;
+    rules.Steps = &held.Steps;
+    ChasedPath chased = directory.empty()
+                            ? ChasedPath{}
+                            : ChasePath(at.Get(), name == "." ? "" : name, directory, true, rules);
+    int fd = -1;
+    if (directory.empty()) {
+      errno = ENOENT;
+    } else if (chased.Errno != 0) {
+      errno = chased.Errno;
+    } else {
+      fd = OpenName(chased.Directory.Get(), chased.Leaf, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      opening.Failing = directory;
+      opening.Errno = errno;
+      held.Steps.clear();
+      return opening;
+    }
+    at = UniqueFd(fd, UniqueFd::Closing::Host);
+    name = directory[0] == '/' ? directory : (name == "." ? directory : name + "/" + directory);
+  }
+  if (!at.Valid() || fchdir(at.Get()) != 0) {
+    opening.Failing = directories.empty() ? "." : directories.back();
+    opening.Errno = errno;
+    held.Steps.clear();
+    return opening;
+  }
+  held.Door = std::move(at);
+  held.Name = name;
+  opening.Opened = true;
+  if (geteuid() == 0) Assess(opening, {});
+  return opening;
+}
+
+void HoldDoorFolders(const std::vector<std::string>& folders, DoorOpening& opening) {
+  if (!held.Door.Valid()) return;
+  for (const std::string& name : folders) {
+    if (std::find(held.FolderNames.begin(), held.FolderNames.end(), name) == held.FolderNames.end())
+      held.FolderNames.push_back(name);
+    HeldFolder(name, geteuid() == 0 ? &held.Steps : nullptr);
+  }
+  if (geteuid() == 0) Assess(opening, folders);
+}
+
+void GuardDoor(uid_t worksAs) {
+  held.Guarded = true;
+  held.Trusted = {worksAs};
+}
+
+void CloseDoor() {
+  held = HeldDoor{};
+}
+
+bool DoorHeld() {
+  return held.Door.Valid();
+}
+
+ChasedPath ReachPath(const std::string& path, bool followLast) {
+  if (!held.Door.Valid()) return ChasePath(AT_FDCWD, ".", path, followLast, {});
+  if (!path.empty() && path[0] == '/')
+    return Kept(ChasePath(AT_FDCWD, "/", path, followLast, Rules()));
+  size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  bool inFolder = !rest.empty() && rest.find_first_not_of('/') != std::string::npos;
+  if (inFolder || followLast) {
+    if (const UniqueFd* folder = HeldFolder(first, nullptr)) {
+      if (!inFolder) {
+        ChasedPath itself;
+        itself.Directory = Duplicate(folder->Get());
+        itself.Leaf = ".";
+        if (!itself.Directory.Valid()) itself.Errno = errno;
+        return itself;
+      }
+      return Kept(ChasePath(folder->Get(), first, rest, followLast, Rules()));
+    }
+  }
+  return Kept(ChasePath(held.Door.Get(), ".", path, followLast, Rules()));
+}
+
+const std::string& LastUnsafeStep() {
+  return held.LastUnsafe;
+}
+
+}  // namespace platform
