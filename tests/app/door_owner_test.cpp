@@ -229,7 +229,12 @@ TEST_F(DoorOwnerTest, ADoorOfTwoUsersIsRefusedNamingThem) {
 // saved user id, and the groups are the owner's alone.
 TEST_F(DoorOwnerTest, TheDoorsOwnerIsTakenWithNoWayBackToRoot) {
   GiveDoorTo("DOOR", kNobody);
+  // Root given supplementary groups first (root here may have none): a drop that kept
+  // them, forgetting initgroups, would keep whatever they may reach.
+  constexpr gid_t kRootsOtherGroup = 4242;
   ProgramRun child = RunInChild([&] {
+    const gid_t rootsGroups[] = {0, kRootsOtherGroup};
+    if (setgroups(2, rootsGroups) != 0) return 9;
     if (chdir("DOOR") != 0) return 10;
     platform::DoorOwnerOutcome outcome = BecomeOwnerOfTheDoorHere();
     if (outcome.Result != platform::DoorOwnerResult::Became || outcome.Name != "nobody") return 11;
@@ -240,7 +245,7 @@ TEST_F(DoorOwnerTest, TheDoorsOwnerIsTakenWithNoWayBackToRoot) {
     int count = getgroups(64, groups);
     const passwd* pw = getpwuid(kNobody);
     for (int i = 0; i < count; ++i) {
-      if (groups[i] == 0) return 14;
+      if (groups[i] == 0 || groups[i] == kRootsOtherGroup) return 14;
       if (groups[i] != pw->pw_gid && getgrgid(groups[i]) == nullptr) return 15;
     }
     return 0;

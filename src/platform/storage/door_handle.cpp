@@ -59,8 +59,10 @@ const UniqueFd* HeldFolder(const std::string& name, std::vector<PathStep>* steps
 }
 
 void AddOwner(std::vector<OwnedPart>& owned, const std::string& path, uid_t owner) {
+  // A name met twice counts once; a link and the folder it leads to may share a name, and
+  // both owners count.
   for (const OwnedPart& part : owned)
-    if (part.Path == path) return;
+    if (part.Path == path && part.Owner == owner) return;
   owned.push_back({path, owner});
 }
 

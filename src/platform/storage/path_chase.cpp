@@ -93,11 +93,11 @@ int OpenName(int folder, const std::string& name, int flags, mode_t mode) {
     how.mode = (flags & O_CREAT) ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     long fd = syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) {
-      // openat2 refuses a last name that is a link with ELOOP, as O_NOFOLLOW does.
-      return static_cast<int>(fd);
-    }
-    haveOpenat2 = false;
+    // openat2 refuses a last name that is a link with ELOOP, as O_NOFOLLOW does. A kernel
+    // without it answers ENOSYS; a container's seccomp filter of before openat2 may answer
+    // EPERM for it, which openat then tells apart from a real refusal.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
+    if (errno == ENOSYS) haveOpenat2 = false;
   }
   return openat(folder, name.c_str(), flags | O_NOFOLLOW, mode);
 }
