@@ -4,6 +4,7 @@
 
 #include "app/door_files.h"
 #include "errors/error_texts.h"
+#include "platform/process/door_owner.h"
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/dos_files.h"
 
@@ -59,18 +60,38 @@ std::string KeepTableRemedy(uint16_t code, const std::string& table) {
   return lines;
 }
 
-// Why a write into CTL\ failed: the one table, when the host lets this process write the
-// directory but not the table; else the directory.
+// " by bbs, the user veldconf works as in this door (bbs owns HELP)" when root took that
+// user for the run for a part of a door that is not theirs, else "": what cannot be written
+// may then be root's alone, and nothing else would tell the sysop why.
+std::string WorkedAs() {
+  const platform::DoorOwnerOutcome& owner = platform::DoorOwnerTaken();
+  if (owner.Result != platform::DoorOwnerResult::Became || owner.OwnsDoor) return "";
+  return " by " + owner.Name + ", the user veldconf works as in this door (" + owner.Name +
+         " owns " + owner.Parts + ")";
+}
+
+// Why a write into CTL\ failed: a table the host's attributes keep as it is (chattr +a or
+// +i, which root's saves meet as well); the one table, when the host lets this process
+// write the directory but not the table; else the directory.
 std::string UnwritableRemedy(const std::string& message) {
+  for (const char* table : kControlTables) {
+    if (!StartsWith(message, std::string("Error writing ") + table)) continue;
+    std::string guard = platform::HostFileGuard(table);
+    if (!guard.empty())
+      return std::string("The table ") + table + " is " + guard + " (chattr +" +
+             (guard == "immutable" ? "i" : "a") +
+             "): a save, which replaces it whole, cannot be made until that is lifted.";
+  }
   if (platform::HostMayWrite(kCtlDir)) {
     for (const char* table : kControlTables) {
       if (StartsWith(message, std::string("Error writing ") + table) &&
           platform::PathExists(table) && !platform::HostMayWrite(table))
-        return std::string("The table ") + table +
-               " cannot be written: the settings cannot be saved in it.";
+        return std::string("The table ") + table + " cannot be written" + WorkedAs() +
+               ": the settings cannot be saved in it.";
     }
   }
-  return "The directory CTL\\ cannot be written: the settings cannot be saved there.";
+  return "The directory CTL\\ cannot be written" + WorkedAs() +
+         ": the settings cannot be saved there.";
 }
 
 }  // namespace

@@ -59,7 +59,16 @@ std::string BecomeUser(const passwd& pw) {
 
 }  // namespace
 
+namespace {
+DoorOwnerOutcome taken;  // the last BecomeDoorOwner's outcome
+}  // namespace
+
+const DoorOwnerOutcome& DoorOwnerTaken() {
+  return taken;
+}
+
 DoorOwnerOutcome BecomeDoorOwner(const std::vector<OwnedPart>& owned) {
+  taken = {};
   if (geteuid() != 0) return {};
   std::vector<uid_t> users;
   for (const OwnedPart& part : owned) {
@@ -85,6 +94,10 @@ DoorOwnerOutcome BecomeDoorOwner(const std::vector<OwnedPart>& owned) {
   outcome.Result = DoorOwnerResult::Became;
   outcome.Owner = users[0];
   outcome.Name = name;
+  for (const OwnedPart& part : owned)
+    if (part.Owner == users[0]) outcome.Parts += (outcome.Parts.empty() ? "" : ", ") + part.Path;
+  outcome.OwnsDoor = owned.front().Owner == users[0];
+  taken = outcome;
   return outcome;
 }
 

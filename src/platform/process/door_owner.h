@@ -22,9 +22,11 @@ enum class DoorOwnerResult {
 
 struct DoorOwnerOutcome {
   DoorOwnerResult Result = DoorOwnerResult::Unchanged;
-  uid_t Owner = 0;      // Became: the user the process now is
-  std::string Name;     // Became: that user's name
-  std::string Message;  // Refused: the lines for stderr, each ending in a line feed
+  uid_t Owner = 0;        // Became: the user the process now is
+  std::string Name;       // Became: that user's name
+  std::string Parts;      // Became: what of the way to the door that user owns (". and HELP")
+  bool OwnsDoor = false;  // Became: that user owns the door directory itself
+  std::string Message;    // Refused: the lines for stderr, each ending in a line feed
 };
 
 // A folder or link on the way to the door or one of its folders, and its owner.
@@ -33,9 +35,14 @@ struct OwnedPart {
   uid_t Owner = 0;
 };
 
-// When the process runs as root and `owned` (every folder and link on the way to the door
-// and to its folders, as the door handle met them) belongs to one other user besides
+// When the process runs as root and `owned` (the door directory first, then every folder
+// and link on the way to the door and to its folders, as the door handle met them) belongs
+// to one other user besides
 // root, becomes that user. Call it before any file of the door is opened; it opens none.
+// The outcome is kept for the rest of the run (DoorOwnerTaken).
 DoorOwnerOutcome BecomeDoorOwner(const std::vector<OwnedPart>& owned);
+// What the last BecomeDoorOwner did: Became, with whom, or Unchanged (before any call too),
+// so that a failure met later can name the user the program works as.
+const DoorOwnerOutcome& DoorOwnerTaken();
 
 }  // namespace platform

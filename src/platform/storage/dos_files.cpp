@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,18 @@ bool IsDirectory(const std::string& name) {
 
 bool HostMayWrite(const std::string& name) {
   return faccessat(AT_FDCWD, HostPath(name).c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::string HostFileGuard(const std::string& name) {
+  int fd = PosixFiles().Open(HostPath(name), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return "";
+  int flags = 0;
+  bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  PosixFiles().Close(fd);
+  if (!known) return "";
+  if (flags & FS_IMMUTABLE_FL) return "immutable";
+  if (flags & FS_APPEND_FL) return "append-only";
+  return "";
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

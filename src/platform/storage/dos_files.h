@@ -29,6 +29,10 @@ bool IsDirectory(const std::string& name);
 // remove the entries of a directory. Asked of the host itself, outside the file system
 // seam: it only chooses the words that tell why a write failed.
 bool HostMayWrite(const std::string& name);
+// "append-only" or "immutable" when the host's file attributes (chattr +a, +i) keep the file
+// `name` from being replaced or changed, whoever asks; "" otherwise. Asked of the host as
+// HostMayWrite is, only to choose the words that tell why a write failed.
+std::string HostFileGuard(const std::string& name);
 // True when `first` and `second` name one and the same file, through links or a linked
 // directory (HELP\ a link to the door's own directory, say).
 bool SameFile(const std::string& first, const std::string& second);
