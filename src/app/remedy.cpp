@@ -6,6 +6,7 @@
 #include "errors/error_texts.h"
 #include "platform/process/door_owner.h"
 #include "platform/storage/dbf_engine.h"
+#include "platform/storage/door_handle.h"
 #include "platform/storage/dos_files.h"
 
 namespace {
@@ -97,6 +98,11 @@ std::string UnwritableRemedy(const std::string& message) {
 }  // namespace
 
 std::string ControlRemedy(uint16_t code, const std::string& message) {
+  // Root (or the user it works as) refused to follow a link or enter a folder that another
+  // user could have placed: that step, rather than a guess from the message.
+  if (code == kFileAccessDenied && !platform::LastUnsafeStep().empty())
+    return "Not followed, as another user could have put it there: " + platform::LastUnsafeStep() +
+           ".";
   // A plain file where one of the door's directories belongs: nothing can be made in it.
   for (const char* dir : kDoorDirectories) {
     std::string name = std::string(dir).substr(0, std::string(dir).size() - 1);

@@ -35,7 +35,7 @@ class CauseMessages : public ::testing::Test {
     if (geteuid() != 0) GTEST_SKIP() << "another user's folder and file flags need root";
     // A door others may enter, as a door is (the scratch directory is root's alone).
     chmod(".", 0755);
-    ProgramRun made = RunVeldconf({"set", "priv=1"});
+    ProgramRun made = RunVeldconf({"set", "--init", "priv=1"});
     ASSERT_EQ(made.Code, 0) << made.Err;
   }
   ScratchDirectory scratch_;
@@ -79,6 +79,26 @@ TEST_F(CauseMessages, AnAppendOnlyOrImmutableTableIsNamedAsSuch) {
     EXPECT_EQ(run.Code, 5) << run.Err;
     EXPECT_NE(run.Err.find(row.Says), std::string::npos) << run.Err;
     EXPECT_EQ(RunVeldconf({"get", "priv"}).Out, "1\n");
+  }
+}
+
+// Root's own door whose table is a link of root's into a folder of nobody's: root does not
+// follow it, and the report says which step it refused.
+TEST_F(CauseMessages, ALinkIntoAnotherUsersFolderIsNamedAsNotFollowed) {
+  fs::create_directory("THEIRS");
+  ASSERT_EQ(chown("THEIRS", kNobody, kNobody), 0);
+  fs::copy_file("CTL/_GSET.DBF", "THEIRS/_GSET.DBF");
+  fs::remove("CTL/_GSET.DBF");
+  std::string theirs = fs::absolute("THEIRS").string();
+  fs::create_symlink(theirs + "/_GSET.DBF", "CTL/_GSET.DBF");
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"show"}, {"set", "priv=5"}}) {
+    ProgramRun run = RunVeldconf(command);
+    EXPECT_EQ(run.Code, 5) << command[0] << ": " << run.Err;
+    EXPECT_NE(run.Err.find("Not followed, as another user could have put it there: the folder " +
+                           theirs + " belongs to nobody."),
+              std::string::npos)
+        << command[0] << ": " << run.Err;
   }
 }
 

@@ -53,14 +53,14 @@ class FifoNames : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    ProgramRun made = RunVeldconf({"set", "priv=0"});
+    ProgramRun made = RunVeldconf({"set", "--init", "priv=0"});
     ASSERT_EQ(made.Code, 0) << made.Err;
   }
 };
 
 TEST_F(FifoNames, NoCommandNorTheScreensOpenAFifoInANameOfTheDoor) {
   const std::vector<std::string> kCommands[] = {
-      {"show"}, {"get", "priv"}, {"check"}, {"set", "priv=5"}, {}};
+      {"show"}, {"get", "priv"}, {"check"}, {"set", "--init", "priv=5"}, {}};
   for (const char* name : kNames) {
     for (bool link : {false, true}) {
       for (const std::vector<std::string>& command : kCommands) {

@@ -200,7 +200,7 @@ TEST_F(SharedDoorTest, EveryPlantOfTheGroupInADoorItMayWriteIsRefusedUnderEither
       ASSERT_EQ(chmod("DOOR", 02775), 0);
       fs::current_path("DOOR");
       mode_t old = umask(mask);
-      ProgramRun first = RunVeldconf({"set", "priv=1"});
+      ProgramRun first = RunVeldconf({"set", "--init", "priv=1"});
       EXPECT_EQ(first.Code, 5) << first.Err;
       std::string says = "veldconf: " + top_ + "/DOOR may be written by the group " + kGroup +
                          ", not only by its owner root";
@@ -215,7 +215,7 @@ TEST_F(SharedDoorTest, EveryPlantOfTheGroupInADoorItMayWriteIsRefusedUnderEither
       umask(old);
       std::vector<std::string> outside = Outside();
       EXPECT_EQ(AsMember([&] { plant.Make(top_); }), 0);
-      ProgramRun run = RunVeldconf({"set", "priv=5"});
+      ProgramRun run = RunVeldconf({"set", "--init", "priv=5"});
       EXPECT_EQ(run.Code, 5) << run.Err;
       EXPECT_NE(run.Err.find("may be written by the group " + std::string(kGroup)),
                 std::string::npos)
@@ -231,7 +231,7 @@ TEST_F(SharedDoorTest, EveryPlantOfTheGroupInADoorItMayWriteIsRefusedUnderEither
   ASSERT_EQ(chmod("DOOR", 02755), 0);
   fs::current_path("DOOR");
   mode_t old = umask(022);
-  ProgramRun run = RunVeldconf({"set", "priv=5"});
+  ProgramRun run = RunVeldconf({"set", "--init", "priv=5"});
   umask(old);
   EXPECT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(RunVeldconf({"get", "priv"}).Out, "5\n");
@@ -290,7 +290,7 @@ TEST_F(SharedDoorTest, SwapsInALoopDuringTwoHundredSetsNeverLeadRootOutOfTheDoor
   }
   int refused = 0;
   for (int i = 0; i < 200; ++i) {
-    ProgramRun run = RunVeldconf({"set", "priv=" + std::to_string(i % 250)});
+    ProgramRun run = RunVeldconf({"set", "--init", "priv=" + std::to_string(i % 250)});
     if (run.Code == 5) ++refused;
   }
   kill(swapper, SIGKILL);
@@ -343,7 +343,7 @@ TEST_F(SharedDoorTest, MinusCThroughAnotherUsersLinkAtEveryPlaceWorksAsThatUser)
         path = here;
       }
       std::vector<std::string> before = OwnedTree(path);
-      ProgramRun run = RunVeldconf({"-C", "A/B/C/DOOR", "set", "priv=5"});
+      ProgramRun run = RunVeldconf({"-C", "A/B/C/DOOR", "set", "--init", "priv=5"});
       EXPECT_NE(run.Code, 0) << run.Err;
       EXPECT_EQ(OwnedTree(path), before) << "the door was written as root: " << run.Err;
     }
@@ -351,7 +351,7 @@ TEST_F(SharedDoorTest, MinusCThroughAnotherUsersLinkAtEveryPlaceWorksAsThatUser)
   // Every part root's: the set goes on.
   fs::remove_all("A");
   fs::create_directories("A/B/C/DOOR");
-  ProgramRun run = RunVeldconf({"-C", "A/B/C/DOOR", "set", "priv=5"});
+  ProgramRun run = RunVeldconf({"-C", "A/B/C/DOOR", "set", "--init", "priv=5"});
   EXPECT_EQ(run.Code, 0) << run.Err;
   EXPECT_TRUE(fs::exists("A/B/C/DOOR/CTL/_GSET.DBF"));
 }
