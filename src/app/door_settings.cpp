@@ -49,10 +49,10 @@ void ApplyFor(const std::vector<SettingChange>& changes, bool global) {
 }
 
 // After the changes of one table are made in App(): whether one of them gives its setting a
-// value other than the one `held` before, so that the table is to be written; and then a
-// line for each setting of the table whose value the save changes, named or not.
+// value other than the one `held` before, so that the table is to be written; and then an
+// entry for each setting of the table whose value the save changes, named or not.
 bool ListChanges(const std::vector<SettingChange>& changes, const std::vector<std::string>& held,
-                 bool global, std::vector<std::string>& lines) {
+                 bool global, std::vector<SavedChange>& saved) {
   const std::vector<SettingKey>& keys = SettingKeys();
   auto changed = [&](const SettingKey& key) {
     return ShownValue(key) != held[static_cast<size_t>(&key - keys.data())];
@@ -61,12 +61,10 @@ bool ListChanges(const std::vector<SettingChange>& changes, const std::vector<st
   for (const SettingChange& change : changes)
     if (change.Key->Global == global && changed(*change.Key)) any = true;
   if (!any) return false;
-  std::string table = platform::SlashedName(global ? kGsetTable : kFsetTable) + ": ";
   for (const SettingKey& key : keys) {
     if (key.Global != global || !changed(key)) continue;
-    lines.push_back(table + key.Name + " " +
-                    QuotedValue(held[static_cast<size_t>(&key - keys.data())], key) + " -> " +
-                    QuotedValue(ShownValue(key), key));
+    saved.push_back({global ? kGsetTable : kFsetTable, &key,
+                     held[static_cast<size_t>(&key - keys.data())], ShownValue(key)});
   }
   return true;
 }
@@ -278,7 +276,7 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   }
   if (!outcome.Refusals.empty()) return outcome;
   for (const char* table : write ? made : TablesToMake())
-    outcome.Changes.push_back(platform::SlashedName(table) + ": made, with the defaults");
+    outcome.Changes.push_back({table, nullptr, "", ""});
   const bool changesGlobal = ListChanges(changes, held, true, outcome.Changes);
   const bool changesFields = ListChanges(changes, held, false, outcome.Changes);
   if (!write) return outcome;

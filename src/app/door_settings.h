@@ -39,10 +39,9 @@ struct SetOutcome {
   // Values the tables hold that the checks refuse, and requirements given for rows that are
   // not shown: then nothing is written.
   std::vector<std::string> Refusals;
-  // One line per setting whose stored value changes, in screen order, with its table:
-  // "CTL/_GSET.DBF: priv 0 -> 5"; and "CTL/_GSET.DBF: made, with the defaults" before
-  // them for a table the set makes.
-  std::vector<std::string> Changes;
+  // One entry per setting whose stored value changes, in screen order; and before them
+  // one for each table the set makes.
+  std::vector<SavedChange> Changes;
 };
 // Saves `changes` as the screens save on YES: the global record replaced in CTL\_GSET.DBF,
 // all eleven rows written back into CTL\_FSET.DBF, after every field of that table passed

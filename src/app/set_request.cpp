@@ -38,6 +38,8 @@ std::string ReadSetRequest(const std::vector<std::string>& args, SetRequest& req
       request.CheckOnly = true;
     } else if (a == "--init") {
       request.Init = true;
+    } else if (a == "--json") {
+      request.Json = true;
     } else if (ReadWaitOption(a, request.WaitSeconds, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (!ReadShortOptions(a, request)) {

@@ -16,6 +16,7 @@ struct SetRequest {
   bool ExitCode = false;   // --exit-code: a set that changed something ends with kExitChanged
   bool CheckOnly = false;  // --check: the values checked against the rules alone, no door
   bool Init = false;       // --init: a directory with no door files is made a door
+  bool Json = false;       // --json: the changes as one JSON array on stdout
   int WaitSeconds = 0;     // --wait[=SECONDS]: as CommandLine::WaitSeconds
 };
 

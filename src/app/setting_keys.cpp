@@ -106,24 +106,6 @@ bool TypedSwitch(const std::string& value, std::string& typed) {
   return false;
 }
 
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    uint8_t u = static_cast<uint8_t>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 const std::vector<SettingKey>& SettingKeys() {
@@ -202,20 +184,49 @@ std::string ShownValue(const SettingKey& key) {
 
 std::string QuotedValue(const std::string& shown, const SettingKey& key) {
   AppState unbound;
-  // As typed, backslashes of a DOS path too: the quotes only mark where the value ends.
-  return RuleOf(key, unbound).Type == FieldType::String ? "\"" + shown + "\"" : shown;
+  if (RuleOf(key, unbound).Type != FieldType::String) return shown;
+  // Escaped as in JSON, so that a line can be split where a value ends whatever the label
+  // holds: a quote inside it, or a backslash before the closing quote.
+  std::string quoted = "\"";
+  for (char c : shown) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    uint8_t u = static_cast<uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonOfShown(const std::string& shown, const SettingKey& key) {
+  AppState unbound;
+  switch (RuleOf(key, unbound).Type) {
+    case FieldType::String:
+      return JsonString(shown);
+    case FieldType::Logical:
+      return shown == "Y" ? "true" : "false";
+    default:
+      return shown;
+  }
 }
 
 std::string JsonValue(const SettingKey& key) {
-  FieldRule rule = RuleOf(key, App());
-  switch (rule.Type) {
-    case FieldType::String:
-      return JsonString(ShownValue(key));
-    case FieldType::Logical:
-      return *std::get<bool*>(rule.Value) ? "true" : "false";
-    default:
-      return ShownValue(key);
-  }
+  return JsonOfShown(ShownValue(key), key);
 }
 
 std::string HeldValueRefusal(const SettingKey& key) {

@@ -43,11 +43,16 @@ void ApplyValue(const SettingKey& key, const std::string& typed);
 // trailing blanks, a number in decimal, a switch as Y or N.
 std::string ShownValue(const SettingKey& key);
 // `shown`, a value of the setting as ShownValue gives it, for a line that says what changed:
-// a path or label between double quotes, as it is, so that its blanks show; others as they
-// are.
+// a path or label between double quotes, so that its blanks show, a quote or backslash in
+// it escaped with a backslash as in JSON; others as they are.
 std::string QuotedValue(const std::string& shown, const SettingKey& key);
-// The same value in JSON: a string, a number, or true or false.
+// `shown` (as ShownValue gives it) in JSON: a string, a number, or true or false.
+std::string JsonOfShown(const std::string& shown, const SettingKey& key);
+// The value App() holds for the setting in JSON, as JsonOfShown gives it.
 std::string JsonValue(const SettingKey& key);
+// `utf8` as a JSON string, between double quotes: a quote, a backslash and the control
+// codes escaped.
+std::string JsonString(const std::string& utf8);
 // The rule that the value App() holds breaks, "" when the field's checks take it: a table
 // written by something else may hold what no screen would store. The checks convert what
 // they take (the path gets its backslash), as a save's would.

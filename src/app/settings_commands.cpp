@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/change_report.h"
 #include "app/command_output.h"
 #include "app/control_tables.h"
 #include "app/door_settings.h"
@@ -278,11 +279,15 @@ int SetDoor(const SetRequest& request, const CheckedPairs& checked, std::string&
   platform::UnlockTables();
   for (const std::string& refusal : outcome.Refusals) Say(refusal);
   if (!outcome.Refusals.empty()) return kExitRefused;
-  for (const std::string& line : outcome.Changes) {
-    if (request.DryRun)
-      out += line + "\n";
-    else if (request.Verbose)
-      Say(line);
+  if (request.Json) {
+    out = ChangesJson(outcome.Changes);
+  } else {
+    for (const SavedChange& change : outcome.Changes) {
+      if (request.DryRun)
+        out += ChangeLine(change) + "\n";
+      else if (request.Verbose)
+        Say(ChangeLine(change));
+    }
   }
   return request.ExitCode && !outcome.Changes.empty() ? kExitChanged : kExitDone;
 }

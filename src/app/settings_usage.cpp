@@ -60,6 +60,8 @@ const char* const kSetUsage =
     "                    0 when every value was held already\n"
     "  --check           check the values against the rules alone, without a door\n"
     "  --init            make the directory a door when it is none yet\n"
+    "  --json            the changes as one JSON array on stdout, one object a line:\n"
+    "                    {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 0, \"to\": 5}\n"
     "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
     "                    SECONDS) instead of ending with 33 at once\n"
     "  --                end of the options: every argument after it is a pair\n";

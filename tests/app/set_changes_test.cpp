@@ -83,13 +83,33 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
        "",
        true,
        false},
-      // A path between quotes as it is typed, its backslashes as they are.
+      // A path or label between quotes, a quote or backslash in it escaped as in JSON, so
+      // that a line can be split where each value ends.
       {{"set", "-v", "ulogpath=d:\\logs"},
        kExitDone,
-       "veldconf: CTL/_GSET.DBF: ulogpath \"C:\\TBBS\\\" -> \"D:\\LOGS\\\"\n",
+       "veldconf: CTL/_GSET.DBF: ulogpath \"C:\\\\TBBS\\\\\" -> \"D:\\\\LOGS\\\\\"\n",
        "",
        true,
        false},
+      {{"set", "-v", "j.text=a \" b\\"},
+       kExitDone,
+       "veldconf: CTL/_FSET.DBF: j.text \"  Your BBS:\" -> \"a \\\" b\\\\\"\n",
+       "",
+       false,
+       true},
+      // As JSON, on stdout: one array, values typed as show --json types them.
+      {{"set", "-v", "--json", "priv=16", "j.active=N", "j.text=\"q\""},
+       kExitDone,
+       "",
+       "[\n"
+       "  {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 6, \"to\": 16},\n"
+       "  {\"table\": \"CTL/_FSET.DBF\", \"key\": \"j.text\", \"from\": \"a \\\" b\\\\\", "
+       "\"to\": \"\\\"q\\\"\"},\n"
+       "  {\"table\": \"CTL/_FSET.DBF\", \"key\": \"j.active\", \"from\": true, \"to\": false}\n"
+       "]\n",
+       true,
+       true},
+      {{"set", "-n", "--json", "priv=16"}, kExitDone, "", "[]\n", false, false},
       {{"set", "--exit-code", "priv=7"}, kExitChanged, "", "", true, false},
       {{"set", "--verbose", "--exit-code", "k.text=Phone:", "priv=7"},
        kExitChanged,
@@ -137,6 +157,14 @@ TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
             "CTL/_GSET.DBF: priv 0 -> 5\n"
             "CTL/_FSET.DBF: a.text \"       Sex:\" -> \"Sex:\"\n");
   EXPECT_EQ(run.Err, "");
+  // As JSON, each table made is an object of its own, before the changes.
+  EXPECT_EQ(RunVeldconf({"set", "-n", "--init", "--json", "priv=5"}).Out,
+            "[\n"
+            "  {\"table\": \"CTL/_VER.DBF\", \"made\": true},\n"
+            "  {\"table\": \"CTL/_GSET.DBF\", \"made\": true},\n"
+            "  {\"table\": \"CTL/_FSET.DBF\", \"made\": true},\n"
+            "  {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 0, \"to\": 5}\n"
+            "]\n");
   EXPECT_TRUE(Listing().empty()) << "a dry run made " << Listing().front();
   // The set itself then makes what the dry run said, and says so with -v.
   ProgramRun set = RunVeldconf({"set", "-v", "--init", "--exit-code", "priv=5", "a.text=Sex:"});
