@@ -9,6 +9,7 @@
 
 #include "app/command_output.h"
 #include "app/exit_statuses.h"
+#include "app/nearest_word.h"
 #include "app/settings_usage.h"
 #include "app/wait_option.h"
 #include "platform/storage/dos_files.h"
@@ -86,12 +87,28 @@ bool Is(const char* argument, std::string_view option) {
   return argument != nullptr && option == argument;
 }
 
+// What a mistyped option or command was likely meant to be, to follow its refusal:
+// "; did you mean 'set'?", or "".
+std::string Suggestion(const char* argument) {
+  static const std::vector<std::string> kLongOptions = {"--no-mouse", "--mouse", "--wait", "--help",
+                                                        "--version"};
+  std::string_view word = argument;
+  std::string nearest;
+  if (word.starts_with("--")) {
+    nearest = NearestWord(word.substr(0, word.find('=')), kLongOptions);
+  } else if (!word.starts_with("-")) {
+    nearest = NearestWord(word, SettingsCommandNames());
+    if (!nearest.empty()) return "; did you mean the command '" + nearest + "'?";
+  }
+  return nearest.empty() ? "" : "; did you mean '" + nearest + "'?";
+}
+
 std::string RefusalOf(const char* argument) {
   if (argument[0] == '-' && argument[1] != '\0')
-    return std::string("unrecognized option '") + argument + "'";
+    return std::string("unrecognized option '") + argument + "'" + Suggestion(argument);
   if (IsSettingsCommand(argument))
     return std::string("the command '") + argument + "' must come first (after -C DIR)";
-  return std::string("unrecognized argument '") + argument + "'";
+  return std::string("unrecognized argument '") + argument + "'" + Suggestion(argument);
 }
 
 // -C DIR: an empty DIR leaves the directory as it is, as `git -C ''` does.

@@ -1,5 +1,6 @@
 #include "app/set_request.h"
 
+#include "app/nearest_word.h"
 #include "app/wait_option.h"
 
 namespace {
@@ -43,7 +44,11 @@ std::string ReadSetRequest(const std::vector<std::string>& args, SetRequest& req
     } else if (ReadWaitOption(a, request.WaitSeconds, wrong)) {
       if (!wrong.empty()) return wrong;
     } else if (!ReadShortOptions(a, request)) {
-      return "set does not know " + a;
+      static const std::vector<std::string> kLongOptions = {"--from",      "--verbose", "--dry-run",
+                                                            "--exit-code", "--check",   "--init",
+                                                            "--json",      "--wait",    "--help"};
+      std::string nearest = NearestWord(a.substr(0, a.find('=')), kLongOptions);
+      return "set does not know " + a + (nearest.empty() ? "" : "; did you mean " + nearest + "?");
     }
   }
   if (request.Sources.empty()) return "set needs KEY=VALUE pairs or --from FILE";

@@ -7,6 +7,7 @@
 #include "app/cp437_text.h"
 #include "app/field_settings.h"
 #include "app/global_settings.h"
+#include "app/nearest_word.h"
 #include "forms/country.h"
 #include "menu/utility.h"
 
@@ -118,6 +119,14 @@ const SettingKey* FindSettingKey(std::string_view name) {
   for (const SettingKey& key : SettingKeys())
     if (key.Name == lower) return &key;
   return nullptr;
+}
+
+std::string NoSuchSetting(std::string_view name) {
+  std::vector<std::string> names;
+  for (const SettingKey& key : SettingKeys()) names.push_back(key.Name);
+  std::string nearest = NearestWord(name, names);
+  return "there is no such setting (" + (nearest.empty() ? "" : "did you mean " + nearest + "? ") +
+         "veldconf show lists them)";
 }
 
 const SettingKey* RowSwitchOf(const SettingKey& key) {

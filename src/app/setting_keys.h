@@ -23,6 +23,10 @@ struct SettingKey {
 const std::vector<SettingKey>& SettingKeys();
 // The setting `name` names, whatever its case; nullptr when there is none.
 const SettingKey* FindSettingKey(std::string_view name);
+// For a `name` that names no setting: the words that say so, with the setting it was most
+// likely meant to be ("there is no such setting (did you mean priv? veldconf show lists
+// them)").
+std::string NoSuchSetting(std::string_view name);
 // For a row's requirement ("f.required"), the switch that shows the row ("f.active");
 // nullptr for every other setting.
 const SettingKey* RowSwitchOf(const SettingKey& key);

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "app/cp437_text.h"
+#include "app/settings_json.h"
 
 namespace {
 
@@ -59,9 +61,7 @@ std::string NotUtf8At(const std::string& text) {
 }
 
 void CheckLines(const std::string& text, const std::string& name, CheckedPairs& checked) {
-  // The byte-order mark that some editors put in front of a UTF-8 file is no part of a key.
-  constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-  size_t at = text.starts_with(kByteOrderMark) ? sizeof kByteOrderMark - 1 : 0;
+  size_t at = 0;
   for (int number = 1; at < text.size(); ++number) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
@@ -72,6 +72,10 @@ void CheckLines(const std::string& text, const std::string& name, CheckedPairs& 
     CheckPair(line, name + ":" + std::to_string(number) + ": ", checked);
   }
 }
+
+// The settings of a file as show --json prints them: each member a setting, named by the
+// line of its key.
+void CheckJson(const std::string& text, const std::string& name, CheckedPairs& checked);
 
 }  // namespace
 
@@ -87,19 +91,13 @@ const SettingChange* GivenBefore(const CheckedPairs& checked, const SettingKey* 
   return nullptr;
 }
 
-void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& checked) {
-  size_t equals = pair.find('=');
-  std::string name = WithoutBlanksAround(pair.substr(0, equals));
-  if (equals == std::string::npos || name.empty()) {
-    checked.Refusals.push_back(where + pair + ": not a KEY=VALUE pair");
-    return;
-  }
-  std::string value = pair.substr(equals + 1);
+// Checks the setting `name` given `value`, from a pair or a member of a JSON file.
+void CheckSetting(const std::string& name, const std::string& value, const std::string& where,
+                  CheckedPairs& checked) {
   const SettingKey* key = FindSettingKey(name);
   if (key == nullptr) {
-    checked.Refusals.push_back(
-        where + name + ": " + value +
-        " is not taken: there is no such setting (veldconf show lists them)");
+    checked.Refusals.push_back(where + name + ": " + value +
+                               " is not taken: " + NoSuchSetting(name));
     return;
   }
   std::string accepted;
@@ -114,6 +112,16 @@ void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& 
                             " wins over " + Utf8FromCp437(before->Typed) + " given before" +
                             Place(before->Where));
   checked.Changes.push_back({key, accepted, where});
+}
+
+void CheckPair(const std::string& pair, const std::string& where, CheckedPairs& checked) {
+  size_t equals = pair.find('=');
+  std::string name = WithoutBlanksAround(pair.substr(0, equals));
+  if (equals == std::string::npos || name.empty()) {
+    checked.Refusals.push_back(where + pair + ": not a KEY=VALUE pair");
+    return;
+  }
+  CheckSetting(name, pair.substr(equals + 1), where, checked);
 }
 
 void CheckPairsFile(const std::string& name, CheckedPairs& checked) {
@@ -137,7 +145,14 @@ void CheckPairsFile(const std::string& name, CheckedPairs& checked) {
                                ": a settings file is UTF-8 text, as show prints it");
     return;
   }
-  CheckLines(text, shown, checked);
+  // The byte-order mark that some editors put in front of a UTF-8 file is no part of it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+  if (LooksLikeJson(text)) {
+    CheckJson(text, shown, checked);
+  } else {
+    CheckLines(text, shown, checked);
+  }
 }
 
 std::vector<std::string> UnkeptRequirements(
@@ -157,3 +172,25 @@ std::vector<std::string> UnkeptRequirements(
   }
   return refusals;
 }
+
+namespace {
+
+void CheckJson(const std::string& text, const std::string& name, CheckedPairs& checked) {
+  std::vector<JsonSetting> settings;
+  if (std::string wrong = ReadSettingsJson(text, settings); !wrong.empty()) {
+    checked.Refusals.push_back(name + ":" + wrong +
+                               " (a settings file in JSON is one object, as show --json "
+                               "prints it)");
+    return;
+  }
+  for (const JsonSetting& setting : settings) {
+    std::string where = name + ":" + std::to_string(setting.Line) + ": ";
+    if (!setting.Refusal.empty()) {
+      checked.Refusals.push_back(where + setting.Key + ": " + setting.Refusal);
+    } else {
+      CheckSetting(setting.Key, setting.Value, where, checked);
+    }
+  }
+}
+
+}  // namespace

@@ -220,7 +220,7 @@ int Get(const Arguments& args) {
   if (operands.size() != 1) return UsageError("get ", "get takes one key");
   const SettingKey* key = FindSettingKey(operands[0]);
   if (key == nullptr) {
-    Say("there is no setting " + operands[0] + " (veldconf show lists them)");
+    Say(operands[0] + ": " + NoSuchSetting(operands[0]));
     return kExitUsage;
   }
   return RunWithoutTerminal([key](std::string& out) {

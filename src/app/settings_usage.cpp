@@ -50,7 +50,8 @@ const char* const kSetUsage =
     "--init, so that a mistyped -C makes no door.\n"
     "  --from FILE       the key=value lines of FILE (- for standard input), as show\n"
     "                    prints them, in UTF-8; blank lines and # comments are passed\n"
-    "                    over\n"
+    "                    over; a FILE that starts with { is read as JSON, as show\n"
+    "                    --json prints it\n"
     "  -v, --verbose     a line on stderr for each setting changed:\n"
     "                    veldconf: CTL/_GSET.DBF: priv 0 -> 5\n"
     "  -n, --dry-run     check everything and print those lines on stdout, writing\n"
@@ -61,7 +62,8 @@ const char* const kSetUsage =
     "  --check           check the values against the rules alone, without a door\n"
     "  --init            make the directory a door when it is none yet\n"
     "  --json            the changes as one JSON array on stdout, one object a line:\n"
-    "                    {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 0, \"to\": 5}\n"
+    "                    {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 0, \"to\": "
+    "5}\n"
     "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
     "                    SECONDS) instead of ending with 33 at once\n"
     "  --                end of the options: every argument after it is a pair\n";
@@ -86,6 +88,12 @@ const CommandUsage kCommandUsages[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> SettingsCommandNames() {
+  std::vector<std::string> names;
+  for (const CommandUsage& command : kCommandUsages) names.emplace_back(command.Name);
+  return names;
+}
 
 bool IsSettingsCommand(const char* word) {
   return word != nullptr && SettingsCommandUsage(word) != nullptr;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/nearest_word.h"
+
 namespace {
 
 CommandLine Parsed(std::vector<std::string> args) {
@@ -40,7 +42,21 @@ TEST(CommandLineTest, ASettingsCommandTakesTheWordsAfterIt) {
        Action::Refused,
        {},
        "the command 'set' must come first (after -C DIR)"},
-      {{"Show"}, Action::Refused, {}, "unrecognized argument 'Show'"},
+      // A mistyped command or option is told with the one it was most likely meant to be.
+      {{"Show"},
+       Action::Refused,
+       {},
+       "unrecognized argument 'Show'; did you mean the command 'show'?"},
+      {{"sett", "priv=1"},
+       Action::Refused,
+       {},
+       "unrecognized argument 'sett'; did you mean the command 'set'?"},
+      {{"--no-mose"},
+       Action::Refused,
+       {},
+       "unrecognized option '--no-mose'; did you mean '--no-mouse'?"},
+      {{"--wiat=5"}, Action::Refused, {}, "unrecognized option '--wiat=5'; did you mean '--wait'?"},
+      {{"frobnicate"}, Action::Refused, {}, "unrecognized argument 'frobnicate'"},
       {{"priv=20"}, Action::Refused, {}, "unrecognized argument 'priv=20'"},
       {{"--help", "show"}, Action::Usage, {}, ""},
       {{"-C"}, Action::Refused, {}, "option '-C' needs a directory"},
@@ -67,6 +83,33 @@ TEST(CommandLineTest, ASettingsCommandTakesTheWordsAfterIt) {
     EXPECT_EQ(line.Refusal, c.Refusal) << c.Args[0];
     EXPECT_EQ(line.Directories, c.Directories) << c.Args[0];
   }
+}
+
+TEST(CommandLineTest, AMistypedWordIsToldTheNearestKnownOne) {
+  const std::vector<std::string> commands = {"show", "get", "set", "check"};
+  const std::vector<std::string> keys = {"ulogpath", "priv",   "afield",    "aflag",
+                                         "a.text",   "b.text", "f.required"};
+  struct Case {
+    std::string Typed;
+    const std::vector<std::string>& Known;
+    std::string Nearest;
+  } cases[] = {
+      {"sett", commands, "set"},
+      {"chek", commands, "check"},
+      {"SHOW", commands, "show"},
+      {"shwo", commands, "show"},
+      {"set", commands, ""},
+      {"xyz", commands, ""},
+      {"prv", keys, "priv"},
+      {"pirv", keys, "priv"},
+      {"ulogpth", keys, "ulogpath"},
+      {"f.requried", keys, "f.required"},
+      {"c.text", keys, ""},  // as near to a.text as to b.text
+      {"prvx", keys, ""},    // two edits in a short word
+      {"aflg", keys, "aflag"},
+      {std::string(200, 'p'), keys, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestWord(c.Typed, c.Known), c.Nearest) << c.Typed;
 }
 
 TEST(CommandLineTest, WaitTakesWholeSecondsOrWaitsForEver) {

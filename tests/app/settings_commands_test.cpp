@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,7 +152,12 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
       {"ulogpath=" + path45 + "\\", "ulogpath: " + path45 + "\\ is longer than 45 characters"},
       {"frob=1", "frob: 1 is not taken: there is no such setting (veldconf show lists them)"},
       {"l.text=x", "l.text: x is not taken: there is no such setting (veldconf show lists them)"},
-      {"a.txt=x", "a.txt: x is not taken: there is no such setting (veldconf show lists them)"},
+      {"a.txt=x",
+       "a.txt: x is not taken: there is no such setting (did you mean a.text? veldconf show "
+       "lists them)"},
+      {"PRV=1",
+       "PRV: 1 is not taken: there is no such setting (did you mean priv? veldconf show lists "
+       "them)"},
       {"priv", "priv: not a KEY=VALUE pair"},
       // A control character is named, not sent to the terminal that shows the refusal.
       {"priv=1\x1b[2J", "priv: 1^[[2J has a character no field takes (^[)"},
@@ -324,6 +330,90 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
   ProgramRun piped = RunVeldconf({"set", "--init", "--from", "-"}, shown.Out);
   ASSERT_EQ(piped.Code, 0) << piped.Err;
   EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA);
+
+  // And as JSON, from a file and from standard input, into a fourth and a fifth.
+  ProgramRun json = RunVeldconf({"-C", "../a", "show", "--json"});
+  ASSERT_EQ(json.Code, 0) << json.Err;
+  WriteBytes("../door.json", json.Out);
+  for (const char* door : {"../d", "../e"}) {
+    std::filesystem::create_directory(door);
+    std::filesystem::current_path(door);
+    ProgramRun set = door[3] == 'd' ? RunVeldconf({"set", "--init", "--from", "../door.json"})
+                                    : RunVeldconf({"set", "--init", "--from", "-"}, json.Out);
+    ASSERT_EQ(set.Code, 0) << door << ": " << set.Err;
+    EXPECT_EQ(Undated(ReadBytes("CTL/_GSET.DBF")) + Undated(ReadBytes("CTL/_FSET.DBF")), tablesA)
+        << door;
+  }
+}
+
+// A settings file in JSON is read as JSON is written, whoever wrote it: blanks and line ends
+// anywhere, escapes (a pair of surrogates for a character beyond the first 65536), numbers,
+// switches; what is no JSON is refused with its line and column (in characters), and a value
+// that no setting takes with the line of its key. A refused file writes nothing.
+TEST_F(SettingsCommands, ASettingsFileInJsonIsReadAsJsonIsWritten) {
+  MakeDoor();
+  struct Case {
+    std::string Json;
+    std::string Err;                                             // "" for a file that is taken
+    std::vector<std::pair<std::string, std::string>> Held = {};  // key, as get prints it
+  } cases[] = {
+      {"{\"priv\":7,\"AFLAG\" : 2 , \"c.active\":false,\"f.required\":12}",
+       "",
+       {{"priv", "7"}, {"aflag", "2"}, {"c.active", "N"}, {"f.required", "12"}}},
+      {"\r\n\t{\r\n\"a.text\":\"\\\"\\u00e9\\\\\\/\\u263A\"\n}\n\n",
+       "",
+       {{"a.text", "\"é\\/\u263A"}}},
+      {"{\"priv\": \"9\", \"b.active\": \"no\", \"k.required\": true}",
+       "",
+       {{"priv", "9"}, {"b.active", "N"}, {"k.required", "Y"}}},
+      {"{}", ""},
+      // Not JSON: where, and what was expected there.
+      {"{\"priv\": 5,}", "door.json:1:12: expected a key between double quotes"},
+      {"{\"priv\": 5", "door.json:1:11: expected ',' or '}' after a member"},
+      {"{\"priv\" 5}", "door.json:1:9: expected ':' after the key"},
+      {"{\"priv\": 05}", "door.json:1:11: expected ',' or '}' after a member"},
+      {"{\"priv\": 5.}", "door.json:1:12: expected a digit after the decimal point"},
+      {"{\"priv\": +5}", "door.json:1:10: expected a value (a string, a number, true or false)"},
+      {"{\"priv\": 5} {}", "door.json:1:13: expected the end of the file after the object"},
+      {"{\n  \"a.text\": \"é\", x}", "door.json:2:18: expected a key between double quotes"},
+      {"{\"a.text\": \"a\\qb\"}", "door.json:1:14: an unknown escape \\q"},
+      {"{\"a.text\": \"a\tb\"}", "door.json:1:14: a control character in a string"},
+      {"{\"a.text\": \"\\ud83d\"}", "door.json:1:19: expected the low surrogate of a pair"},
+      {"{\"a.text\": \"\\u12\"}", "door.json:1:17: expected four hex digits after \\u"},
+      {"{\"a.text\": \"open}", "door.json:1:18: a string without its closing double quote"},
+      {"{\"priv\": " + std::string(100, '[') + std::string(100, ']') + "}",
+       "door.json:1:73: nested deeper than a settings file ever is"},
+      // JSON, but no setting's value: named by the line of its key.
+      {"{\"priv\": 1,\n\"aflag\": null}", "door.json:2: aflag: null is not a value"},
+      {"{\"priv\": [1]}", "door.json:1: priv: an array is not a value"},
+      {"{\"priv\": {\"v\": 1}}", "door.json:1: priv: an object is not a value"},
+      {"{\"priv\": 1.5}", "door.json:1: priv: 1.5 is not a whole number 0-255"},
+      {"{\"priv\": 1e2}", "door.json:1: priv: 1e2 is not a whole number 0-255"},
+      {"{\"priv\": 300}", "door.json:1: priv: 300 is outside 0-255"},
+      {"{\"d.text\": \"\\ud83d\\ude00\"}",
+       "door.json:1: d.text: \U0001F600 has a character no field takes (\U0001F600)"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("door.json", c.Json);
+    const std::string before = BothTables();
+    ProgramRun run = RunVeldconf({"set", "--from", "door.json"});
+    if (c.Err.empty()) {
+      EXPECT_EQ(run.Code, 0) << c.Json << ": " << run.Err;
+      EXPECT_EQ(run.Err, "") << c.Json;
+      for (const auto& [key, held] : c.Held) EXPECT_EQ(Get(key), held + "\n") << c.Json;
+      continue;
+    }
+    EXPECT_EQ(run.Code, kExitRefused) << c.Json;
+    // What is no JSON (named by line and column) says what a settings file in JSON is.
+    const auto name = c.Err.substr(0, c.Err.find(' '));
+    const bool notJson = std::count(name.begin(), name.end(), ':') == 3;
+    EXPECT_EQ(run.Err, "veldconf: " + c.Err +
+                           (notJson ? " (a settings file in JSON is one object, as show --json "
+                                      "prints it)\n"
+                                    : "\n"))
+        << c.Json;
+    EXPECT_EQ(BothTables(), before) << c.Json;
+  }
 }
 
 // Labels written by another program may hold any code: show prints a control code as the
