@@ -61,26 +61,39 @@ std::unique_ptr<PtySession> StartAndSettle(const Job& job, const std::string& to
 }
 
 void MeasureMenu(const Tool& tool, const Settings& settings, Figures& figures) {
-  std::vector<double> start_ms;
-  for (int run = 0; run < std::max(settings.start_runs, 1); ++run) {
-    Burst frame;
-    auto session = StartAndSettle(tool.menu, tool.name, settings, &frame);
-    if (!session) return;
-    start_ms.push_back(
-        std::chrono::duration<double, std::milli>(frame.last_byte - session->Started()).count());
-    if (run > 0) {
-      session->Finish(tool.menu.farewell);
-      continue;
-    }
-    Slot(figures, Figure::FrameBytes) = static_cast<double>(frame.bytes.size());
-    session->CursorKey('B');
-    Burst moved = session->ReadUntilQuiet("", kQuiet, kStepLimit);
-    Slot(figures, Figure::MenuBarBytes) = static_cast<double>(moved.bytes.size());
-    long peak = session->Finish(tool.menu.farewell);
-    if (peak >= 0) Slot(figures, Figure::PeakKb) = static_cast<double>(peak);
+  Burst frame;
+  auto session = StartAndSettle(tool.menu, tool.name, settings, &frame);
+  if (!session) return;
+  Slot(figures, Figure::FrameBytes) = static_cast<double>(frame.bytes.size());
+  session->CursorKey('B');
+  Burst moved = session->ReadUntilQuiet("", kQuiet, kStepLimit);
+  Slot(figures, Figure::MenuBarBytes) = static_cast<double>(moved.bytes.size());
+  long peak = session->Finish(tool.menu.farewell);
+  if (peak >= 0) Slot(figures, Figure::PeakKb) = static_cast<double>(peak);
+}
+
+// The milliseconds from the fork of one start of `tool` to the last byte of its menu's
+// first frame; empty (with a word on stderr) if the frame never came. The quiet that ends
+// the frame is shorter than elsewhere: hundreds of starts wait for it, and every program
+// measured writes its first frame within a few milliseconds.
+std::optional<double> OneStart(const Tool& tool, const Settings& settings) {
+  constexpr milliseconds kStartQuiet{120};
+  auto session = Start(tool.menu, settings);
+  if (!session) return std::nullopt;
+  Burst frame = session->ReadUntilQuiet(tool.menu.first_marker, kStartQuiet, kFirstFrameLimit);
+  if (!frame.marker_seen) {
+    std::fprintf(stderr, "%s: never saw \"%s\"\n", tool.name.c_str(),
+                 tool.menu.first_marker.c_str());
+    return std::nullopt;
   }
-  std::sort(start_ms.begin(), start_ms.end());
-  Slot(figures, Figure::StartMs) = start_ms[start_ms.size() / 2];
+  session->Finish(tool.menu.farewell);
+  return std::chrono::duration<double, std::milli>(frame.last_byte - session->Started()).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 void MeasureTyping(const Tool& tool, const Settings& settings, Figures& figures) {
@@ -225,6 +238,31 @@ Settings OwnDirectory(const Settings& settings, size_t index) {
 void PrepareDirectory(const Tool& tool, const Settings& settings) {
   auto session = StartAndSettle(tool.menu, tool.name, settings, nullptr);
   if (session) session->Finish(tool.menu.farewell);
+}
+
+void MeasureStarts(const std::vector<Tool>& tools, const Settings& settings,
+                   std::vector<Figures>& figures) {
+  std::vector<std::vector<double>> starts(tools.size());
+  std::vector<bool> failed(tools.size(), false);
+  for (int round = 0; round < std::max(settings.start_runs, 1); ++round) {
+    for (size_t t = 0; t < tools.size(); ++t) {
+      if (!tools[t].available || failed[t]) continue;
+      std::optional<double> ms = OneStart(tools[t], settings);
+      if (ms) {
+        starts[t].push_back(*ms);
+      } else {
+        failed[t] = true;
+      }
+    }
+  }
+  for (size_t t = 0; t < tools.size(); ++t)
+    if (!failed[t] && !starts[t].empty()) Slot(figures[t], Figure::StartMs) = Median(starts[t]);
+  const auto& dialog = figures.size() > 1 ? figures[1][static_cast<size_t>(Figure::StartMs)]
+                                          : std::optional<double>();
+  for (Figures& one : figures) {
+    const auto& ours = one[static_cast<size_t>(Figure::StartMs)];
+    if (ours && dialog && *dialog > 0) Slot(one, Figure::StartRatio) = *ours / *dialog;
+  }
 }
 
 void MeasureActiveFigures(const Tool& tool, const Settings& settings, Figures& figures) {

@@ -5,10 +5,11 @@
 //
 // Usage: veldconf_bench [--idle SECONDS] [--runs N] [--program PATH]
 //   --idle     how long each program waits untouched for the idle CPU figures (10)
-//   --runs     how many starts the start time is the median of (5)
+//   --runs     how many starts of each program the start time is the median of (200)
 //   --program  the VELDCONF program (default: veldconf next to this benchmark)
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,10 +70,13 @@ int main(int argc, char** argv) {
     bench::PrepareDirectory(tools[t], settings);
     bench::MeasureActiveFigures(tools[t], settings, figures[t]);
   }
+  bench::MeasureStarts(tools, settings, figures);
   bench::MeasureIdleFigures(tools, settings, figures);
   std::filesystem::remove_all(scratch);
 
   std::printf("80x25 pseudo-terminal, TERM=xterm-256color; n/a: not installed or not measured\n");
+  std::printf("start: median of %d starts of each program, the programs in turn\n",
+              std::max(settings.start_runs, 1));
   for (const bench::Tool& tool : tools) {
     if (!tool.available) {
       std::printf("%s is not installed: its column is skipped (apt-get install %s)\n",
