@@ -206,8 +206,11 @@ void SetPcColourAttributes(TerminalProfile& p, ColourDepth depth) {
   for (int a = 0; a < 256; ++a) {
     bool blink = (a & 0x80) != 0;
     o.Modes[a] = static_cast<uint8_t>(blink << 1);
-    o.SetAttr[a] =
-        "\x1b[0;" + fg_codes[a & 0x0F] + ";" + bg_codes[(a >> 4) & 7] + (blink ? ";5" : "") + "m";
+    // Appended in place: 256 of these are made at every start.
+    std::string& sgr = o.SetAttr[a];
+    sgr.reserve(40);
+    sgr.assign("\x1b[0;").append(fg_codes[a & 0x0F]).append(";").append(bg_codes[(a >> 4) & 7]);
+    sgr.append(blink ? ";5m" : "m");
   }
   o.SetAttrLeavesLineDrawing = false;
 }
@@ -354,7 +357,7 @@ void FillProfile(const std::string& term, bool utf8, bool no_color, TerminalProf
   // that means nothing until enacs has said which set it shifts to: without it the
   // backdrop shows rows of "a" and the frames "lqqk".
   if (uses_line_drawing) p.SetUpLineDrawing = Str("enacs");
-  p.Keys = ReadKeys();
+  p.KeysUnread = true;
   p.Mouse = !Cap("kmous").empty() || term.find("xterm") != std::string::npos;
   p.EnterFullScreen = Str("smcup");
   p.LeaveFullScreen = Str("rmcup");
@@ -425,6 +428,10 @@ bool UnderGnuScreen(const char* sty, const char* tmux, const char* term) {
   if (tmux != nullptr) return false;
   if (sty != nullptr && *sty != '\0') return true;
   return term != nullptr && std::strncmp(term, "screen", 6) == 0;
+}
+
+TerminfoKeys EntryKeys() {
+  return ReadKeys();
 }
 
 bool LoadTerminfoKeys(const std::string& term, TerminfoKeys& keys) {

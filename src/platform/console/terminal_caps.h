@@ -14,6 +14,9 @@ struct TerminalProfile {
   OutputCaps Output;
   GlyphSet Glyphs;
   TerminfoKeys Keys;
+  // Keys is still to be read from the entry LoadTerminalProfile set up (EntryKeys): the
+  // keys are wanted once the terminal first sends something, not to draw the first screen.
+  bool KeysUnread = false;
   bool Mono = false;        // no colours (or NO_COLOR): shown as a monochrome display
   bool Mouse = false;       // the terminal reports mouse events
   bool FullScreen = false;  // it has a separate full-screen buffer
@@ -48,6 +51,9 @@ void TakeAnswers(const TerminalAnswers& answers, TerminalProfile& profile);
 // TERM (each null when not set): STY set and TMUX not, or a TERM of screen's (screen,
 // screen-256color...) outside tmux, which sets such a TERM too.
 bool UnderGnuScreen(const char* sty, const char* tmux, const char* term);
+
+// The key strings of the entry that LoadTerminalProfile set up last.
+TerminfoKeys EntryKeys();
 
 // The key strings of a named terminal type; false when its entry is not installed.
 bool LoadTerminfoKeys(const std::string& term, TerminfoKeys& keys);

@@ -46,7 +46,6 @@ TerminalConsole::TerminalConsole(TerminalProfile profile, const termios& modes, 
                                  bool utf8)
     : profile_(std::move(profile)),
       writer_(profile_.Output, profile_.Glyphs),
-      decoder_(BuildKeyTable(profile_.Keys), utf8),
       saved_modes_(modes),
       utf8_(utf8),
       // A window of 24 rows still gives the 25 rows that the screens need (FitView).

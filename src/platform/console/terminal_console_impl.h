@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,14 @@ class TerminalConsole final : public Console {
   // How long a wait for input may sleep: until the tick `until` (none: no limit) and, while
   // the decoder holds the start of a sequence, until the Esc delay ends it; -1 for no limit.
   int SleepMillis(std::optional<uint32_t> until) const;
+  // The decoder, made from the profile's keys when the terminal first sends something: its
+  // table of several hundred sequences is not needed to draw the first screen.
+  KeyDecoder& Decoder();
+  bool DecoderWaiting() const { return decoder_ && decoder_->Waiting(); }
 
   TerminalProfile profile_;
   ScreenWriter writer_;
-  KeyDecoder decoder_;
+  std::optional<KeyDecoder> decoder_;  // made by Decoder()
   termios saved_modes_;
   bool utf8_;
   DisplayInfo display_;

@@ -11,6 +11,7 @@
 
 #include "platform/console/mouse_driver.h"
 #include "platform/console/terminal_console_impl.h"
+#include "platform/console/terminal_keys.h"
 #include "platform/console/terminal_signals.h"
 #include "platform/process/program_exit.h"
 
@@ -59,6 +60,15 @@ uint32_t TerminalConsole::Ticks() {
   return TicksAt(LocalMillisOfDay());
 }
 
+KeyDecoder& TerminalConsole::Decoder() {
+  if (!decoder_) {
+    if (profile_.KeysUnread) profile_.Keys = EntryKeys();
+    profile_.KeysUnread = false;
+    decoder_.emplace(BuildKeyTable(profile_.Keys), utf8_);
+  }
+  return *decoder_;
+}
+
 int TerminalConsole::SleepMillis(std::optional<uint32_t> until) const {
   long long wait = -1;
   if (until) {
@@ -68,7 +78,7 @@ int TerminalConsole::SleepMillis(std::optional<uint32_t> until) const {
     if (ticks == 0) return 0;
     wait = std::min(MillisOfTick(static_cast<long long>(now) + ticks) - millis, kLongestSleepMs);
   }
-  if (decoder_.Waiting() && waiting_since_ >= 0) {
+  if (DecoderWaiting() && waiting_since_ >= 0) {
     long long rest = std::max(waiting_since_ + esc_delay_ms_ - MonotonicMillis(), 0LL);
     wait = wait < 0 ? rest : std::min(wait, rest);
   }
@@ -113,7 +123,7 @@ void TerminalConsole::ReadInput(int timeout_ms) {
     for (size_t taken = 0; taken < kMostBytesPerRead;) {
       ssize_t n = read(kIn, bytes, sizeof bytes);
       if (n > 0) {
-        decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+        Decoder().Feed(std::string_view(bytes, static_cast<size_t>(n)));
         taken += static_cast<size_t>(n);
         got = true;
         continue;
@@ -129,11 +139,11 @@ void TerminalConsole::ReadInput(int timeout_ms) {
   }
   long long now = MonotonicMillis();
   if (got) {
-    decoder_.Decode(false, input_);
-    waiting_since_ = decoder_.Waiting() ? now : -1;
-  } else if (decoder_.Waiting() && now - waiting_since_ >= esc_delay_ms_) {
-    decoder_.Decode(true, input_);
-    waiting_since_ = decoder_.Waiting() ? now : -1;
+    Decoder().Decode(false, input_);
+    waiting_since_ = DecoderWaiting() ? now : -1;
+  } else if (DecoderWaiting() && now - waiting_since_ >= esc_delay_ms_) {
+    Decoder().Decode(true, input_);
+    waiting_since_ = DecoderWaiting() ? now : -1;
   }
   // While the notice asks for a larger window the screens cannot be seen: what is typed
   // or clicked then would act on a field nobody sees, so it goes unread.
@@ -142,9 +152,9 @@ void TerminalConsole::ReadInput(int timeout_ms) {
 
 void TerminalConsole::TypedAhead(const std::string& bytes) {
   if (bytes.empty()) return;
-  decoder_.Feed(bytes);
-  decoder_.Decode(false, input_);
-  waiting_since_ = decoder_.Waiting() ? MonotonicMillis() : -1;
+  Decoder().Feed(bytes);
+  Decoder().Decode(false, input_);
+  waiting_since_ = DecoderWaiting() ? MonotonicMillis() : -1;
 }
 
 bool TerminalConsole::TakeHead() {

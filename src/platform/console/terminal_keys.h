@@ -1,6 +1,7 @@
 // The keys a terminal sends, as the keyboard BIOS would have delivered them. The table is
-// built at start-up from the current terminal's terminfo key strings and the fixed forms
-// of xterm and the Linux console, which many terminals send whatever terminfo says.
+// built, once the terminal first sends something, from its terminfo key strings and the
+// fixed forms of xterm and the Linux console, which many terminals send whatever terminfo
+// says.
 #pragma once
 
 #include <cstdint>

@@ -194,14 +194,20 @@ int ScreenWriter::WriteRun(const Cell& cell, int col, int count, std::string& ou
       return to_end ? col : col + count;
     }
   }
-  std::string repeat = "\x1b[" + std::to_string(count - 1) + "b";
-  bool canRepeat = caps_.AnsiRepeat && (glyph.size() == 1 || caps_.RepeatWide);
-  if (canRepeat && count > 1 && repeat.size() < glyph.size() * (count - 1)) {
-    out += glyph;
-    out += repeat;
-    return col + count;
+  bool canRepeat = caps_.AnsiRepeat && (glyph.size() == 1 || caps_.RepeatWide) && count > 1;
+  if (canRepeat) {
+    std::string repeat = "\x1b[" + std::to_string(count - 1) + "b";
+    if (repeat.size() < glyph.size() * (count - 1)) {
+      out += glyph;
+      out += repeat;
+      return col + count;
+    }
   }
-  for (int i = 0; i < count; ++i) out += glyph;
+  // The glyph's bytes copied into room made once: a first frame is two thousand cells,
+  // most of them in long runs of the backdrop.
+  size_t at = out.size();
+  out.resize(at + glyph.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i, at += glyph.size()) glyph.copy(out.data() + at, glyph.size());
   return col + count;
 }
 
