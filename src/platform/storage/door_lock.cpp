@@ -75,8 +75,11 @@ void WriteHolder(int fd) {
   // written over the old one first and the file then cut to its length: cutting to zero
   // first would free the block the last holder wrote and make ext4 flush the file on close,
   // a quarter of a millisecond of every start. A reader in between sees the new id first
-  // and strtol stops at its newline.
-  if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+  // and strtol stops at its newline. A file no longer than the id is not cut at all: ext4
+  // does the work of a truncation even when the length stays.
+  struct stat st;
+  if (pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+      (fstat(fd, &st) != 0 || st.st_size > static_cast<off_t>(text.size()))) {
     int ignored = ftruncate(fd, static_cast<off_t>(text.size()));
     (void)ignored;
   }
