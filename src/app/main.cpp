@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/control_tables.h"
+#include "app/door_files.h"
 #include "app/exit_statuses.h"
 #include "app/program.h"
 #include "app/services.h"
@@ -20,6 +21,7 @@
 #include "platform/process/program_exit.h"
 #include "platform/storage/door_handle.h"
 #include "platform/storage/door_lock.h"
+#include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/staged_file.h"
 
@@ -69,8 +71,10 @@ int main(int argc, char** argv) {
     if (!WorkAsDoorOwner(door)) return kFileAccessDenied;
   }
   // Found as the user the program works as: help texts that user may not read are not
-  // copied into a door that user owns.
-  std::string shippedHelp = LocateShippedHelp();
+  // copied into a door that user owns. The screens want them only for a door without a
+  // help file, and the search resolves every folder of the program's path.
+  bool wanted = line.What != CommandLine::Action::Start || !platform::PathExists(kHelpFile);
+  std::string shippedHelp = wanted ? LocateShippedHelp() : "";
   if (!touchesDoor) return AnswerCommandLine(line, shippedHelp);
   // The settings commands need no terminal either.
   if (line.What == CommandLine::Action::Settings)
