@@ -46,13 +46,11 @@ bool Is(const char* text, const char* value) {
   return text != nullptr && std::strcmp(text, value) == 0;
 }
 
-int Square(int value) {
+constexpr int Square(int value) {
   return value * value;
 }
 
-}  // namespace
-
-const std::array<Rgb, 16> kPcPalette = {{
+constexpr std::array<Rgb, 16> kPcColours = {{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
     {0x00, 0xAA, 0x00},
@@ -71,7 +69,7 @@ const std::array<Rgb, 16> kPcPalette = {{
     {0xFF, 0xFF, 0xFF},
 }};
 
-Rgb PaletteEntry(int index) {
+constexpr Rgb Entry256(int index) {
   if (index >= 232) {
     auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
     return {grey, grey, grey};
@@ -80,38 +78,56 @@ Rgb PaletteEntry(int index) {
   return {kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]};
 }
 
-int NearestPaletteEntry(Rgb colour) {
-  int best = 16, best_distance = -1;
-  for (int index = 16; index < 256; ++index) {
-    Rgb entry = PaletteEntry(index);
-    int distance =
-        Square(entry.R - colour.R) + Square(entry.G - colour.G) + Square(entry.B - colour.B);
-    if (best_distance < 0 || distance < best_distance) {
-      best = index;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
-Rgb Palette88Entry(int index) {
+constexpr Rgb Entry88(int index) {
   if (index >= 80) return {kGreys88[index - 80], kGreys88[index - 80], kGreys88[index - 80]};
   int cube = index - 16;
   return {kCube88Levels[cube / 16], kCube88Levels[cube / 4 % 4], kCube88Levels[cube % 4]};
 }
 
-int NearestPalette88Entry(Rgb colour) {
+// The entry of 16 to `end` - 1 nearest to `colour` (by distance in RGB; the first of
+// equals), `entry` giving each entry's colour.
+constexpr int NearestEntry(Rgb colour, int end, Rgb (*entry)(int)) {
   int best = 16, best_distance = -1;
-  for (int index = 16; index < 88; ++index) {
-    Rgb entry = Palette88Entry(index);
-    int distance =
-        Square(entry.R - colour.R) + Square(entry.G - colour.G) + Square(entry.B - colour.B);
+  for (int index = 16; index < end; ++index) {
+    Rgb e = entry(index);
+    int distance = Square(e.R - colour.R) + Square(e.G - colour.G) + Square(e.B - colour.B);
     if (best_distance < 0 || distance < best_distance) {
       best = index;
       best_distance = distance;
     }
   }
   return best;
+}
+
+// The nearest entries of the PC's sixteen colours, found by the compiler: searching the
+// palette for each colour at every start would cost more than the rest of the colours.
+constexpr std::array<uint8_t, 16> NearestOfPc(int end, Rgb (*entry)(int)) {
+  std::array<uint8_t, 16> nearest{};
+  for (size_t colour = 0; colour < 16; ++colour)
+    nearest[colour] = static_cast<uint8_t>(NearestEntry(kPcColours[colour], end, entry));
+  return nearest;
+}
+constexpr std::array<uint8_t, 16> kNearest256OfPc = NearestOfPc(256, Entry256);
+constexpr std::array<uint8_t, 16> kNearest88OfPc = NearestOfPc(88, Entry88);
+
+}  // namespace
+
+const std::array<Rgb, 16> kPcPalette = kPcColours;
+
+Rgb PaletteEntry(int index) {
+  return Entry256(index);
+}
+
+int NearestPaletteEntry(Rgb colour) {
+  return NearestEntry(colour, 256, Entry256);
+}
+
+Rgb Palette88Entry(int index) {
+  return Entry88(index);
+}
+
+int NearestPalette88Entry(Rgb colour) {
+  return NearestEntry(colour, 88, Entry88);
 }
 
 bool DepthSettled(ColourDepth depth) {
@@ -145,13 +161,13 @@ ColourDepth ChooseColourDepth(const ColourFacts& facts) {
 
 std::string ColourParameters(ColourDepth depth, int colour, bool background) {
   std::string out = background ? "48" : "38";
-  Rgb rgb = kPcPalette[static_cast<size_t>(colour & 0x0F)];
   if (depth == ColourDepth::Direct) {
+    Rgb rgb = kPcPalette[static_cast<size_t>(colour & 0x0F)];
     return out + ";2;" + std::to_string(rgb.R) + ";" + std::to_string(rgb.G) + ";" +
            std::to_string(rgb.B);
   }
-  int entry =
-      depth == ColourDepth::Indexed88 ? NearestPalette88Entry(rgb) : NearestPaletteEntry(rgb);
+  size_t pc = static_cast<size_t>(colour & 0x0F);
+  int entry = depth == ColourDepth::Indexed88 ? kNearest88OfPc[pc] : kNearest256OfPc[pc];
   return out + ";5;" + std::to_string(entry);
 }
 
