@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,11 +70,20 @@ bool PtySession::ReadSome(std::string& into, milliseconds wait) {
   ssize_t n = read(master_, bytes, sizeof bytes);
   if (n <= 0) return false;  // EIO once the child has gone
   std::string_view got(bytes, static_cast<size_t>(n));
+  AnswerDeviceAttributes(got);
   size_t on = got.rfind("\x1b[?1h"), off = got.rfind("\x1b[?1l");
   if (on != got.npos || off != got.npos)
     application_cursor_ = on != got.npos && (off == got.npos || on > off);
   into.append(got);
   return true;
+}
+
+void PtySession::AnswerDeviceAttributes(std::string_view got) {
+  // A request cut between two reads is found in the tail of the last one kept here.
+  std::string seen = unanswered_tail_ + std::string(got);
+  for (size_t at = seen.find("\x1b[c"); at != std::string::npos; at = seen.find("\x1b[c", at + 1))
+    Type("\x1b[?1;2c");  // a VT100 with advanced video, as the least of terminals says
+  unanswered_tail_ = seen.substr(seen.size() - std::min<size_t>(seen.size(), 2));
 }
 
 void PtySession::ReadInto(Burst& burst, const std::string& marker, milliseconds quiet,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -80,6 +81,9 @@ class PtySession {
   long Finish(const std::string& farewell_keys);
 
  private:
+  // Answers a request for the primary device attributes in `got`, as every terminal does:
+  // a program that asks the terminal about itself waits for that answer.
+  void AnswerDeviceAttributes(std::string_view got);
   // Reads what is there within `wait`; false once the child has closed the terminal.
   bool ReadSome(std::string& into, std::chrono::milliseconds wait);
   // Reads into `burst` until its marker is seen and then nothing has come for `quiet`, or
@@ -91,6 +95,7 @@ class PtySession {
   int master_ = -1;
   Clock::time_point started_{};
   bool application_cursor_ = false;  // the program sent ESC [ ? 1 h last
+  std::string unanswered_tail_;      // the last bytes read, which may start a request
 };
 
 }  // namespace bench
