@@ -6,6 +6,7 @@
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 #include "forms/get_levels.h"
+#include "forms/get_table.h"
 #include "forms/range_message.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // What the checks of a field made of its text.
 enum class FieldVerdict {

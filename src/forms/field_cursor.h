@@ -3,7 +3,7 @@
 // A Cursor one column before the field or one after it asks the loop to leave the field.
 #pragma once
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // Columns of the field's extent (EndCol - GetCol + 1): the columns the cursor and the
 // editors work in.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // The colour fields are edited in: ActiveFieldAttr, or f's EnhancedAttr when that is 0.
 uint8_t EditingAttr(const GetEntry& f);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // A typed character, with the first-key clearing of @K and the type and template checks;
 // true when it was taken.

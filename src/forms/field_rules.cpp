@@ -5,6 +5,7 @@
 #include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
+#include "forms/get_table.h"
 #include "forms/picture.h"
 #include "platform/help/help_context.h"
 #include "screen/letter_case.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "forms/field_checks.h"
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // One field of a form.
 struct FieldRule {

@@ -10,6 +10,7 @@
 #include "forms/field_editors.h"
 #include "forms/formatting.h"
 #include "forms/get_levels.h"
+#include "forms/get_table.h"
 #include "forms/read_gets_keys.h"
 #include "forms/real_fields.h"
 #include "platform/help/help_context.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "forms/forms_state.h"
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 constexpr int kReadEnds = -1;                // the next field when the read ends
 constexpr uint16_t kRightClickKey = 0x8001;  // the zone covering the whole screen

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // Template characters that stand for a typed character; every other one is a literal.
 inline constexpr std::string_view Placeholders = "!#9ALXYax";

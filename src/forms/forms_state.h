@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // How the last read ended (ReadExitCode); a positive value means the user abandoned the form.
 enum ReadExit : int8_t {

@@ -6,6 +6,7 @@
 
 #include "errors/errors.h"
 #include "forms/forms_state.h"
+#include "forms/get_table.h"
 #include "platform/help/help_context.h"
 #include "screen/scope_guards.h"
 

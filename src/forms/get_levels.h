@@ -2,7 +2,7 @@
 // own, and CallHook, which runs such a procedure with the form's state put aside.
 #pragma once
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // Opens a new, empty level above the current one and makes it current. Error 220 when six
 // levels are open already, 217 when the new level's table cannot be had; the level in

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // Attaches a template and picture function to the last GET of the current level; see
 // formatting.h for the characters. Nothing without a GET.

@@ -7,6 +7,7 @@
 #include "forms/field_cursor.h"
 #include "forms/field_visit.h"
 #include "forms/forms_state.h"
+#include "forms/get_table.h"
 #include "platform/help/help_context.h"
 #include "screen/colors.h"
 #include "screen/console_ops.h"

@@ -2,7 +2,7 @@
 // minus sign, and the re-formatting of the number.
 #pragma once
 
-#include "forms/get_table.h"
+#include "forms/get_entry.h"
 
 // Real fields: whether the loop lets the decimal point or '-' reach the typed-character
 // editor at the cursor's index; and the re-formatting after an accepted decimal point.
