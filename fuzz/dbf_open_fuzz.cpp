@@ -30,7 +30,7 @@ std::string TablePath() {
       std::error_code ignored;
       std::filesystem::remove_all(dir, ignored);
     });
-    StartErrors();
+    errors::StartErrors();
     return std::string(dir) + "/T.DBF";
   }();
   return path;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int fittingSize = RuleSize(header.Fields);
 
   for (bool fatal : {false, true}) {
-    Errors().ErrorsFatal = fatal;
+    errors::Errors().ErrorsFatal = fatal;
     WriteTable(bytes);
     try {
       // A table that declares no sound header is still offered, with a small buffer.
@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ProgramExit&) {
     }
     ResetTables();
-    Errors().LastErrorCode = 0;
-    TakeErrorMessage();
+    errors::Errors().LastErrorCode = 0;
+    errors::TakeErrorMessage();
   }
   return 0;
 }

@@ -89,8 +89,8 @@ void OpenFieldTable() {
 // save has no record to replace. Ends the program with 212 for `operation`.
 void RefuseEmptyGlobalTable(const char* operation) {
   if (platform::RecordCount() == 0)
-    RaiseError(kRequestBeyondRange,
-               "Database " + std::string(kGsetTable) + " is empty [" + operation + "]");
+    errors::RaiseError(kRequestBeyondRange,
+                       "Database " + std::string(kGsetTable) + " is empty [" + operation + "]");
 }
 
 // The column a setting is kept in: "PRIV" for priv, "TEXT" for a.text.
@@ -102,13 +102,13 @@ std::string ColumnOf(const SettingKey& key) {
 // itself has them.
 class FailuresKept {
  public:
-  FailuresKept() : was_(Errors().ErrorsFatal) {
-    Errors().ErrorsFatal = false;
-    Errors().LastErrorCode = 0;
+  FailuresKept() : was_(errors::Errors().ErrorsFatal) {
+    errors::Errors().ErrorsFatal = false;
+    errors::Errors().LastErrorCode = 0;
   }
   FailuresKept(const FailuresKept&) = delete;  // restores the setting once
   FailuresKept& operator=(const FailuresKept&) = delete;
-  ~FailuresKept() { Errors().ErrorsFatal = was_; }
+  ~FailuresKept() { errors::Errors().ErrorsFatal = was_; }
 
  private:
   bool was_;
@@ -124,15 +124,15 @@ std::vector<std::string> OpenForReading(const char* table, platform::RecordBuffe
     FailuresKept kept;
     platform::USE(table, buffer, size);
   }
-  if (Errors().LastErrorCode == 0) {
+  if (errors::Errors().LastErrorCode == 0) {
     KeepColumns(table);
     std::vector<std::string> all;
     for (const platform::BufferField& field : buffer.Fields) all.push_back(field.Column.Name);
     return all;
   }
-  if (Errors().LastErrorCode != kInvalidSize) ReportFatalError();
-  Errors().LastErrorCode = 0;
-  TakeErrorMessage();
+  if (errors::Errors().LastErrorCode != kInvalidSize) errors::ReportFatalError();
+  errors::Errors().LastErrorCode = 0;
+  errors::TakeErrorMessage();
   misShaped = true;
   std::vector<std::string> read = platform::UseReadable(table, buffer);
   KeepColumns(table);
@@ -195,9 +195,9 @@ uint16_t NotFoundOnOpen(const char* table) {
     }
     platform::USE("");
   }
-  uint16_t code = Errors().LastErrorCode;
-  Errors().LastErrorCode = 0;
-  TakeErrorMessage();
+  uint16_t code = errors::Errors().LastErrorCode;
+  errors::Errors().LastErrorCode = 0;
+  errors::TakeErrorMessage();
   return code == kFileNotFound || code == kPathNotFound ? code : 0;
 }
 

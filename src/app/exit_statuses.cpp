@@ -24,7 +24,7 @@ std::string ExitStatusUsage() {
   for (const ExitStatus& status : OwnExitStatuses())
     line(std::to_string(status.Code), status.Meaning);
   line("1-254", "any other: the number of the error that stopped it, as its report says");
-  line(std::to_string(kErrorBeyondExitCodes),
+  line(std::to_string(errors::kErrorBeyondExitCodes),
        "an error numbered above 254, which its report names");
   line("128+n", "ended by signal n");
   return text;

@@ -18,8 +18,8 @@
 void StartServices() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
-  StartErrors();
-  SetRemedyProc(&ControlRemedy);
+  errors::StartErrors();
+  errors::SetRemedyProc(&ControlRemedy);
   StartScreenLayer();
   StartForms();
   StartMessageBoxes();

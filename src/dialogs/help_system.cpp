@@ -97,19 +97,20 @@ void EditEntry(const HelpKey& key) {
     return;
   }
   if (err == platform::kNotTheLoadedFile) {
-    RaiseError(kFileAccessDenied,
-               name + " was replaced by another file since it was read; nothing was saved [Help]");
+    errors::RaiseError(
+        kFileAccessDenied,
+        name + " was replaced by another file since it was read; nothing was saved [Help]");
     return;
   }
   if (err == platform::kWouldLose) {
     // The file stays as it was; the report says what to change so that it saves.
     const platform::SaveLoss& loss = platform::LastSaveLoss();
-    RaiseError(kFileAccessDenied,
-               name + " would lose " + loss.What + "; nothing was saved [Help]\n" + loss.Remedy);
+    errors::RaiseError(kFileAccessDenied, name + " would lose " + loss.What +
+                                              "; nothing was saved [Help]\n" + loss.Remedy);
     return;
   }
-  RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, kFileAccessDenied),
-             "Error writing " + name + " [Help]");
+  errors::RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, kFileAccessDenied),
+                     "Error writing " + name + " [Help]");
 }
 
 void ShowEntry(const HelpKey& key) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace errors {
+
 namespace {
 
 struct ErrorEntry {
@@ -151,3 +153,5 @@ std::string ErrorText(uint16_t code) {
   if (code >= kFirstNetworkError && code <= kLastNetworkError) return "Network Error";
   return "Undefined error";
 }
+
+}  // namespace errors

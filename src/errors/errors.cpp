@@ -6,6 +6,8 @@
 #include "platform/process/fault.h"
 #include "platform/process/program_exit.h"
 
+namespace errors {
+
 namespace {
 ErrorState state;
 
@@ -86,3 +88,5 @@ void ReportFatalError() {
   if (state.Writer != nullptr) state.Writer(lines, remedy);
   platform::EndProgram(ExitCodeFor(code));
 }
+
+}  // namespace errors

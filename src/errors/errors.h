@@ -8,6 +8,8 @@
 
 #include "errors/error_texts.h"
 
+namespace errors {
+
 // Puts the lines of a fatal report on the screen, and under them the remedy's lines.
 using ReportWriter = void (*)(const std::vector<std::string>& lines,
                               const std::vector<std::string>& remedy);
@@ -54,3 +56,5 @@ void SetRemedyProc(RemedyProc proc);
 // Starts the reporter: errors fatal, state clear, no remedy procedure, platform services
 // raise through it.
 void StartErrors();
+
+}  // namespace errors

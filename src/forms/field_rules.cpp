@@ -91,7 +91,8 @@ RuleRefusal CheckRules(std::span<const FieldRule> rules) {
     int number = static_cast<int>(i) + 1;
     if (rule.CheckedWhile != nullptr && !*rule.CheckedWhile) continue;
     if (!CanDeclare(rule.Type, rule.Value)) {
-      RaiseError(kInvalidParameter, "Field " + rule.Name + " cannot be checked [CheckRules]");
+      errors::RaiseError(kInvalidParameter,
+                         "Field " + rule.Name + " cannot be checked [CheckRules]");
       return RuleRefusal{number, FieldVerdict::Refused, "", ""};
     }
     GetEntry g = RuleEntry(rule, number);

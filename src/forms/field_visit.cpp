@@ -222,9 +222,9 @@ int FollowingField(const Read& r, const Visit& v) {
       if (next < 1 || next > r.count) next = kReadEnds;
   }
   if (s.SGNextField > r.count) {
-    RaiseError(kRequestBeyondRange, "SGNextField = " + std::to_string(s.SGNextField) +
-                                        "\r\nValid Range = 1.." + std::to_string(r.count) +
-                                        " [ReadGets]");
+    errors::RaiseError(kRequestBeyondRange, "SGNextField = " + std::to_string(s.SGNextField) +
+                                                "\r\nValid Range = 1.." + std::to_string(r.count) +
+                                                " [ReadGets]");
     next = kReadEnds;
   } else if (s.SGNextField >= 1) {
     next = s.SGNextField;

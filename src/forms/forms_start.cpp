@@ -19,11 +19,11 @@ void StartForms() {
   try {
     state.Levels[1].Table = std::make_unique<GetTable>();
   } catch (const std::bad_alloc&) {
-    RaiseError(kInsufficientMemory, "For GET table [SAYGET]");
+    errors::RaiseError(kInsufficientMemory, "For GET table [SAYGET]");
     // Forms cannot run without the first level, so the program ends even when the
     // reporter was told to return, and it ends as a failure.
-    ReportFatalError();
-    platform::EndProgram(ExitCodeFor(kInsufficientMemory));
+    errors::ReportFatalError();
+    platform::EndProgram(errors::ExitCodeFor(kInsufficientMemory));
   }
   state.GetLevel = 1;
   state.SGNextField = 0;

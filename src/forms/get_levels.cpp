@@ -13,16 +13,17 @@
 void PushGetLevel() {
   FormsState& s = Forms();
   if (s.GetLevel >= kMaxGetLevels) {
-    RaiseError(kInvalidParameter, "Attempting to nest GETS beyond " +
-                                      std::to_string(kMaxGetLevels) + " levels [ReadGets]");
+    errors::RaiseError(kInvalidParameter, "Attempting to nest GETS beyond " +
+                                              std::to_string(kMaxGetLevels) + " levels [ReadGets]");
     return;
   }
   std::unique_ptr<GetTable> table;
   try {
     table = std::make_unique<GetTable>();
   } catch (const std::bad_alloc&) {
-    RaiseError(kInsufficientMemory, "Preparing for level " + std::to_string(s.GetLevel + 1) +
-                                        " of nested GETS [ReadGets]");
+    errors::RaiseError(
+        kInsufficientMemory,
+        "Preparing for level " + std::to_string(s.GetLevel + 1) + " of nested GETS [ReadGets]");
     return;
   }
   ++s.GetLevel;

@@ -216,12 +216,13 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
   if (table->Count == kMaxGets) return Say(x, y, "Too many GETs");
   // No memo editor comes with the system, so a memo field could never be edited.
   if (type == FieldType::Memo)
-    return RaiseError(kInvalidParameter, "Memo unit not linked into program. [SayGet]");
+    return errors::RaiseError(kInvalidParameter, "Memo unit not linked into program. [SayGet]");
   if (!Declarable(type))
-    return RaiseError(kInvalidParameter, "\"_UNDEFINED\" field type specified [SayGet]");
+    return errors::RaiseError(kInvalidParameter, "\"_UNDEFINED\" field type specified [SayGet]");
   if (!ValueFitsType(value, type))
-    return RaiseError(kInvalidParameter, "Variable does not fit field type " +
-                                             std::to_string(static_cast<int>(type)) + " [SayGet]");
+    return errors::RaiseError(
+        kInvalidParameter,
+        "Variable does not fit field type " + std::to_string(static_cast<int>(type)) + " [SayGet]");
 
   std::unique_ptr<GetEntry> entry;
   try {
@@ -230,7 +231,7 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
     entry->Ordinal = table->Count + 1;
   } catch (const std::bad_alloc&) {
     GotoXY(x, y);
-    return RaiseError(kInsufficientMemory, "[SayGet]");
+    return errors::RaiseError(kInsufficientMemory, "[SayGet]");
   }
   int endCol = entry->EndCol;
   table->Slots[table->Count++] = std::move(entry);

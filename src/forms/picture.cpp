@@ -74,7 +74,7 @@ void SetPicture(GetEntry& g, const std::string& given) {
       g.EndCol = oldEndCol;
       g.Required = oldRequired;
       GotoXY(g.SayCol, g.Row);
-      return RaiseError(kInsufficientMemory, "[PICTURE]");
+      return errors::RaiseError(kInsufficientMemory, "[PICTURE]");
     }
   }
 }

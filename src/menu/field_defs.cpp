@@ -12,7 +12,7 @@ void ClearFieldDefs() {
 
 void AddFieldDef(const std::string& name, char type, uint8_t width, uint8_t decimals) {
   if (table.FieldDefCount >= kMaxFieldDefs) {
-    RaiseError(kInvalidParameter, "Too many field definitions [AddFieldDef]");
+    errors::RaiseError(kInvalidParameter, "Too many field definitions [AddFieldDef]");
     return;
   }
   table.FieldDefs[table.FieldDefCount++] =

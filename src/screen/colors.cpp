@@ -31,14 +31,14 @@ void PushColors() {
   try {
     s.ColorStack.push_back({s.NormalAttr, s.EnhancedAttr, s.ActiveFieldAttr, s.ConsoleAttr});
   } catch (const std::bad_alloc&) {
-    RaiseError(kInsufficientMemory, "[PushColors]");
+    errors::RaiseError(kInsufficientMemory, "[PushColors]");
   }
 }
 
 void PopColors() {
   ScreenState& s = Screen();
   if (s.ColorStack.empty()) {
-    RaiseError(kUnbalancedPushPop, "Empty Colors Stack [PopColors]");
+    errors::RaiseError(kUnbalancedPushPop, "Empty Colors Stack [PopColors]");
     return;
   }
   SavedColors top = s.ColorStack.back();

@@ -74,7 +74,7 @@ void StartScreen() {
   state.ConsoleAttr = info.AttrUnderCursor & 0x7F;
   state.ActiveFieldAttr = 0;
   state.Window = TextWindowRect{1, 1, 80, state.Rows};
-  SetReportWriter(&WriteFatalReport);
+  errors::SetReportWriter(&WriteFatalReport);
 }
 
 void EndScreen() {

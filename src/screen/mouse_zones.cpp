@@ -54,7 +54,7 @@ void PushMouse() {
   try {
     In().MouseStack.emplace_back();
   } catch (const std::bad_alloc&) {
-    RaiseError(kInsufficientMemory, "Insufficient memory[PushMouse]");
+    errors::RaiseError(kInsufficientMemory, "Insufficient memory[PushMouse]");
     return;
   }
   SavedMouseState& saved = In().MouseStack.back();
@@ -70,7 +70,7 @@ void PushMouse() {
 void PopMouse() {
   if (!MouseUsable()) return;
   if (In().MouseStack.empty()) {
-    RaiseError(kInvalidPointer, "Empty mouse stack [PopMouse]");
+    errors::RaiseError(kInvalidPointer, "Empty mouse stack [PopMouse]");
     return;
   }
   ClearMouseZones();

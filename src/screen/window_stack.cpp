@@ -33,7 +33,7 @@ void SaveRegion(int x1, int y1, int x2, int y2, SavedRegion& region) {
     region.Buffer.resize(static_cast<size_t>(rowWidth * rows));
   } catch (const std::bad_alloc&) {
     region.Buffer.clear();
-    RaiseError(kInsufficientMemory, "Insufficient Memory  [PushWindow/FillWindow]");
+    errors::RaiseError(kInsufficientMemory, "Insufficient Memory  [PushWindow/FillWindow]");
     return;
   }
   region.Size = rowWidth * 2 * rows;
@@ -68,7 +68,7 @@ void PushWindow(int x1, int y1, int x2, int y2) {
   try {
     Stack().reserve(Stack().size() + 1);
   } catch (const std::bad_alloc&) {
-    RaiseError(kInsufficientMemory, "Insufficient Memory [PushWindow]");
+    errors::RaiseError(kInsufficientMemory, "Insufficient Memory [PushWindow]");
     return;
   }
   SaveRegion(x1, y1, x2, y2, region);
@@ -77,7 +77,7 @@ void PushWindow(int x1, int y1, int x2, int y2) {
 
 void PopWindow() {
   if (Stack().empty()) {
-    RaiseError(kInvalidPointer, "Empty Window Stack [PopWindow]");
+    errors::RaiseError(kInvalidPointer, "Empty Window Stack [PopWindow]");
     return;
   }
   SavedRegion& top = Stack().back();

@@ -20,8 +20,8 @@
 namespace {
 
 std::string ErrorMeaning(uint16_t number) {
-  return number < kErrorBeyondExitCodes ? "error " + std::to_string(number)
-                                        : "an error numbered above 254";
+  return number < errors::kErrorBeyondExitCodes ? "error " + std::to_string(number)
+                                                : "an error numbered above 254";
 }
 
 std::string FileText(const char* path) {
@@ -33,8 +33,8 @@ std::string FileText(const char* path) {
 
 TEST(ExitStatuses, NoTwoMeaningsShareAStatus) {
   std::map<int, std::set<std::string>> meanings;
-  for (uint16_t number : ErrorNumbers()) {
-    int code = ExitCodeFor(number);
+  for (uint16_t number : errors::ErrorNumbers()) {
+    int code = errors::ExitCodeFor(number);
     EXPECT_NE(code, kExitDone) << "error " << number << " ends as a success";
     meanings[code].insert(ErrorMeaning(number));
   }
@@ -42,14 +42,14 @@ TEST(ExitStatuses, NoTwoMeaningsShareAStatus) {
   for (int hostErrno = 1; hostErrno < 134; ++hostErrno) {
     for (uint16_t fallback : {kPathNotFound, kFileAccessDenied}) {
       uint16_t number = platform::DosErrorFor(hostErrno, fallback);
-      EXPECT_NE(ErrorText(number), "Undefined error") << "errno " << hostErrno;
-      meanings[ExitCodeFor(number)].insert(ErrorMeaning(number));
+      EXPECT_NE(errors::ErrorText(number), "Undefined error") << "errno " << hostErrno;
+      meanings[errors::ExitCodeFor(number)].insert(ErrorMeaning(number));
     }
   }
   for (const ExitStatus& status : OwnExitStatuses()) {
     if (status.Code == platform::kDoorBusyExitCode) {
       // A door held by another copy is the DOS lock violation, the same meaning.
-      EXPECT_EQ(ErrorText(33), "File lock violation");
+      EXPECT_EQ(errors::ErrorText(33), "File lock violation");
       continue;
     }
     // A shell reports an end by signal n as 128 + n.

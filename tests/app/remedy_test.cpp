@@ -118,7 +118,7 @@ TEST_F(Remedy, ADamagedControlTableCanBeKeptUnderAnotherName) {
     WriteBytes(c.file, damaged);
     Restart();
     if (c.menuKey != 0) hw->PushKey(c.menuKey);
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), ExitCodeFor(static_cast<uint16_t>(c.code)));
+    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), errors::ExitCodeFor(static_cast<uint16_t>(c.code)));
     std::vector<std::string> message(c.lines.begin() + 1, c.lines.end());
     ExpectReport(c.lines[0], message, {KeepIt(c.kept)});
 

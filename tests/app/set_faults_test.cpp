@@ -40,7 +40,7 @@ const char* const kGsetFailed = "Error writing CTL\\_GSET.DBF [REPLACE]";
 // What check prints for error `code` raised with `message`: the fatal report without its
 // empty line and its dashes, and the remedy under it.
 std::string ReportText(uint16_t code, const std::string& message) {
-  std::vector<std::string> lines = FatalReportLines(code, message);
+  std::vector<std::string> lines = errors::FatalReportLines(code, message);
   std::string text;
   for (size_t i = 1; i + 1 < lines.size(); ++i) text += lines[i] + "\n";
   std::string remedy = ControlRemedy(code, message);
@@ -217,7 +217,7 @@ TEST_F(SetFaults, ASetStruckAtAnyCallLeavesEachTableOldOrNewAndSaysWhy) {
         int number = lines[1].size() > 11 ? std::atoi(lines[1].c_str() + 8) : -1;
         EXPECT_NE(std::find(k.Numbers.begin(), k.Numbers.end(), number), k.Numbers.end())
             << where << ": " << run.Err;
-        EXPECT_EQ(run.Code, ExitCodeFor(static_cast<uint16_t>(number))) << where;
+        EXPECT_EQ(run.Code, errors::ExitCodeFor(static_cast<uint16_t>(number))) << where;
         EXPECT_EQ(run.Err, ReportText(static_cast<uint16_t>(number), lines[2])) << where;
         bool global = lines[2].find("CTL\\_GSET.DBF") != std::string::npos;
         bool field = lines[2].find("CTL\\_FSET.DBF") != std::string::npos;
@@ -255,7 +255,7 @@ TEST_F(SetFaults, ASecondTableThatCannotBeSavedPutsTheFirstBackAndTheReportNames
   const Case kCases[] = {{"its rename", rename}, {"the flush of its directory", flush}};
   for (const Case& c : kCases) {
     ProgramRun run = SetStruckBy(c.Fault);
-    EXPECT_EQ(run.Code, ExitCodeFor(101)) << c.What;
+    EXPECT_EQ(run.Code, errors::ExitCodeFor(101)) << c.What;
     EXPECT_EQ(run.Err, ReportText(101, kBoth)) << c.What;
     EXPECT_EQ(DoorFiles(), old_) << c.What << ": the door changed";
     PutBack();

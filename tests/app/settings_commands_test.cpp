@@ -559,7 +559,7 @@ TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
       EXPECT_EQ(run.Err, "") << c.What;
     } else {
       // The screen program's report, without the empty line above and the dashes below.
-      std::vector<std::string> lines = FatalReportLines(c.Code, c.Message);
+      std::vector<std::string> lines = errors::FatalReportLines(c.Code, c.Message);
       lines.erase(lines.begin());
       lines.pop_back();
       // And under it, what to do about it: first the column at fault, which the engine of
@@ -567,7 +567,7 @@ TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
       if (*c.Misfit != '\0') lines.push_back(c.Misfit);
       std::string remedy = ControlRemedy(c.Code, c.Message);
       if (!remedy.empty()) lines.push_back(remedy);
-      EXPECT_EQ(run.Code, ExitCodeFor(c.Code)) << c.What;
+      EXPECT_EQ(run.Code, errors::ExitCodeFor(c.Code)) << c.What;
       EXPECT_EQ(run.Err, Joined(lines)) << c.What;
     }
     EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), damaged) << c.What << ": the table was written";
@@ -676,7 +676,7 @@ TEST_F(SettingsCommands, AGlobalTableWithoutItsRecordHasNothingToShow) {
   noRecord[4] = 0;
   WriteBytes("CTL/_GSET.DBF", noRecord);
   const std::string message = "Database CTL\\_GSET.DBF is empty [USE]";
-  std::vector<std::string> report = FatalReportLines(212, message);
+  std::vector<std::string> report = errors::FatalReportLines(212, message);
   report.erase(report.begin());
   report.back() = ControlRemedy(212, message);
   for (std::vector<std::string> args :

@@ -71,27 +71,27 @@ TEST_F(FormMemory, StartWithoutRoomForTheFirstTableEndsAsFailure) {
 }
 
 TEST_F(FormMemory, SayGetAndPictureReport217AndLeaveTheTableAsItWas) {
-  Errors().ErrorsFatal = false;
+  errors::Errors().ErrorsFatal = false;
   std::string text = "abc";
   SayGet(1, 1, "", text, FieldType::String, 3, 0);
   const std::string label = "A label longer than any small string buffer";
   allocationsLeft = 0;
   SayGet(5, 6, label, text, FieldType::String, 3, 0);
-  EXPECT_EQ(Errors().LastErrorCode, 217);
-  EXPECT_EQ(TakeErrorMessage(), "[SayGet]");
+  EXPECT_EQ(errors::Errors().LastErrorCode, 217);
+  EXPECT_EQ(errors::TakeErrorMessage(), "[SayGet]");
   EXPECT_EQ(CurrentTable()->Count, 1);
 
-  Errors().LastErrorCode = 0;
+  errors::Errors().LastErrorCode = 0;
   Picture("@K");
   const std::string picture = "@! A template too long for any small string buffer";
   allocationsLeft = 0;
   Picture(picture);
-  EXPECT_EQ(Errors().LastErrorCode, 217);
-  EXPECT_EQ(TakeErrorMessage(), "[PICTURE]");
+  EXPECT_EQ(errors::Errors().LastErrorCode, 217);
+  EXPECT_EQ(errors::TakeErrorMessage(), "[PICTURE]");
   EXPECT_EQ(LastGet()->Template, "") << "left without a template";
   EXPECT_EQ(LastGet()->FunctionChar, 'K') << "and with its function unchanged";
 
-  Errors().ErrorsFatal = true;
+  errors::Errors().ErrorsFatal = true;
   const std::string empty;
   allocationsLeft = 0;
   EXPECT_EQ(ExitCodeOf([&] { SayGet(1, 2, empty, text, FieldType::String, 3, 0); }), 217);

@@ -276,11 +276,11 @@ TEST_F(GetDeclaration, RefusedTypesAreFatal220) {
   for (const Case& c : cases) {
     EXPECT_EQ(ExitCodeOf(c.declare), 220) << c.message;
     EXPECT_EQ(hw->RowText(4).substr(0, c.message.size()), c.message);
-    Errors().LastErrorCode = 0;
+    errors::Errors().LastErrorCode = 0;
   }
-  Errors().ErrorsFatal = false;
+  errors::Errors().ErrorsFatal = false;
   SayGet(1, 1, "", memo, FieldType::Memo, 4, 0);
-  EXPECT_EQ(Errors().LastErrorCode, 220);
+  EXPECT_EQ(errors::Errors().LastErrorCode, 220);
   EXPECT_EQ(Table().Count, 0) << "a refused GET is not declared";
 }
 

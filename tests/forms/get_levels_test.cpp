@@ -132,12 +132,12 @@ TEST_F(GetLevels, HooksNestFiveDeepAndTheSixthIsError220) {
 }
 
 TEST_F(GetLevels, WhenNoLevelCanBeOpenedTheHookIsNotRun) {
-  Errors().ErrorsFatal = false;
+  errors::Errors().ErrorsFatal = false;
   for (int i = 0; i < 5; ++i) PushGetLevel();
   ASSERT_EQ(Forms().GetLevel, 6);
   PushGetLevel();
   EXPECT_EQ(Forms().GetLevel, 6);
-  EXPECT_EQ(Errors().LastErrorCode, 220);
+  EXPECT_EQ(errors::Errors().LastErrorCode, 220);
 
   std::string a = "abcde";
   SayGet(11, 2, "", a, FieldType::String, 5, 0);

@@ -70,7 +70,7 @@ TEST_F(ReadGetsTest, TheReadStartsAtSGNextFieldWhenItNamesAField) {
     ReadGets();
     EXPECT_EQ(v[c.typedInto][0], 'Z') << "start " << c.start;
     EXPECT_EQ(Forms().SGNextField, 0);
-    EXPECT_EQ(Errors().LastErrorCode, 0);
+    EXPECT_EQ(errors::Errors().LastErrorCode, 0);
   }
 }
 

@@ -10,7 +10,7 @@
 void StartLayersUnderTest() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
-  StartErrors();
+  errors::StartErrors();
   StartScreenLayer();
   ClearFieldDefs();
   platform::StartTables();

@@ -21,21 +21,21 @@ TEST(ErrorTexts, SharedAndRangedTexts) {
       {1299, "Network Error"},     {1300, "File format not supported"},
       {1301, "Undefined error"},   {101, "Disk write error (probable cause: Disk Full)."},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorText(c.code), c.text) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(errors::ErrorText(c.code), c.text) << c.code;
 }
 
 TEST(ErrorExitCodes, TheNumberItselfOr255WhereNoExitCodeHoldsIt) {
-  EXPECT_EQ(ExitCodeFor(216), 216);
-  EXPECT_EQ(ExitCodeFor(2), 2);
-  EXPECT_EQ(ExitCodeFor(254), 254);
-  EXPECT_EQ(ExitCodeFor(1300), 255) << "1300 must not end the program as error 20 would";
-  EXPECT_EQ(ExitCodeFor(1280), 255) << "an error must never end the program as a success";
-  EXPECT_EQ(ExitCodeFor(1203), 255);
+  EXPECT_EQ(errors::ExitCodeFor(216), 216);
+  EXPECT_EQ(errors::ExitCodeFor(2), 2);
+  EXPECT_EQ(errors::ExitCodeFor(254), 254);
+  EXPECT_EQ(errors::ExitCodeFor(1300), 255) << "1300 must not end the program as error 20 would";
+  EXPECT_EQ(errors::ExitCodeFor(1280), 255) << "an error must never end the program as a success";
+  EXPECT_EQ(errors::ExitCodeFor(1203), 255);
 }
 
 TEST_F(FatalReport, OneLineMessage) {
   GotoXY(5, 12);
-  int code = ExitCodeOf([] { RaiseError(2, "Failure to open CTL\\_VER.DBF [OpenDbf]"); });
+  int code = ExitCodeOf([] { errors::RaiseError(2, "Failure to open CTL\\_VER.DBF [OpenDbf]"); });
   EXPECT_EQ(code, 2);
   const std::string expected[] = {
       "",
@@ -55,14 +55,14 @@ TEST_F(FatalReport, OneLineMessage) {
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(hw->BellCount(), 1);
   EXPECT_EQ(hw->Farewell().size(), 5u) << "the report stays readable after the program ends";
-  EXPECT_TRUE(Errors().LastErrorMessage.empty());
-  EXPECT_EQ(Errors().LastErrorCode, 2);
+  EXPECT_TRUE(errors::Errors().LastErrorMessage.empty());
+  EXPECT_EQ(errors::Errors().LastErrorCode, 2);
 }
 
 TEST_F(FatalReport, TwoLineMessageMakesItOneRowTaller) {
   int code = ExitCodeOf([] {
-    RaiseError(216,
-               "Database record/buffer size mismatch: X [USE]\n\rRecord Size=9, Buffer Size=7");
+    errors::RaiseError(
+        216, "Database record/buffer size mismatch: X [USE]\n\rRecord Size=9, Buffer Size=7");
   });
   EXPECT_EQ(code, 216);
   EXPECT_EQ(hw->RowText(3).substr(0, 26), "Error # 216 (Invalid size)");
@@ -74,17 +74,17 @@ TEST_F(FatalReport, TwoLineMessageMakesItOneRowTaller) {
 }
 
 TEST_F(FatalReport, WideNumbersTakeTheRoomTheyNeed) {
-  EXPECT_EQ(ExitCodeOf([] { RaiseError(1280, "x"); }), 255);
+  EXPECT_EQ(ExitCodeOf([] { errors::RaiseError(1280, "x"); }), 255);
   EXPECT_EQ(hw->RowText(3).substr(0, 28), "Error # 1280 (Network Error)");
 }
 
 TEST_F(FatalReport, CodeZeroAndNonFatalModeReturn) {
-  EXPECT_EQ(ExitCodeOf([] { RaiseError(0, "nothing"); }), -1);
-  Errors().ErrorsFatal = false;
-  EXPECT_EQ(ExitCodeOf([] { RaiseError(212, "kept"); }), -1);
-  EXPECT_EQ(Errors().LastErrorCode, 212);
-  EXPECT_EQ(TakeErrorMessage(), "kept");
-  EXPECT_EQ(TakeErrorMessage(), "");
+  EXPECT_EQ(ExitCodeOf([] { errors::RaiseError(0, "nothing"); }), -1);
+  errors::Errors().ErrorsFatal = false;
+  EXPECT_EQ(ExitCodeOf([] { errors::RaiseError(212, "kept"); }), -1);
+  EXPECT_EQ(errors::Errors().LastErrorCode, 212);
+  EXPECT_EQ(errors::TakeErrorMessage(), "kept");
+  EXPECT_EQ(errors::TakeErrorMessage(), "");
   EXPECT_EQ(hw->BellCount(), 0);
 }
 

@@ -107,9 +107,9 @@ TEST_F(ScopeGuardsTest, AFatalErrorInTheScopeLeavesTheReportAndTheStacksAsBefore
               WindowGuard window(1, 1, 80, 25);
               MouseGuard mouse;
               DrawABox();
-              RaiseError(kInvalidParameter, "Raised in the box");
+              errors::RaiseError(kInvalidParameter, "Raised in the box");
             }),
-            ExitCodeFor(kInvalidParameter));
+            errors::ExitCodeFor(kInvalidParameter));
   EXPECT_TRUE(Now() == outer) << "only the scope's own entries are taken off";
   EXPECT_EQ(hw->RowText(4).substr(0, 17), "Raised in the box") << "the report stays readable";
   EXPECT_EQ(Screen().NormalAttr, MakeAttr(14, 1)) << "the colours of before the scope";
@@ -125,9 +125,9 @@ TEST_F(ScopeGuardsTest, AThrowAfterSomeoneElsePoppedTheEntryRaisesNothingMore) {
               PopMouse();
               PopWindow();
               PopColors();
-              RaiseError(kInvalidParameter, "Raised after the pops");
+              errors::RaiseError(kInvalidParameter, "Raised after the pops");
             }),
-            ExitCodeFor(kInvalidParameter));
+            errors::ExitCodeFor(kInvalidParameter));
   EXPECT_TRUE(Now() == Depths{});
   EXPECT_EQ(hw->RowText(4).substr(0, 21), "Raised after the pops");
 }

@@ -9,7 +9,7 @@
 void StartLayersUnderTest() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
-  StartErrors();
+  errors::StartErrors();
   StartScreenLayer();
   platform::StartTables();
 }

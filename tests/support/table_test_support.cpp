@@ -58,12 +58,12 @@ std::vector<std::string> Listing(const std::string& dir) {
 }
 
 Raised RaisedBy(const std::function<void()>& body) {
-  ErrorState& errors = Errors();
+  errors::ErrorState& errors = errors::Errors();
   errors.ErrorsFatal = false;
   errors.LastErrorCode = 0;
   errors.LastErrorMessage.clear();
   body();
-  Raised raised{errors.LastErrorCode, TakeErrorMessage()};
+  Raised raised{errors.LastErrorCode, errors::TakeErrorMessage()};
   errors.LastErrorCode = 0;
   errors.ErrorsFatal = true;
   return raised;

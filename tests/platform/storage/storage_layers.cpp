@@ -8,6 +8,6 @@
 void StartLayersUnderTest() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
-  StartErrors();
+  errors::StartErrors();
   platform::StartTables();
 }
