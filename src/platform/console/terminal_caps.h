@@ -19,6 +19,9 @@ struct TerminalProfile {
   bool KeysUnread = false;
   bool Mono = false;        // no colours (or NO_COLOR): shown as a monochrome display
   bool Mouse = false;       // the terminal reports mouse events
+  // GNU screen, while mouse reporting is on, holds a lone Esc back until the next key and
+  // then sends both: Esc pressed twice comes as two Escs, and is meant as one.
+  bool HoldsLoneEsc = false;
   bool FullScreen = false;  // it has a separate full-screen buffer
   std::string EnterFullScreen, LeaveFullScreen;
   // Makes the line-drawing set the one that Output's EnterLineDrawing selects; empty when

@@ -277,8 +277,9 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
   }
   // GNU screen holds a lone Esc back while mouse reporting is on, until the next key comes:
   // the save box, the help editor and the exit would seem dead there.
-  bool mouse = options.Mouse.value_or(
-      !UnderGnuScreen(std::getenv("STY"), std::getenv("TMUX"), std::getenv("TERM")));
+  bool screen = UnderGnuScreen(std::getenv("STY"), std::getenv("TMUX"), std::getenv("TERM"));
+  bool mouse = options.Mouse.value_or(!screen);
+  profile.HoldsLoneEsc = screen;
   if (!mouse) profile.Mouse = false;
   termios modes;
   if (tcgetattr(kIn, &modes) != 0) {

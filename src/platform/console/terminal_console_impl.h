@@ -75,6 +75,7 @@ class TerminalConsole final : public Console {
   void HandleSignals();  // may throw ProgramExit for a signal that ends the program
   void ReadInput(int timeout_ms);
   bool TakeHead();  // true when a key stands at the head; hands one mouse report over
+  void DropHeldEscRepeats(size_t from, long long now);
   // How long a wait for input may sleep: until the tick `until` (none: no limit) and, while
   // the decoder holds the start of a sequence, until the Esc delay ends it; -1 for no limit.
   int SleepMillis(std::optional<uint32_t> until) const;
@@ -99,7 +100,8 @@ class TerminalConsole final : public Console {
   int esc_delay_ms_;
   uint8_t shift_ = 0;
   bool mouse_reporting_ = false;
-  bool mouse_used_ = false;  // reporting was on at some time: late reports may be on the way
+  bool mouse_used_ = false;     // reporting was on at some time: late reports may be on the way
+  long long last_esc_at_ = -1;  // monotonic ms of the last Esc key, where HoldsLoneEsc counts
   TerminalView view_;
   bool taken_ = false;
   bool hung_up_ = false;  // the terminal has gone: nothing more can be read from it

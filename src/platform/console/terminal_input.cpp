@@ -22,6 +22,11 @@ constexpr int kIn = STDIN_FILENO;
 constexpr size_t kMostBytesPerRead = 64 * 1024;
 
 constexpr long long kMillisPerDay = 24LL * 3600 * 1000;
+// GNU screen gives a held Esc out with the next key; when that key is Esc again, screen
+// holds the second one until its own key timeout (maptimeout, 300 ms by default) has passed.
+// An Esc that comes this soon after another one is that same press, said twice.
+constexpr long long kHeldEscRepeatMs = 700;
+
 // A sleep towards a tick ends after this long at most and is taken again, so that a wall
 // clock set forward meanwhile costs at most this much lateness.
 constexpr long long kLongestSleepMs = 60 * 1000;
@@ -110,6 +115,24 @@ void TerminalConsole::HandleSignals() {
   if (hung_up_) throw ProgramExit{128 + SIGHUP};
 }
 
+void TerminalConsole::DropHeldEscRepeats(size_t from, long long now) {
+  if (!profile_.HoldsLoneEsc || !mouse_reporting_) return;
+  for (size_t i = from; i < input_.size();) {
+    const TerminalInput& in = input_[i];
+    bool esc = in.Type == TerminalInput::Kind::Key && in.Key == CharacterKey(27);
+    if (!esc) {
+      last_esc_at_ = -1;
+      ++i;
+    } else if (last_esc_at_ >= 0 && now - last_esc_at_ <= kHeldEscRepeatMs) {
+      input_.erase(input_.begin() + static_cast<long>(i));
+      last_esc_at_ = -1;
+    } else {
+      last_esc_at_ = now;
+      ++i;
+    }
+  }
+}
+
 void TerminalConsole::ReadInput(int timeout_ms) {
   pollfd fds[2] = {{kIn, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int count = fds[1].fd >= 0 ? 2 : 1;
@@ -138,6 +161,7 @@ void TerminalConsole::ReadInput(int timeout_ms) {
     }
   }
   long long now = MonotonicMillis();
+  size_t decoded_from = input_.size();
   if (got) {
     Decoder().Decode(false, input_);
     waiting_since_ = DecoderWaiting() ? now : -1;
@@ -145,6 +169,7 @@ void TerminalConsole::ReadInput(int timeout_ms) {
     Decoder().Decode(true, input_);
     waiting_since_ = DecoderWaiting() ? now : -1;
   }
+  DropHeldEscRepeats(decoded_from, now);
   // While the notice asks for a larger window the screens cannot be seen: what is typed
   // or clicked then would act on a field nobody sees, so it goes unread.
   if (view_.TooSmall) input_.clear();
