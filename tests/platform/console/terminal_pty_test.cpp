@@ -453,3 +453,40 @@ TEST(TerminalPty, FarewellIsLeftOnTheNormalScreen) {
   EXPECT_TRUE(child.ReadUntil("\x1b[4;1H")) << "the cursor below the report and its cleared row";
   EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
+
+TEST(TerminalPty, TheCursorStyleTheTerminalTellsComesBackAtExit) {
+  // The start asks xterm-256color's terminal for its cursor style and ends its wait at the
+  // device attributes; what it tells (xterm with cursorUnderLine and cursorBlink: 3) is
+  // given back at exit instead of the entry's steady block.
+  struct Case {
+    const char* Answer;
+    const char* GivenBack;
+    const char* What;
+  } cases[] = {
+      {"\x1bP1$r3 q\x1b\\\x1b[>41;379;0c\x1b[?64;1;2c", "\x1b[3 q", "xterm's answer"},
+      {"\x1bP0$r\x1b\\\x1b[?1;2c", "\x1b[2 q", "a refusal: the entry's shape"},
+      {"", "\x1b[2 q", "no answer: the entry's shape, after a short wait"},
+  };
+  for (const Case& c : cases) {
+    PtyChild child(80, 25, [] {
+      for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
+        unsetenv(name);
+      }
+      std::string why;
+      auto console = platform::OpenTerminal(why);
+      if (!console) return 99;
+      console->SetCursorShape(0x0607);  // the underline: a shape of the program's
+      console->Flush();
+      console->Shutdown();
+      return 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("\x1bP$q q\x1b\\")) << c.What << ": the style is not asked";
+    ASSERT_TRUE(child.ReadUntil("\x1b[c")) << c.What;
+    child.Type(c.Answer);
+    ASSERT_TRUE(child.ReadUntil(kFullScreenOff)) << c.What;
+    EXPECT_NE(child.Output().find(std::string(c.GivenBack) + kFullScreenOff), std::string::npos)
+        << c.What;
+    int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.What;
+  }
+}
