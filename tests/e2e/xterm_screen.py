@@ -135,12 +135,14 @@ def start_xterm(resources):
         ["-e", "sh", script], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     processes.append(xterm)
     window = None
-    for _ in range(200):
+    # A loaded machine (the suite runs its tests side by side) may take a while to start it.
+    end_at = time.monotonic() + 60
+    while window is None and time.monotonic() < end_at and xterm.poll() is None:
         found = x("xdotool", "search", "--pid", str(xterm.pid)).split()
         if found:
             window = found[-1]
-            break
-        time.sleep(0.05)
+        else:
+            time.sleep(0.05)
     if window is None:
         print("FAIL: xterm never showed a window", file=sys.stderr)
         end(1)
