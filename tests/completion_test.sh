@@ -106,6 +106,12 @@ expect "veldconf get priv " ""
 expect "veldconf set " "$(printf 'veldconf set %s=\n' "${keys[@]}")"
 expect "veldconf set priv=1 " "$(printf 'veldconf set priv=1 %s=\n' "${keys[@]}")"
 expect "veldconf set a." "veldconf set a.text=" "veldconf set a.active=" "veldconf set a.required="
+# Keys are read in any case: typed in upper case, they are offered so.
+expect "veldconf set PR" "veldconf set PRIV="
+expect "veldconf set Pr" "veldconf set PRIV="
+expect "veldconf set K." "veldconf set K.TEXT=" "veldconf set K.ACTIVE=" "veldconf set K.REQUIRED="
+expect "veldconf get AFI" "veldconf get AFIELD"
+expect "veldconf set AFIELD=" "$(printf 'veldconf set AFIELD=%s\n' 0 1 2 3 4)"
 expect "veldconf set -- -" ""
 
 # Every value offered is taken by set and printed back by get; a switch offers Y and N;
@@ -141,7 +147,11 @@ touch "$work/doors/door.cfg"
 cd "$work/doors"
 expect "veldconf -C " "veldconf -C d1"
 expect "veldconf -C d1 -C " "veldconf -C d1 -C d1"
+# The program's own lock and scratch files hold no settings: they are not offered.
+touch "$work/doors/.veldconf.lock" "$work/doors/.veldconf.tables.lock" "$work/doors/.veldconf-x1Y2z3"
 expect "veldconf set --from " "veldconf set --from d1" "veldconf set --from door.cfg"
+expect "veldconf set --from .v" ""
+expect "veldconf set --from=.v" ""
 expect "veldconf set --from do" "veldconf set --from door.cfg"
 for breaks in "$kBreaksWithEquals" "$kBreaksWithoutEquals"; do
   expect "veldconf set --from=do" "veldconf set --from=door.cfg"
