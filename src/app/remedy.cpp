@@ -8,6 +8,7 @@
 #include "platform/storage/dbf_engine.h"
 #include "platform/storage/door_handle.h"
 #include "platform/storage/dos_files.h"
+#include "platform/storage/dos_names.h"
 
 namespace {
 
@@ -36,10 +37,11 @@ bool Mentions(const std::string& message, const std::string& name) {
   return message.find(name) != std::string::npos;
 }
 
-// "_GSET.BAD" for CTL\_GSET.DBF: a name beside it that no start takes for a table.
-std::string KeptName(const std::string& table) {
-  std::string base = table.substr(table.find('\\') + 1);
-  return base.substr(0, base.find('.')) + ".BAD";
+// The command that keeps CTL\_GSET.DBF under a name beside it that no start takes for a
+// table, with the names as the shell writes them: "mv CTL/_GSET.DBF CTL/_GSET.BAD".
+std::string KeepCommand(const std::string& table) {
+  std::string name = platform::SlashedName(table);
+  return "mv " + name + " " + name.substr(0, name.rfind('.')) + ".BAD";
 }
 
 // A table the engine cannot take as the program's: the old file is kept under another
@@ -50,8 +52,7 @@ std::string KeepTableRemedy(uint16_t code, const std::string& table) {
     const std::string& misfit = platform::LastUseMisfit();
     if (!misfit.empty()) lines += misfit + "\n";
   }
-  lines +=
-      "Rename it (e.g. to " + KeptName(table) + ") to keep it: the next start makes a new one.";
+  lines += "Rename it to keep it (" + KeepCommand(table) + "); a start makes a new one.";
   // What the old table still holds: the settings, which show can carry over; the version
   // table holds no setting, only the version that a new one is made with again.
   if (code == kInvalidSize && table == kVerTable)
@@ -79,7 +80,7 @@ std::string UnwritableRemedy(const std::string& message) {
     if (!StartsWith(message, std::string("Error writing ") + table)) continue;
     std::string guard = platform::HostFileGuard(table);
     if (!guard.empty())
-      return std::string("The table ") + table + " is " + guard + " (chattr +" +
+      return "The table " + platform::SlashedName(table) + " is " + guard + " (chattr +" +
              (guard == "immutable" ? "i" : "a") +
              "): a save, which replaces it whole, cannot be made until that is lifted.";
   }
@@ -87,11 +88,11 @@ std::string UnwritableRemedy(const std::string& message) {
     for (const char* table : kControlTables) {
       if (StartsWith(message, std::string("Error writing ") + table) &&
           platform::PathExists(table) && !platform::HostMayWrite(table))
-        return std::string("The table ") + table + " cannot be written" + WorkedAs() +
+        return "The table " + platform::SlashedName(table) + " cannot be written" + WorkedAs() +
                ": the settings cannot be saved in it.";
     }
   }
-  return "The directory CTL\\ cannot be written" + WorkedAs() +
+  return "The directory " + platform::SlashedName(kCtlDir) + " cannot be written" + WorkedAs() +
          ": the settings cannot be saved there.";
 }
 
@@ -107,14 +108,15 @@ std::string ControlRemedy(uint16_t code, const std::string& message) {
   for (const char* dir : kDoorDirectories) {
     std::string name = std::string(dir).substr(0, std::string(dir).size() - 1);
     if (Mentions(message, dir) && platform::PathExists(name) && !platform::IsDirectory(name))
-      return name + " is a file where the directory " + dir + " belongs: rename it to make room.";
+      return name + " is a file where the directory " + platform::SlashedName(dir) +
+             " belongs: rename it to make room.";
   }
   // Something that is no file (a directory, a FIFO) where a table belongs cannot be opened
   // nor saved over, whatever the error said.
   for (const char* table : kControlTables) {
     if (Mentions(message, table) && platform::PathExists(table) && !platform::FileExists(table))
-      return std::string(table) + " is not a file: move it away (e.g. to " + KeptName(table) +
-             ") for a new one.";
+      return platform::SlashedName(table) + " is not a file: move it away (" + KeepCommand(table) +
+             ").";
   }
   if (OneOf(code, kDamagedCodes)) {
     for (const char* table : kControlTables) {

@@ -49,7 +49,7 @@ TEST_F(CauseMessages, ACtlThatTheUserWorkedAsMayNotWriteNamesThatUser) {
     ASSERT_EQ(chown(lock, kNobody, kNobody), 0);
   ProgramRun run = RunVeldconf({"set", "priv=5"});
   EXPECT_EQ(run.Code, 5) << run.Err;
-  EXPECT_NE(run.Err.find("The directory CTL\\ cannot be written by nobody, the user veldconf "
+  EXPECT_NE(run.Err.find("The directory CTL/ cannot be written by nobody, the user veldconf "
                          "works as in this door (nobody owns HELP): the settings cannot be "
                          "saved there."),
             std::string::npos)
@@ -65,10 +65,10 @@ TEST_F(CauseMessages, AnAppendOnlyOrImmutableTableIsNamedAsSuch) {
   };
   const Row kRows[] = {
       {FS_APPEND_FL,
-       "The table CTL\\_GSET.DBF is append-only (chattr +a): a save, which "
+       "The table CTL/_GSET.DBF is append-only (chattr +a): a save, which "
        "replaces it whole, cannot be made until that is lifted."},
       {FS_IMMUTABLE_FL,
-       "The table CTL\\_GSET.DBF is immutable (chattr +i): a save, which "
+       "The table CTL/_GSET.DBF is immutable (chattr +i): a save, which "
        "replaces it whole, cannot be made until that is lifted."},
   };
   for (const Row& row : kRows) {

@@ -29,12 +29,13 @@ std::string Row(const std::string& text) {
 }
 
 const std::string kUnwritableCtl =
-    "The directory CTL\\ cannot be written: the settings cannot be saved there.";
+    "The directory CTL/ cannot be written: the settings cannot be saved there.";
 const std::string kShowWhatCanBeRead =
     "veldconf show prints what can still be read of it, for veldconf set --from.";
 
 std::string KeepIt(const std::string& kept) {
-  return "Rename it (e.g. to " + kept + ") to keep it: the next start makes a new one.";
+  const std::string table = "CTL/" + kept.substr(0, kept.size() - 4) + ".DBF";
+  return "Rename it to keep it (mv " + table + " CTL/" + kept + "); a start makes a new one.";
 }
 
 class Remedy : public SettingsTest {
@@ -240,7 +241,7 @@ TEST_F(Remedy, AControlTableThatIsNoFileIsNamed) {
     // The start, which makes a missing table, may not make one in its place.
     EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 5);
     ExpectReport("Error #   5 (File access denied)", {"Error writing CTL\\_GSET.DBF. [CreateDbf]"},
-                 {"CTL\\_GSET.DBF is not a file: move it away (e.g. to _GSET.BAD) for a new one."});
+                 {"CTL/_GSET.DBF is not a file: move it away (mv CTL/_GSET.DBF CTL/_GSET.BAD)."});
     fs::remove("CTL/_GSET.DBF");
     Restart();
     StartUp();
@@ -260,7 +261,7 @@ TEST_F(Remedy, TheDoorDirectoryOnAFirstRun) {
       {"CTL is a plain file",
        [] { WriteBytes("CTL", "not a directory"); },
        {"Error #   3 (Path not found)", "Error writing CTL\\_VER.DBF. [CreateDbf]"},
-       "CTL is a file where the directory CTL\\ belongs: rename it to make room."},
+       "CTL is a file where the directory CTL/ belongs: rename it to make room."},
       {"HELP is a plain file",
        [] {
          WriteBytes("HELP", "not a directory");
@@ -268,7 +269,7 @@ TEST_F(Remedy, TheDoorDirectoryOnAFirstRun) {
        },
        {"Error #   3 (Path not found)",
         "Error writing HELP\\_VELDCON.HLP [CopyFile(_VELDCON.HLP,HELP\\_VELDCON.HLP)]"},
-       "HELP is a file where the directory HELP\\ belongs: rename it to make room."},
+       "HELP is a file where the directory HELP/ belongs: rename it to make room."},
   };
   const fs::path top = fs::current_path();
   int door = 0;
@@ -295,7 +296,7 @@ TEST_F(Remedy, AReadOnlyCtlOrTableIsNamed) {
   } cases[] = {
       {"CTL read-only", "CTL", kUnwritableCtl},
       {"the table read-only", "CTL/_GSET.DBF",
-       "The table CTL\\_GSET.DBF cannot be written: the settings cannot be saved in it."},
+       "The table CTL/_GSET.DBF cannot be written: the settings cannot be saved in it."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

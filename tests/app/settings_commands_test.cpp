@@ -582,8 +582,8 @@ TEST_F(SettingsCommands, ATableThatIsNoFileIsReportedAsSuch) {
   std::filesystem::remove("CTL/_GSET.DBF");
   const std::string report =
       "Program halted.\nError #   5 (File access denied)\nFailure to open CTL\\_GSET.DBF "
-      "[OpenDbf]\nCTL\\_GSET.DBF is not a file: move it away (e.g. to _GSET.BAD) for a new "
-      "one.\n";
+      "[OpenDbf]\nCTL/_GSET.DBF is not a file: move it away (mv CTL/_GSET.DBF CTL/_GSET.BAD)."
+      "\n";
   for (bool fifo : {true, false}) {
     if (fifo) {
       ASSERT_EQ(mkfifo("CTL/_GSET.DBF", 0644), 0);
@@ -618,11 +618,11 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
       {"no global record", noRecord, fset, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
        "Database CTL\\_GSET.DBF is empty [USE]\n"
-       "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one.\n"},
+       "Rename it to keep it (mv CTL/_GSET.DBF CTL/_GSET.BAD); a start makes a new one.\n"},
       {"ten questionnaire rows", gset, tenRows, 212,
        "Program halted.\nError # 212 (Request beyond range)\n"
        "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"
-       "Rename it (e.g. to _FSET.BAD) to keep it: the next start makes a new one.\n"},
+       "Rename it to keep it (mv CTL/_FSET.DBF CTL/_FSET.BAD); a start makes a new one.\n"},
       {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset,
        kExitRefused, "veldconf: CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
       {"minimum length 30", gset,
@@ -714,7 +714,7 @@ TEST_F(SettingsCommands, ShowPrintsWhatCanStillBeReadOfATableOfAnotherShape) {
             "Database record/buffer size mismatch: CTL\\_GSET.DBF [USE]\n"
             "Record Size=67, Buffer Size=59\n"
             "The field PRIV of the table is N(3,1), the program keeps it as N(3,0).\n"
-            "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one.\n"
+            "Rename it to keep it (mv CTL/_GSET.DBF CTL/_GSET.BAD); a start makes a new one.\n"
             "veldconf show prints what can still be read of it, for veldconf set --from.\n");
   EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), misShaped);
   // get as show: a key it can read is printed, one it cannot is not; the report and the
@@ -753,7 +753,7 @@ TEST_F(SettingsCommands, AReadOnlyTableInAWritableCtlIsNamed) {
   EXPECT_EQ(run.Err,
             "Program halted.\nError #   5 (File access denied)\n"
             "Error writing CTL\\_GSET.DBF [REPLACE]\n"
-            "The table CTL\\_GSET.DBF cannot be written: the settings cannot be saved in it.\n");
+            "The table CTL/_GSET.DBF cannot be written: the settings cannot be saved in it.\n");
   EXPECT_EQ(BothTables(), before);
 }
 

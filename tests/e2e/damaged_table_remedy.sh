@@ -35,7 +35,7 @@ dashes=$(printf '%80s' '' | tr ' ' -)
 expected=$(printf '%s\n' "Program halted." "Error # 216 (Invalid size)" \
   "Database record/buffer size mismatch: CTL\\_GSET.DBF [USE]" "Record Size=60, Buffer Size=59" \
   "$dashes" "The field ULOGPATH of the table is C(46), the program keeps it as C(45)." \
-  "Rename it (e.g. to _GSET.BAD) to keep it: the next start makes a new one." \
+  "Rename it to keep it (mv CTL/_GSET.DBF CTL/_GSET.BAD); a start makes a new one." \
   "veldconf show prints what can still be read of it, for veldconf set --from.")
 report=$(grep -xA7 "Program halted." "$work/screen" | sed 's/ *$//') || fail "no report"
 [ "$report" = "$expected" ] || fail "the report reads:

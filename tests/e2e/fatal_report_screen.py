@@ -49,7 +49,7 @@ for term, rows, yellow in cases:
             s.fail(where + ": no row of dashes below the message")
         if "[" not in t.row_text(dashes - 1):
             s.fail(where + ": the message above the dashes names no operation")
-        if not t.row_text(dashes + 1).startswith("CTL is a file where the directory CTL\\ belongs"):
+        if not t.row_text(dashes + 1).startswith("CTL is a file where the directory CTL/ belongs"):
             s.fail("%s: no remedy under the dashes: %r" % (where, t.row_text(dashes + 1)))
         report_rows = dashes + 3  # the lines, the remedy, then the cleared row
         for row in range(report_rows):
