@@ -11,6 +11,7 @@
 #include "app/change_report.h"
 #include "app/command_output.h"
 #include "app/control_tables.h"
+#include "app/cp437_text.h"
 #include "app/door_settings.h"
 #include "app/exit_statuses.h"
 #include "app/services.h"
@@ -259,6 +260,15 @@ CheckedPairs CheckSources(const SetRequest& request) {
   return checked;
 }
 
+// The warning for a path to USERLOG.BBS written as this machine writes paths ("/bbs/tbbs"),
+// "" for any other setting or path: the door, on the BBS's DOS machine, reads a DOS path and
+// takes this one as it stands, so it is said, though not refused.
+std::string HostPathWarning(const SettingKey& key, const std::string& path) {
+  if (key.Name != "ulogpath" || path.find('/') == std::string::npos) return "";
+  return "warning: ulogpath " + path +
+         " has a '/': the door reads a DOS path (C:\\TBBS\\) and takes this one as it stands";
+}
+
 // The set of checked pairs on the door: saved, or with a dry run only told on stdout.
 int SetDoor(const SetRequest& request, const CheckedPairs& checked, std::string& out) {
   std::vector<const char*> made;
@@ -302,6 +312,10 @@ int Set(const Arguments& args) {
     for (const std::string& note : checked.Notes) Say(note);
     for (const std::string& refusal : checked.Refusals) Say(refusal);
     if (!checked.Refusals.empty()) return kExitRefused;
+    for (const SettingChange& change : checked.Changes)
+      if (std::string warning = HostPathWarning(*change.Key, Utf8FromCp437(change.Typed));
+          !warning.empty())
+        Say(change.Where + warning);
     if (request.CheckOnly) return kExitDone;
     // A mistyped -C that names an empty directory is not made a door by accident: that
     // takes --init. Nothing of the directory is touched before, not even the door lock.
@@ -322,6 +336,9 @@ int Check(const Arguments& args) {
     std::vector<std::string> warnings = CheckDoorTables();
     platform::UnlockTables();
     for (const std::string& warning : warnings) Say(warning);
+    const SettingKey& path = *FindSettingKey("ulogpath");
+    if (std::string warning = HostPathWarning(path, ShownValue(path)); !warning.empty())
+      Say(platform::SlashedName(kGsetTable) + ": " + warning);
     int status = kExitDone;
     for (bool global : {true, false}) {
       for (const std::string& refusal : HeldRefusals(global)) {

@@ -346,6 +346,35 @@ TEST_F(SettingsCommands, ShowThenSetFromReproducesTheTablesElsewhere) {
   }
 }
 
+// The path to USERLOG.BBS is a DOS path as the door sees it: one written as this machine
+// writes paths is stored as it stands, with a warning from set (and set --check) when given
+// and from check while the table holds it.
+TEST_F(SettingsCommands, APathOfThisMachineForTheUserLogIsKeptWithAWarning) {
+  MakeDoor();
+  const std::string why =
+      " has a '/': the door reads a DOS path (C:\\TBBS\\) and takes this one "
+      "as it stands\n";
+  WriteBytes("door.cfg", "ulogpath=c:/logs\n");
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {{"set", "ulogpath=/bbs/tbbs"}, "veldconf: warning: ulogpath /bbs/tbbs" + why},
+      {{"check"}, "veldconf: CTL/_GSET.DBF: warning: ulogpath /BBS/TBBS\\" + why},
+      {{"set", "priv=3"}, ""},
+      {{"set", "--check", "--from", "door.cfg"},
+       "veldconf: door.cfg:1: warning: ulogpath c:/logs" + why},
+      {{"set", "ulogpath=c:\\tbbs"}, ""},
+      {{"check"}, ""},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = RunVeldconf(c.Args);
+    EXPECT_EQ(run.Code, 0) << c.Args.back() << ": " << run.Err;
+    EXPECT_EQ(run.Err, c.Err) << c.Args.back();
+  }
+  EXPECT_EQ(Get("ulogpath"), "C:\\TBBS\\\n");
+}
+
 // A settings file in JSON is read as JSON is written, whoever wrote it: blanks and line ends
 // anywhere, escapes (a pair of surrogates for a character beyond the first 65536), numbers,
 // switches; what is no JSON is refused with its line and column (in characters), and a value
