@@ -23,58 +23,32 @@ const char* const kShortUsage =
     "       veldconf [-C DIR] set [OPTION]... --from FILE | --check --from FILE\n"
     "       veldconf --help | --version | COMMAND --help\n";
 
+// The usage text is short: what the program is, its options and commands. The keys of the
+// screens, the environment and the exit statuses are in veldconf(1); each command's options,
+// the setting keys and the statuses a script reads, in `veldconf set --help`.
 const char* const kUsageBody =
     "\n"
     "VELDCONF sets up the VELDMARK registration door for TBBS. Run it without\n"
-    "arguments in the door's directory, in a terminal of at least 80 columns and 24\n"
-    "rows.\n"
+    "arguments in the door's directory, in a terminal of at least 80x24: F1 shows\n"
+    "help in the screens, Esc ends one. It keeps the settings in CTL/_VER.DBF,\n"
+    "CTL/_GSET.DBF and CTL/_FSET.DBF there, the help texts in HELP/_VELDCON.HLP; a\n"
+    "door without help texts gets a copy of the shipped ones:\n";
+
+const char* const kOptionsUsage =
     "\n"
     "Options:\n"
-    "  -C DIR         act on the door in DIR, as if started there (several: each\n"
-    "                 from the one before); before a command, for it too\n"
-    "  --no-mouse     never switch mouse reporting on, so that the terminal's own\n"
-    "                 selection works (the default under GNU screen, which holds Esc\n"
-    "                 back while reporting is on)\n"
+    "  -C DIR         act on the door in DIR, as if started there\n"
+    "  --no-mouse     never switch mouse reporting on (the default under GNU screen)\n"
     "  --mouse        switch mouse reporting on under GNU screen too\n"
-    "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
-    "                 SECONDS) instead of ending with 33 at once\n"
+    "  --wait[=SECONDS]  wait for another copy to leave the door, instead of ending\n"
+    "                 with 33 at once\n"
     "  --             end of the options\n"
     "  -h, --help     print this text and exit\n"
-    "  --version      print the version and licence and exit\n"
-    "\n"
-    "It keeps what it edits in three dBase III tables in that directory:\n"
-    "  CTL/_VER.DBF   the version of the control data (1.00)\n"
-    "  CTL/_GSET.DBF  the global settings: where USERLOG.BBS is, the privilege level,\n"
-    "                 the authorisation field and flag given after registration\n"
-    "  CTL/_FSET.DBF  the eleven questionnaire fields: label, shown, required\n"
-    "and its help texts in HELP/_VELDCON.HLP. Whatever is missing is created on the\n"
-    "first run, and help files found in the directory (_VELDCON.*, _EDITOR.HLP) are\n"
-    "moved into HELP/. A door without help texts gets a copy of the shipped ones:\n";
+    "  --version      print the version and licence and exit\n";
 
-const char* const kUsageTail =
+const char* const kUsageEnd =
     "\n"
-    "Keys:\n"
-    "  menu    Up/Down or Left/Right move, 1-3 or Enter choose, Esc goes to Quit\n"
-    "  forms   Enter, Tab, Down: next field; Up, Shift-Tab: previous field;\n"
-    "          Esc ends the screen and asks whether to save\n"
-    "  boxes   Y, N, C or Left/Right/Tab and Enter answer; Esc is No or Cancel\n"
-    "  help    F1 shows the help of the field, Alt-F1 edits it, Shift-F1 (or F2,\n"
-    "          or F11) lists the subjects\n"
-    "\n"
-    "Environment:\n"
-    "  TERM       the terminal type, looked up in terminfo\n"
-    "  NO_COLOR   when set and not empty, the screens are shown in monochrome\n"
-    "  VELDCONF_COLORS  16, 256 or direct: how colours are sent; unset, the PC's own\n"
-    "             colours go out where COLORTERM or terminfo tell of more than 16\n"
-    "  ESCDELAY   milliseconds to wait after Esc for the rest of a key sequence\n"
-    "  LANG, LC_ALL, LC_CTYPE  the character set of the terminal (UTF-8 or another)\n"
-    "\n"
-    "One copy edits a door at a time: another one started there (or a set) says which\n"
-    "process holds the door (.veldconf.lock) and ends with 33, or with --wait waits.\n"
-    "\n";
-
-// After the exit-status table.
-const char* const kUsageEnd = "See veldconf(1).\n";
+    "The keys of the screens, the environment and the exit statuses: veldconf(1).\n";
 
 const char* const kVersion = "veldconf " VELDCONF_VERSION
                              "\n"
@@ -203,9 +177,8 @@ int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp) {
       std::fputs(kUsageBody, stdout);
       std::printf("  %s\n", shippedHelp.empty() ? "(none was found beside this program)"
                                                 : shippedHelp.c_str());
+      std::fputs(kOptionsUsage, stdout);
       std::fputs(kSettingsCommandsUsage, stdout);
-      std::fputs(kUsageTail, stdout);
-      std::fputs(ExitStatusUsage().c_str(), stdout);
       std::fputs(kUsageEnd, stdout);
       return FinishOutput();
   }

@@ -377,6 +377,8 @@ int RunSettingsCommand(const std::vector<std::string>& words, const std::string&
   TheShippedHelp() = shippedHelp;
   if (AsksForHelp(args)) {
     std::fputs(SettingsCommandUsage(command->Name), stdout);
+    // The statuses a script reads are set's: a value refused, a change, a busy door.
+    if (command->Name == "set") std::fputs(("\n" + ExitStatusUsage()).c_str(), stdout);
     return FinishOutput();
   }
   return command->Run(args);

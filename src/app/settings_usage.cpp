@@ -2,26 +2,13 @@
 
 const char* const kSettingsCommandsUsage =
     "\n"
-    "Without a terminal, in the door's directory (or the one -C names):\n"
-    "  veldconf show [--json]     print every setting as key=value lines, in screen\n"
-    "                             order (or as one JSON object)\n"
+    "Without a terminal (veldconf COMMAND --help tells more of one):\n"
+    "  veldconf show [--json]     print every setting as key=value lines (or JSON)\n"
     "  veldconf get KEY           print the value of one setting\n"
-    "  veldconf set KEY=VALUE...  check every pair as the screens check it, then save\n"
-    "                             them all as the screens save; if one is refused,\n"
-    "                             none is saved; values held already are not written\n"
-    "  veldconf set --from FILE   the same with the key=value lines of FILE (- for\n"
-    "                             standard input), as show prints them\n"
+    "  veldconf set KEY=VALUE...  check and save settings as the screens do\n"
+    "  veldconf set --from FILE   the same from a file as show prints it (- is stdin)\n"
     "  veldconf check             open the tables as the screens do, changing nothing\n"
-    "set's options: -v (--verbose) a line on stderr per setting changed; -n\n"
-    "(--dry-run) print the changes, write nothing; --exit-code end with 80 when\n"
-    "something changed; --check check the values alone, without a door;\n"
-    "--wait[=SECONDS] wait for the door.\n"
-    "Keys, in any case: ulogpath, priv (0-255), afield (0-4), aflag (0-8); for the\n"
-    "questionnaire rows A to K a.text (up to 11 characters), a.active (Y/N) and\n"
-    "a.required (Y/N, or a minimum length 0-24 for rows F to I and 0-25 for J).\n"
-    "set first creates missing tables as the first run does; show, get and check\n"
-    "create nothing. 'veldconf COMMAND --help' tells more of one. For example:\n"
-    "  veldconf set priv=20 aflag=3 j.required=5\n";
+    "For example: veldconf set priv=20 aflag=3 j.required=5\n";
 
 namespace {
 
@@ -62,11 +49,14 @@ const char* const kSetUsage =
     "  --check           check the values against the rules alone, without a door\n"
     "  --init            make the directory a door when it is none yet\n"
     "  --json            the changes as one JSON array on stdout, one object a line:\n"
-    "                    {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 0, \"to\": "
-    "5}\n"
+    "                    {\"table\": ..., \"key\": \"priv\", \"from\": 0, \"to\": 5}\n"
     "  --wait[=SECONDS]  wait for another copy to leave the door (for ever, or up to\n"
     "                    SECONDS) instead of ending with 33 at once\n"
-    "  --                end of the options: every argument after it is a pair\n";
+    "  --                end of the options: every argument after it is a pair\n"
+    "Keys, in any case: ulogpath (a DOS path), priv (0-255), afield (0-4), aflag\n"
+    "(0-8); for the questionnaire rows A to K a.text (up to 11 characters), a.active\n"
+    "(Y/N) and a.required (Y/N, or a minimum length 0-24 for rows F to I and 0-25\n"
+    "for J).\n";
 
 const char* const kCheckUsage =
     "Usage: veldconf [-C DIR] check\n"

@@ -73,7 +73,7 @@ TEST(ExitStatuses, TheHelpTheManualAndTheGuideListEachOwnStatus) {
   ASSERT_NE(manualTable, std::string::npos);
   for (const ExitStatus& status : OwnExitStatuses()) {
     const std::string code = std::to_string(status.Code);
-    EXPECT_NE(usage.find("\n  " + code + " "), std::string::npos) << code << " in --help";
+    EXPECT_NE(usage.find("\n  " + code + " "), std::string::npos) << code << " in set --help";
     EXPECT_NE(manual.find("\n.B " + code + "\n", manualTable), std::string::npos)
         << code << " in veldconf(1)";
     EXPECT_NE(guide.find("\n| " + code + " | "), std::string::npos)

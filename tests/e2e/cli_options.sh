@@ -8,12 +8,19 @@ here=$(dirname "$(realpath "$0")")
 source "$here/lib/session.bash"
 cd "$work"
 
+# --help is short: the keys of the screens, the environment and the exit statuses are the
+# manual's (and the statuses a script reads, set --help's).
 for option in --help -h '/?'; do
   out=$("$program" "$option" </dev/null) || fail "$option: exit code $?"
   for text in "Usage: veldconf" "door's directory" "CTL/_VER.DBF" "CTL/_GSET.DBF" \
-    "CTL/_FSET.DBF" "HELP/_VELDCON.HLP" "--no-mouse" "--mouse" "NO_COLOR" "ESCDELAY" "F1" "Esc"; do
+    "CTL/_FSET.DBF" "HELP/_VELDCON.HLP" "--no-mouse" "--mouse" "F1" "Esc" "veldconf(1)"; do
     grep -qF -- "$text" <<<"$out" || fail "$option: no '$text' in: $out"
   done
+  [ "$(wc -l <<<"$out")" -le 40 ] || fail "$option: $(wc -l <<<"$out") lines, not a short usage"
+done
+out=$("$program" set --help </dev/null) || fail "set --help: exit code $?"
+for text in "Exit status:" "  65 " "  80 " "  33 " "a.required" "ulogpath (a DOS path)"; do
+  grep -qF -- "$text" <<<"$out" || fail "set --help: no '$text' in: $out"
 done
 
 out=$("$program" --version </dev/null) || fail "--version: exit code $?"
