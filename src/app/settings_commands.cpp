@@ -167,6 +167,8 @@ bool IsDoor() {
 // 2 for a table missing from it), as the only report of it. kExitDone when all are there (as
 // a file or as anything else, or out of this user's reach, which opening it then reports).
 int RefuseWhenMissing(const std::vector<const char*>& tables) {
+  // A file where CTL\ belongs is no missing table: opening one reports it with its remedy.
+  if (DirExists(kCtlDir) && !platform::IsDirectory(kCtlDir)) return kExitDone;
   for (const char* table : tables) {
     uint16_t code = MissingTable({table}) != nullptr ? NotFoundOnOpen(table) : 0;
     if (code == 0) continue;

@@ -523,7 +523,7 @@ TEST_F(SettingsCommands, ADirectoryThatIsNoDoorIsMadeOneOnlyWithInit) {
            " (veldconf set makes it with the defaults, as a start of the screens does)\n";
   };
   struct Case {
-    const char* Folder;  // what the directory holds: "", or an empty CTL or HELP
+    const char* Folder;  // what the directory holds: "", an empty CTL or HELP, a CTL file
     std::vector<std::string> Args;
     int Code;
     std::string Err;
@@ -544,6 +544,13 @@ TEST_F(SettingsCommands, ADirectoryThatIsNoDoorIsMadeOneOnlyWithInit) {
       {"CTL", {"show"}, 2, noTable("CTL/_GSET.DBF"), false},
       {"CTL", {"check"}, 2, noTable("CTL/_VER.DBF"), false},
       {"HELP", {"get", "priv"}, 3, noTable("CTL/_GSET.DBF"), false},
+      // A file where CTL/ belongs is reported as such, with what to do about it.
+      {"CTL file",
+       {"show"},
+       3,
+       "Program halted.\nError #   3 (Path not found)\nFailure to open CTL\\_GSET.DBF [OpenDbf]\n"
+       "CTL is a file where the directory CTL/ belongs: rename it to make room.\n",
+       false},
       {"", {"set", "--init", "priv=5"}, 0, "", true},
       {"", {"set", "-v", "--init", "--", "priv=5"}, 0, "", true},
       {"CTL", {"set", "priv=5"}, 0, "", true},
@@ -553,7 +560,11 @@ TEST_F(SettingsCommands, ADirectoryThatIsNoDoorIsMadeOneOnlyWithInit) {
   for (const Case& c : cases) {
     const std::string door = "door" + std::to_string(++number);
     std::filesystem::create_directory(door);
-    if (c.Folder[0] != '\0') std::filesystem::create_directory(door + "/" + c.Folder);
+    if (std::string(c.Folder) == "CTL file") {
+      WriteBytes(door + "/CTL", "not a folder");
+    } else if (c.Folder[0] != '\0') {
+      std::filesystem::create_directory(door + "/" + c.Folder);
+    }
     const std::vector<std::string> before = Listing(door);
     std::vector<std::string> args = {"-C", door};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
