@@ -3,15 +3,13 @@
 #include <cstdint>
 
 #include "forms/conversions.h"
+#include "platform/storage/ascii_case.h"
 
 namespace {
 
 // Names as dBase compares them: upper case, without the blanks some writers pad with.
 std::string NameKey(const std::string& name) {
-  std::string key = name.substr(0, name.find_last_not_of(' ') + 1);
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
+  return platform::AsciiUpper(std::string_view(name).substr(0, name.find_last_not_of(' ') + 1));
 }
 
 // The largest whole number a numeric column of this width holds: 99 for N(2,0). Widths of
