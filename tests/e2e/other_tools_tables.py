@@ -175,7 +175,7 @@ def screen_outcome(row, door, s):
     before = read_bytes(table_path(door, s["table"]))
     term = Terminal(door)
     try:
-        if not term.wait("1. Field Settings"):
+        if not term.wait("1. Field Settings", 15):
             return fail(row, "screen: no menu:\n" + term.screen())
         term.keys("1" if s["table"] == "FSET" else "2")
         if "halts" in s:
@@ -188,7 +188,7 @@ def screen_outcome(row, door, s):
         if not term.wait(s["shows"]):
             return fail(row, "screen: does not show %r:\n%s" % (s["shows"], term.screen()))
         for k in s.get("keys", []):
-            term.keys(*k) if isinstance(k, tuple) else term.tmux("send-keys", "-l", k)
+            term.keys(*k) if isinstance(k, tuple) else term.keys("-l", k)
         term.keys("Escape")
         if not term.wait("Save new information?"):
             return fail(row, "screen: no save box:\n" + term.screen())
