@@ -38,8 +38,8 @@ constexpr DefaultFieldRow kDefaultFieldRows[] = {
 
 // The initialisation window, drawn over the previous one in the colours in force.
 void ShowInitialising(const std::string& message) {
-  OpenWindow(10, 17, 70, 21, kSystemFrameStyle, FramedTitle("INITIALIZE"));
-  Say(13, 19, message);
+  screen::OpenWindow(10, 17, 70, 21, screen::kSystemFrameStyle, screen::FramedTitle("INITIALIZE"));
+  screen::Say(13, 19, message);
 }
 
 void Pause() {

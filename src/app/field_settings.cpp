@@ -45,9 +45,9 @@ int FieldScreenRow(int i) {
 
 void DrawFieldSamples() {
   for (int i = 1; i <= 11; ++i)
-    Say(12, FieldScreenRow(i), std::string(1, static_cast<char>('A' + i - 1)));
-  SetColors(14, 1, 14, 1);
-  for (int i = 1; i <= 11; ++i) Say(27, FieldScreenRow(i), kSamples[i - 1]);
+    screen::Say(12, FieldScreenRow(i), std::string(1, static_cast<char>('A' + i - 1)));
+  screen::SetColors(14, 1, 14, 1);
+  for (int i = 1; i <= 11; ++i) screen::Say(27, FieldScreenRow(i), kSamples[i - 1]);
 }
 
 void LoadFieldRows() {
@@ -111,39 +111,40 @@ std::vector<FieldRule> FieldSettingsRules(AppState& app) {
 }
 
 void FieldHint() {
-  PushColors();
-  SetColors(11, 1, 5, 1);
-  Say(15, 20, std::string(55, ' '));
+  screen::PushColors();
+  screen::SetColors(11, 1, 5, 1);
+  screen::Say(15, 20, std::string(55, ' '));
   int n = Forms().CurrentGet;
   if (n >= 1 && n <= 33) {
     int row = (n + 2) / 3;
     switch (n % 3) {
       case 1:
-        Say(15, 20, "Text to display for this field.");
+        screen::Say(15, 20, "Text to display for this field.");
         break;
       case 2:
-        Say(15, 20, "This field will be displayed.");
+        screen::Say(15, 20, "This field will be displayed.");
         break;
       default:
-        Say(15, 20,
-            IsLengthRow(row) ? "Force the user to complete this field; min # of chars."
-                             : "Force the user to complete this field.");
+        screen::Say(15, 20,
+                    IsLengthRow(row) ? "Force the user to complete this field; min # of chars."
+                                     : "Force the user to complete this field.");
     }
   }
-  PopColors();
+  screen::PopColors();
 }
 
 void FieldSettingsScreen() {
   SavedScreen screen;
   ShowHelpKey();
-  SetColors(15, 1, 15, 1);
-  OpenWindow(10, 3, 70, 21, kSystemFrameStyle, FramedTitle("ONLINE Registration"));
+  screen::SetColors(15, 1, 15, 1);
+  screen::OpenWindow(10, 3, 70, 21, screen::kSystemFrameStyle,
+                     screen::FramedTitle("ONLINE Registration"));
   DrawFieldSamples();
-  SetColors(14, 0, 14, 0);
-  Say(15, 5, "FIELD TEXT:");
-  Say(51, 5, "ACTIVE:");
-  Say(59, 5, "REQUIRED:");
-  SetColors(4, 15, 4, 15);
+  screen::SetColors(14, 0, 14, 0);
+  screen::Say(15, 5, "FIELD TEXT:");
+  screen::Say(51, 5, "ACTIVE:");
+  screen::Say(59, 5, "REQUIRED:");
+  screen::SetColors(4, 15, 4, 15);
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
   LoadFieldRows();
   App().FieldColumns = platform::OpenTableHeader().Fields;

@@ -75,12 +75,12 @@ std::vector<FieldRule> GlobalRules(GlobalRec& r) {
 }
 
 void GlobalHint() {
-  PushColors();
-  SetColors(11, 1, 5, 1);
-  Say(7, 14, std::string(68, ' '));
+  screen::PushColors();
+  screen::SetColors(11, 1, 5, 1);
+  screen::Say(7, 14, std::string(68, ' '));
   int n = Forms().CurrentGet;
-  if (n >= 1 && n <= 4) Say(7, 14, kGlobalFields[n - 1].Hint);
-  PopColors();
+  if (n >= 1 && n <= 4) screen::Say(7, 14, kGlobalFields[n - 1].Hint);
+  screen::PopColors();
 }
 
 void CheckLogPath() {
@@ -104,11 +104,12 @@ void SaveGlobalRecord() {
 void GlobalSettingsScreen() {
   SavedScreen screen;
   ShowHelpKey();
-  SetColors(15, 1, 15, 1);
-  OpenWindow(4, 7, 75, 15, kSystemFrameStyle, FramedTitle("Global Settings"));
-  SetColors(14, 0, 14, 0);
-  for (const GlobalField& field : kGlobalFields) Say(7, field.Row, field.Label);
-  SetColors(4, 15, 4, 15);
+  screen::SetColors(15, 1, 15, 1);
+  screen::OpenWindow(4, 7, 75, 15, screen::kSystemFrameStyle,
+                     screen::FramedTitle("Global Settings"));
+  screen::SetColors(14, 0, 14, 0);
+  for (const GlobalField& field : kGlobalFields) screen::Say(7, field.Row, field.Label);
+  screen::SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
   App().GlobalColumns = platform::OpenTableHeader().Fields;
   std::vector<FieldRule> rules = GlobalRules(App().GlobalRecord);

@@ -38,7 +38,7 @@ int RunProgram() {
     // Over the windows the start-up left, and now with the version it read or created.
     ShowTitleLine();
     // The start-up kept the mouse inert while it loaded.
-    if (MousePresent()) SetMouseEnabled(true);
+    if (screen::MousePresent()) screen::SetMouseEnabled(true);
     App().QuitRequested = false;
     while (!App().QuitRequested) {
       menu.Run();

@@ -20,7 +20,7 @@ void StartServices() {
   platform::ResetHelpState();
   errors::StartErrors();
   errors::SetRemedyProc(&ControlRemedy);
-  StartScreenLayer();
+  screen::StartScreenLayer();
   StartForms();
   StartMessageBoxes();
   ClearFieldDefs();

@@ -27,12 +27,12 @@ void ReadVersion() {
 void StartUp() {
   ReadVersion();
   ShowTitleLine();
-  SetColors(4, 15, 4, 15);
-  Say(21, 25, "-- Loading...                        ");
+  screen::SetColors(4, 15, 4, 15);
+  screen::Say(21, 25, "-- Loading...                        ");
   // The initialisation windows are drawn white on red.
-  SetColors(15, 4, 15, 4);
+  screen::SetColors(15, 4, 15, 4);
   // The mouse stays inert until the menu is up.
-  SetMouseEnabled(false);
+  screen::SetMouseEnabled(false);
 
   // A value out of range is refused without the range message; Esc ends a form.
   SetRangeMessageOff();

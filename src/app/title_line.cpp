@@ -18,7 +18,7 @@ std::string TitleText(double version) {
 
 void ShowTitleLine() {
   DrawBackdrop();
-  GotoXY(1, 25);
-  SetTextColor(4);
-  WriteText(TitleText(App().ProgramVersion));
+  screen::GotoXY(1, 25);
+  screen::SetTextColor(4);
+  screen::WriteText(TitleText(App().ProgramVersion));
 }

@@ -12,26 +12,26 @@ void ApplyColorCode(int code, ColorCodeSaves& saves) {
     CloseColorCodes(saves);
     return;
   }
-  PushColors();
+  screen::PushColors();
   ++saves.Count;
   int normFg, normBg, enhFg, enhBg;
-  GetColors(normFg, normBg, enhFg, enhBg);
-  uint8_t active = Screen().ActiveFieldAttr;
+  screen::GetColors(normFg, normBg, enhFg, enhBg);
+  uint8_t active = screen::Screen().ActiveFieldAttr;
   switch (code) {
     case 1:
-      SetColors(normFg | 8, normBg, enhFg, enhBg);
+      screen::SetColors(normFg | 8, normBg, enhFg, enhBg);
       break;
     case 2:
-      SetColors(normFg & 7, normBg, enhFg, enhBg);
+      screen::SetColors(normFg & 7, normBg, enhFg, enhBg);
       break;
     case 3:
-      SetColors(active & 0x0F, active >> 4, enhFg, enhBg);
+      screen::SetColors(active & 0x0F, active >> 4, enhFg, enhBg);
       break;
     case 4:
-      SetColors(normFg | 0x80, normBg, enhFg, enhBg);
+      screen::SetColors(normFg | 0x80, normBg, enhFg, enhBg);
       break;
     case 5:
-      SetColors(normBg, normFg, enhFg, enhBg);
+      screen::SetColors(normBg, normFg, enhFg, enhBg);
       break;
   }
 }
@@ -39,7 +39,7 @@ void ApplyColorCode(int code, ColorCodeSaves& saves) {
 
 void WriteBoxLine(int col, int row, const std::string& line, ColorCodeSaves& saves) {
   if (line.find('\0') == std::string::npos) {
-    Say(col, row, line);
+    screen::Say(col, row, line);
     return;
   }
   for (char c : line) {
@@ -47,11 +47,11 @@ void WriteBoxLine(int col, int row, const std::string& line, ColorCodeSaves& sav
     if (byte <= 5) {
       ApplyColorCode(byte, saves);
     } else {
-      Say(col++, row, std::string(1, c));
+      screen::Say(col++, row, std::string(1, c));
     }
   }
 }
 
 void CloseColorCodes(ColorCodeSaves& saves) {
-  for (; saves.Count > 0; --saves.Count) PopColors();
+  for (; saves.Count > 0; --saves.Count) screen::PopColors();
 }

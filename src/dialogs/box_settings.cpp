@@ -6,7 +6,7 @@
 
 void StartMessageBoxes() {
   ResetDialogState();
-  Dialogs().Box.RaisedButtons = ColorDisplay();
+  Dialogs().Box.RaisedButtons = screen::ColorDisplay();
 }
 
 void SetMessageBox(int row, uint8_t style, const std::string& title) {

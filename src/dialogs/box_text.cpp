@@ -17,7 +17,7 @@ bool IsDigit(char c) {
 
 size_t FindDirective(const std::string& text, const std::string& directive) {
   std::string lower = text;
-  LowerString(lower);
+  screen::LowerString(lower);
   return lower.find(directive);
 }
 

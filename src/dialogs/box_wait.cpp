@@ -24,16 +24,16 @@ bool EventWaitingInBox() {
   uint8_t& context = platform::Help().Context;
   uint8_t previous = context;
   context = platform::kHelpMessageBox;
-  bool waiting = EventWaiting();
+  bool waiting = screen::EventWaiting();
   context = previous;
   return waiting;
 }
 
 bool BoxClickPending() {
-  return PendingZoneKey() == kBoxClickKey;
+  return screen::PendingZoneKey() == kBoxClickKey;
 }
 
-uint8_t KeyCodeOf(const InputEvent& event) {
+uint8_t KeyCodeOf(const screen::InputEvent& event) {
   return event.Char() != 0 ? event.Char() : static_cast<uint8_t>(128 + event.Scan());
 }
 
@@ -76,7 +76,7 @@ bool HasPrompt(BoxMode mode) {
 
 uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& timeout,
                       int promptCol, int promptRow) {
-  ActivateMouseZones();
+  screen::ActivateMouseZones();
   std::string prompt = kPressAnyKey;
   bool scrolling = mode == BoxMode::ScrollingPrompt;
   uint32_t last = Now();
@@ -84,31 +84,31 @@ uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& t
   for (;;) {
     uint32_t now = Now();
     if (scrolling && (now - last > 2 || now < last)) {
-      Say(promptCol, promptRow, prompt);
+      screen::Say(promptCol, promptRow, prompt);
       prompt = prompt.substr(1) + prompt[0];
       last = now;
     }
     if (!EventWaitingInBox()) {
       if (!TimedOut(timeout)) {
-        WaitForEvent(Sooner(now, scrolling ? std::optional(NextTurn(last)) : std::nullopt,
-                            TimeoutTick(timeout, now)));
+        screen::WaitForEvent(Sooner(now, scrolling ? std::optional(NextTurn(last)) : std::nullopt,
+                                    TimeoutTick(timeout, now)));
         continue;
       }
       c = 0;
     } else if (BoxClickPending()) {
-      c = kKeySpace;
-      InputEvent dropped;
-      ReadEvent(dropped);
+      c = screen::kKeySpace;
+      screen::InputEvent dropped;
+      screen::ReadEvent(dropped);
     } else {
-      c = GetKey();
-      if (c == 0) c = static_cast<uint8_t>(128 + GetKey());
+      c = screen::GetKey();
+      if (c == 0) c = static_cast<uint8_t>(128 + screen::GetKey());
     }
-    if (keys.find(static_cast<char>(UpCaseChar(c))) != std::string::npos ||
+    if (keys.find(static_cast<char>(screen::UpCaseChar(c))) != std::string::npos ||
         mode != BoxMode::KeyList || TimedOut(timeout)) {
       break;
     }
   }
-  ClearMouseZones();
+  screen::ClearMouseZones();
   return c;
 }
 
@@ -116,10 +116,10 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
                      const BoxTimeout& timeout) {
   int count = static_cast<int>(bar.Buttons.size());
   int current = 1;
-  bool cursorWasVisible = CursorVisible();
-  HideCursor();
-  ActivateMouseZones();
-  uint8_t c = kKeyEsc;
+  bool cursorWasVisible = screen::CursorVisible();
+  screen::HideCursor();
+  screen::ActivateMouseZones();
+  uint8_t c = screen::kKeyEsc;
   auto select = [&](int k) {
     if (count == 0) return;
     DrawButton(bar, current, col, row, false, settings);
@@ -129,51 +129,51 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
   if (count > 0) DrawButton(bar, current, col, row, true, settings);
   for (;;) {
     bool timedOut = false;
-    InputEvent event;
+    screen::InputEvent event;
     uint8_t& context = platform::Help().Context;
     uint8_t previous = context;
     context = platform::kHelpMessageBox;
     for (;;) {
-      if (EventWaiting()) {
-        ReadEvent(event);
+      if (screen::EventWaiting()) {
+        screen::ReadEvent(event);
         break;
       }
       if (TimedOut(timeout)) {
         timedOut = true;
         break;
       }
-      WaitForEvent(TimeoutTick(timeout, Now()));
+      screen::WaitForEvent(TimeoutTick(timeout, Now()));
     }
     context = previous;
 
     if (timedOut) break;
-    if (event.Kind() == kMouseEvent) {
+    if (event.Kind() == screen::kMouseEvent) {
       if (event.ZoneKey() == kBoxClickKey) break;
       int k = ButtonOfZone(bar, event.ZoneKey());
-      if (k != 0 && event.ButtonBits() == kLeftUp) {
+      if (k != 0 && event.ButtonBits() == screen::kLeftUp) {
         c = bar.Buttons[static_cast<size_t>(k - 1)].Hotkey;
         break;
       }
-      if (k != 0 && event.ButtonBits() == kLeftDown && k != current) select(k);
+      if (k != 0 && event.ButtonBits() == screen::kLeftDown && k != current) select(k);
       continue;
     }
     uint8_t key = KeyCodeOf(event);
-    if (key == kKeyEsc) break;
-    if (key == kKeyEnter && count > 0) {
+    if (key == screen::kKeyEsc) break;
+    if (key == screen::kKeyEnter && count > 0) {
       c = bar.Buttons[static_cast<size_t>(current - 1)].Hotkey;
       break;
     }
-    if (bar.Hotkeys.find(static_cast<char>(UpCaseChar(key))) != std::string::npos) {
-      c = UpCaseChar(key);
+    if (bar.Hotkeys.find(static_cast<char>(screen::UpCaseChar(key))) != std::string::npos) {
+      c = screen::UpCaseChar(key);
       break;
     }
-    if (key == kKeyTab || key == kKeySpace || key == 128 + kScanRight) {
+    if (key == screen::kKeyTab || key == screen::kKeySpace || key == 128 + screen::kScanRight) {
       select(current + 1);
-    } else if (key == 128 + kScanShiftTab || key == 128 + kScanLeft) {
+    } else if (key == 128 + screen::kScanShiftTab || key == 128 + screen::kScanLeft) {
       select(current - 1);
     }
   }
-  ClearMouseZones();
-  if (cursorWasVisible) ShowCursor();
+  screen::ClearMouseZones();
+  if (cursorWasVisible) screen::ShowCursor();
   return c;
 }

@@ -42,7 +42,7 @@ ButtonBar BuildButtonBar(const std::string& directive, bool raised) {
     b.Word = word;
     b.Position = static_cast<int>(bar.Text.size()) + 1;
     b.LabelLength = static_cast<int>(label.size());
-    b.Hotkey = UpCaseChar(static_cast<uint8_t>(word[0]));
+    b.Hotkey = screen::UpCaseChar(static_cast<uint8_t>(word[0]));
     bar.Buttons.push_back(b);
     bar.Text += label;
     bar.Hotkeys += static_cast<char>(b.Hotkey);
@@ -51,15 +51,16 @@ ButtonBar BuildButtonBar(const std::string& directive, bool raised) {
 }
 
 void DrawButtons(const ButtonBar& bar, int col, int row, const BoxSettings& settings) {
-  PushColors();
-  SetColors(settings.ButtonFg, settings.ButtonBg, 0, 0);
+  screen::PushColors();
+  screen::SetColors(settings.ButtonFg, settings.ButtonBg, 0, 0);
   for (size_t i = 0; i < bar.Buttons.size(); ++i) {
     const BarButton& b = bar.Buttons[i];
-    Say(col + b.Position - 1, row, Face(b));
-    AddMouseZone(col + b.Position - 1, row, col + b.Position + b.LabelLength - 4, row,
-                 ButtonZoneKey(static_cast<int>(i) + 1), kLeftDown | kLeftUp);
+    screen::Say(col + b.Position - 1, row, Face(b));
+    screen::AddMouseZone(col + b.Position - 1, row, col + b.Position + b.LabelLength - 4, row,
+                         ButtonZoneKey(static_cast<int>(i) + 1),
+                         screen::kLeftDown | screen::kLeftUp);
   }
-  PopColors();
+  screen::PopColors();
 }
 
 void DrawButton(const ButtonBar& bar, int k, int col, int row, bool selected,
@@ -68,27 +69,27 @@ void DrawButton(const ButtonBar& bar, int k, int col, int row, bool selected,
   std::string face = Face(b);
   int faceLen = static_cast<int>(face.size());
   int left = col + b.Position - 1;
-  PushColors();
+  screen::PushColors();
   if (selected) {
-    SetColors(settings.SelectedFg, settings.SelectedBg, 0, 0);
+    screen::SetColors(settings.SelectedFg, settings.SelectedBg, 0, 0);
   } else {
-    SetColors(settings.ButtonFg, settings.ButtonBg, 0, 0);
+    screen::SetColors(settings.ButtonFg, settings.ButtonBg, 0, 0);
   }
-  Say(left, row, face);
+  screen::Say(left, row, face);
   if (settings.RaisedButtons) {
     // A half block to the right and a row of upper half blocks under the face, one column
     // further right, make the selected button stand off the box.
     if (selected) {
-      SetColors(0, settings.TextBg, 0, 0);
-      Say(left + faceLen, row, "\xDC");
-      Say(left + 1, row + 1, std::string(static_cast<size_t>(faceLen), '\xDF'));
+      screen::SetColors(0, settings.TextBg, 0, 0);
+      screen::Say(left + faceLen, row, "\xDC");
+      screen::Say(left + 1, row + 1, std::string(static_cast<size_t>(faceLen), '\xDF'));
     } else {
-      SetColors(settings.TextFg, settings.TextBg, 0, 0);
-      Say(left + faceLen, row, " ");
-      Say(left + 1, row + 1, std::string(static_cast<size_t>(faceLen), ' '));
+      screen::SetColors(settings.TextFg, settings.TextBg, 0, 0);
+      screen::Say(left + faceLen, row, " ");
+      screen::Say(left + 1, row + 1, std::string(static_cast<size_t>(faceLen), ' '));
     }
   }
-  PopColors();
+  screen::PopColors();
   // The selected button holds the focus: the cursor, hidden or not, stands on its word.
-  if (selected) GotoXY(left + 1, row);
+  if (selected) screen::GotoXY(left + 1, row);
 }

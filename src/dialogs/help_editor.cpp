@@ -14,11 +14,11 @@ using Area = HelpWindowArea;
 
 namespace {
 
-constexpr int kUp = HelpExtended(kScanUp), kDown = HelpExtended(kScanDown),
-              kLeft = HelpExtended(kScanLeft), kRight = HelpExtended(kScanRight),
-              kPgUp = HelpExtended(kScanPgUp), kPgDn = HelpExtended(kScanPgDn),
-              kHome = HelpExtended(kScanHome), kEnd = HelpExtended(kScanEnd),
-              kDel = HelpExtended(kScanDel);
+constexpr int kUp = HelpExtended(screen::kScanUp), kDown = HelpExtended(screen::kScanDown),
+              kLeft = HelpExtended(screen::kScanLeft), kRight = HelpExtended(screen::kScanRight),
+              kPgUp = HelpExtended(screen::kScanPgUp), kPgDn = HelpExtended(screen::kScanPgDn),
+              kHome = HelpExtended(screen::kScanHome), kEnd = HelpExtended(screen::kScanEnd),
+              kDel = HelpExtended(screen::kScanDel);
 
 // The text being edited and the cursor in it (line and column counted from 0).
 struct HelpEdit {
@@ -102,12 +102,12 @@ void MoveTo(HelpEdit& e, int line) {
 // Handles one key; false when it was Esc.
 bool EditKey(HelpEdit& e, int key) {
   switch (key) {
-    case kKeyEsc:
+    case screen::kKeyEsc:
       return false;
-    case kKeyEnter:
+    case screen::kKeyEnter:
       SplitLine(e);
       break;
-    case kKeyBackspace:
+    case screen::kKeyBackspace:
       Backspace(e);
       break;
     case kDel:
@@ -158,7 +158,7 @@ bool EditKey(HelpEdit& e, int key) {
 void Draw(HelpEdit& e) {
   e.Top = std::clamp(e.Top, std::max(0, e.Line - Area::TextRows + 1), e.Line);
   DrawHelpLines(e.Lines, e.Top);
-  GotoXY(Area::TextCol + e.Col, Area::TextRow + e.Line - e.Top);
+  screen::GotoXY(Area::TextCol + e.Col, Area::TextRow + e.Line - e.Top);
 }
 
 }  // namespace
@@ -169,19 +169,19 @@ bool EditHelpText(const std::string& title, std::vector<std::string>& lines) {
   HelpEdit e{lines.empty() ? std::vector<std::string>{""} : WrapHelpLines(lines, Area::TextWidth)};
   const std::vector<std::string> opened = e.Lines;
   DrawHelpWindow(title, " Esc Finish   Enter New line   \x18\x19\x1B\x1A PgUp PgDn Move ");
-  ShowCursor();
+  screen::ShowCursor();
   for (;;) {
     Draw(e);
     if (EditKey(e, ReadHelpKey())) continue;
     // A text left as it was opened has nothing to save: Esc just leaves.
     if (e.Lines == opened) return false;
-    SetMessageBox(10, kSystemFrameStyle, FramedTitle("HELP"));
+    SetMessageBox(10, screen::kSystemFrameStyle, screen::FramedTitle("HELP"));
     uint8_t answer = MessageBox(";Save the new help text?CENTERTEXT", "BUTTONS=YES NO CANCEL");
     if (answer == 'Y') {
       lines = e.Lines;
       return true;
     }
     if (answer == 'N') return false;
-    ShowCursor();
+    screen::ShowCursor();
   }
 }

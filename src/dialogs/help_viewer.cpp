@@ -10,9 +10,9 @@
 using Area = HelpWindowArea;
 
 namespace {
-constexpr int kUp = HelpExtended(kScanUp), kDown = HelpExtended(kScanDown),
-              kPgUp = HelpExtended(kScanPgUp), kPgDn = HelpExtended(kScanPgDn),
-              kHome = HelpExtended(kScanHome), kEnd = HelpExtended(kScanEnd);
+constexpr int kUp = HelpExtended(screen::kScanUp), kDown = HelpExtended(screen::kScanDown),
+              kPgUp = HelpExtended(screen::kScanPgUp), kPgDn = HelpExtended(screen::kScanPgDn),
+              kHome = HelpExtended(screen::kScanHome), kEnd = HelpExtended(screen::kScanEnd);
 }
 
 HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string>& text,
@@ -20,16 +20,16 @@ HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string
   std::vector<std::string> lines = WrapHelpLines(text, Area::TextWidth);
   int last = std::max(0, static_cast<int>(lines.size()) - Area::TextRows);
   int top = 0;
-  HideCursor();
+  screen::HideCursor();
   // Where editing is refused, the key line does not offer it.
   DrawHelpWindow(title, editKeyCode < 0 ? " Esc Close   \x18\x19 PgUp PgDn Scroll "
                                         : " Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit ");
   for (;;) {
     DrawHelpLines(lines, top);
     // The cursor, hidden, stands on the top line, where a screen reader starts reading.
-    GotoXY(Area::TextCol, Area::TextRow);
+    screen::GotoXY(Area::TextCol, Area::TextRow);
     int key = ReadHelpKey();
-    if (key == kKeyEsc || key == kKeyEnter) return HelpViewEnd::Closed;
+    if (key == screen::kKeyEsc || key == screen::kKeyEnter) return HelpViewEnd::Closed;
     if (key == editKeyCode) return HelpViewEnd::EditRequested;
     switch (key) {
       case kUp:
@@ -60,7 +60,7 @@ int PickHelpSubject(const std::vector<std::string>& subjects) {
   if (subjects.empty()) return -1;
   int count = static_cast<int>(subjects.size());
   int selected = 0, top = 0;
-  HideCursor();
+  screen::HideCursor();
   DrawHelpWindow("Help subjects", " Esc Close   \x18\x19 Choose   Enter Show ");
   for (;;) {
     top = std::clamp(top, std::max(0, selected - Area::TextRows + 1), selected);
@@ -71,12 +71,12 @@ int PickHelpSubject(const std::vector<std::string>& subjects) {
     }
     DrawHelpLines(shown, 0);
     // The cursor, hidden, stands on the highlighted subject's first letter, after its mark.
-    GotoXY(Area::TextCol + 2, Area::TextRow + selected - top);
+    screen::GotoXY(Area::TextCol + 2, Area::TextRow + selected - top);
     int key = ReadHelpKey();
     switch (key) {
-      case kKeyEsc:
+      case screen::kKeyEsc:
         return -1;
-      case kKeyEnter:
+      case screen::kKeyEnter:
         return selected;
       case kUp:
         selected = (selected + count - 1) % count;

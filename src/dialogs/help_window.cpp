@@ -21,10 +21,10 @@
 using Area = HelpWindowArea;
 
 HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
-  cursor_x_ = WhereX();
-  cursor_y_ = WhereY();
-  cursor_shape_ = CursorShape();
-  const TextWindowRect& w = Screen().Window;
+  cursor_x_ = screen::WhereX();
+  cursor_y_ = screen::WhereY();
+  cursor_shape_ = screen::CursorShape();
+  const screen::TextWindowRect& w = screen::Screen().Window;
   window_[0] = w.X1, window_[1] = w.Y1, window_[2] = w.X2, window_[3] = w.Y2;
   context_ = platform::Help().Context;
   // While help is open its own keys are read as keys: the hook must not call help again.
@@ -34,7 +34,7 @@ HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
   saved_window_.emplace(Area::X1, Area::Y1, Area::X2 + 2, Area::Y2 + 1);
   saved_colors_.emplace();
   parked_mouse_.emplace();
-  SetTextWindow(1, 1, 80, ScreenRows());
+  screen::SetTextWindow(1, 1, 80, screen::ScreenRows());
 }
 
 HelpScreenGuard::~HelpScreenGuard() {
@@ -46,18 +46,19 @@ HelpScreenGuard::~HelpScreenGuard() {
   saved_colors_->Pop();
   saved_window_->Pop();
   if (Dialogs().Help.PopLevel) Dialogs().Help.PopLevel();
-  SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
-  GotoXY(cursor_x_, cursor_y_);
-  SetCursorShape(cursor_shape_);
+  screen::SetTextWindow(window_[0], window_[1], window_[2], window_[3]);
+  screen::GotoXY(cursor_x_, cursor_y_);
+  screen::SetCursorShape(cursor_shape_);
 }
 
 void DrawHelpWindow(const std::string& title, const std::string& keyLine) {
-  SetColors(15, 3, 0, 3);
-  OpenWindow(Area::X1, Area::Y1, Area::X2, Area::Y2, kSystemFrameStyle, FramedTitle(title));
+  screen::SetColors(15, 3, 0, 3);
+  screen::OpenWindow(Area::X1, Area::Y1, Area::X2, Area::Y2, screen::kSystemFrameStyle,
+                     screen::FramedTitle(title));
   std::string keys = keyLine.substr(0, static_cast<size_t>(Area::TextWidth));
-  PutText(keys, Area::KeyRow,
-          Area::X1 + 1 + (Area::X2 - Area::X1 - 1 - static_cast<int>(keys.size())) / 2,
-          MakeAttr(14, 3));
+  screen::PutText(keys, Area::KeyRow,
+                  Area::X1 + 1 + (Area::X2 - Area::X1 - 1 - static_cast<int>(keys.size())) / 2,
+                  screen::MakeAttr(14, 3));
 }
 
 void DrawHelpLines(const std::vector<std::string>& lines, int first) {
@@ -65,18 +66,18 @@ void DrawHelpLines(const std::vector<std::string>& lines, int first) {
     size_t index = static_cast<size_t>(first + i);
     std::string text = index < lines.size() ? lines[index] : "";
     text.resize(static_cast<size_t>(Area::TextWidth), ' ');
-    PutText(text, Area::TextRow + i, Area::TextCol, MakeAttr(0, 3));
+    screen::PutText(text, Area::TextRow + i, Area::TextCol, screen::MakeAttr(0, 3));
   }
 }
 
 int ReadHelpKey() {
-  MouseGuard mouse;
-  AddMouseZone(1, 1, 80, ScreenRows(), 0x8001, kRightUp);
-  ActivateMouseZones();
-  InputEvent event;
-  ReadEvent(event);
+  screen::MouseGuard mouse;
+  screen::AddMouseZone(1, 1, 80, screen::ScreenRows(), 0x8001, screen::kRightUp);
+  screen::ActivateMouseZones();
+  screen::InputEvent event;
+  screen::ReadEvent(event);
   mouse.Pop();
-  if (event.Kind() == kMouseEvent) return kKeyEsc;
+  if (event.Kind() == screen::kMouseEvent) return screen::kKeyEsc;
   return event.Char() != 0 ? event.Char() : HelpExtended(event.Scan());
 }
 

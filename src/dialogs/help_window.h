@@ -27,9 +27,9 @@ class HelpScreenGuard {
   int exceptions_;  // in flight at construction: more at destruction means a fatal error
   // Made in the constructor's order and popped in the destructor's; left by a throw, they
   // only take their entries off the stacks.
-  std::optional<WindowGuard> saved_window_;
-  std::optional<ColorsGuard> saved_colors_;
-  std::optional<MouseGuard> parked_mouse_;
+  std::optional<screen::WindowGuard> saved_window_;
+  std::optional<screen::ColorsGuard> saved_colors_;
+  std::optional<screen::MouseGuard> parked_mouse_;
 };
 
 // Geometry of the help window: a frame from column 6 to 75, rows 4 to 21.

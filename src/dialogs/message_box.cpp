@@ -45,7 +45,7 @@ BoxLayout LayOut(const std::vector<std::string>& lines, const ButtonBar& bar, Bo
   int n = static_cast<int>(lines.size());
   // With buttons: the text, a blank row, the button row and a row for the button shadow.
   int height = mode == BoxMode::Buttons ? n + 3 : n;
-  int rows = ScreenRows();
+  int rows = screen::ScreenRows();
   box.T = settingRow == 255 ? (rows - (height + 2)) / 2 : settingRow;
   box.T = std::max(box.T, 1);  // a row above the screen (0) is its first row
   box.B = box.T + height + 1;
@@ -61,24 +61,25 @@ BoxLayout LayOut(const std::vector<std::string>& lines, const ButtonBar& bar, Bo
 struct SavedConsole {
   int Col0, Row0;
   uint16_t Shape;
-  TextWindowRect Window;
+  screen::TextWindowRect Window;
 };
 
 SavedConsole SaveConsole() {
   platform::Console& hw = platform::TheConsole();
-  SavedConsole saved{hw.CursorCol(), hw.CursorRow(), CursorShapeToRestore(), Screen().Window};
-  HideCursor();
-  SetTextWindow(1, 1, 80, ScreenRows());
+  SavedConsole saved{hw.CursorCol(), hw.CursorRow(), screen::CursorShapeToRestore(),
+                     screen::Screen().Window};
+  screen::HideCursor();
+  screen::SetTextWindow(1, 1, 80, screen::ScreenRows());
   return saved;
 }
 
 void RestoreWindow(const SavedConsole& saved) {
-  const TextWindowRect& w = saved.Window;
-  SetTextWindow(w.X1, w.Y1, w.X2, w.Y2);
+  const screen::TextWindowRect& w = saved.Window;
+  screen::SetTextWindow(w.X1, w.Y1, w.X2, w.Y2);
 }
 
 void RestoreCursor(const SavedConsole& saved, bool shape) {
-  if (shape) SetCursorShape(saved.Shape);
+  if (shape) screen::SetCursorShape(saved.Shape);
   platform::TheConsole().SetCursorPos(saved.Col0, saved.Row0);
 }
 
@@ -91,7 +92,7 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   DialogState& dialogs = Dialogs();
   const BoxSettings& settings = dialogs.Box;
   if (dialogs.LingeringBoxes > 0) {
-    PopWindow();
+    screen::PopWindow();
     --dialogs.LingeringBoxes;
   }
   std::string msg = message;
@@ -106,21 +107,21 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   BoxLayout box = LayOut(lines, bar, mode, settings.Row);
   bool centered = directives.Centered || n == 1;  // a single line always stands centred
 
-  ColorsGuard colors;
-  SetColors(settings.FrameFg, settings.FrameBg, 0, 0);
-  WindowGuard window(box.L - 2, box.T, box.L + box.W + 3, box.B + 1);  // with the shadow
-  OpenWindow(box.L - 2, box.T, box.L + box.W + 1, box.B, settings.Style, settings.Title);
-  MouseGuard mouse;
+  screen::ColorsGuard colors;
+  screen::SetColors(settings.FrameFg, settings.FrameBg, 0, 0);
+  screen::WindowGuard window(box.L - 2, box.T, box.L + box.W + 3, box.B + 1);  // with the shadow
+  screen::OpenWindow(box.L - 2, box.T, box.L + box.W + 1, box.B, settings.Style, settings.Title);
+  screen::MouseGuard mouse;
   bool showOnly = mode == BoxMode::ShowOnly || mode == BoxMode::ShowOnlyHidden;
-  if (MousePresent() && mode != BoxMode::Buttons && !showOnly) {
-    AddMouseZone(box.L - 2, box.T, box.L + box.W + 1, box.B, kBoxClickKey,
-                 kLeftUp | kRightUp | kMiddleUp);
+  if (screen::MousePresent() && mode != BoxMode::Buttons && !showOnly) {
+    screen::AddMouseZone(box.L - 2, box.T, box.L + box.W + 1, box.B, kBoxClickKey,
+                         screen::kLeftUp | screen::kRightUp | screen::kMiddleUp);
   }
   SavedConsole saved = SaveConsole();
   for (int row = box.T + 1; row <= box.B - 1; ++row) {
-    ChangeAttr(box.L - 1, row, box.W + 2, settings.TextFg, settings.TextBg);
+    screen::ChangeAttr(box.L - 1, row, box.W + 2, settings.TextFg, settings.TextBg);
   }
-  SetColors(settings.TextFg, settings.TextBg, 0, 0);
+  screen::SetColors(settings.TextFg, settings.TextBg, 0, 0);
   ColorCodeSaves saves;
   for (int i = 1; i <= n; ++i) {
     const std::string& line = lines[static_cast<size_t>(i - 1)];
@@ -131,7 +132,8 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   int barRow = box.T + n + 2;
   if (mode == BoxMode::Buttons) {
     DrawButtons(bar, barCol, barRow, settings);
-    AddMouseZone(box.L - 2, box.T, box.L + box.W + 1, box.B, kBoxClickKey, kRightUp);
+    screen::AddMouseZone(box.L - 2, box.T, box.L + box.W + 1, box.B, kBoxClickKey,
+                         screen::kRightUp);
   }
 
   if (showOnly) {
@@ -150,9 +152,9 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   }
   int promptCol = box.L + (box.W - kPromptWidth) / 2;
   if (HasPrompt(mode)) {
-    Say(promptCol, box.B, kPressAnyKey);
+    screen::Say(promptCol, box.B, kPressAnyKey);
     if (mode == BoxMode::FramePrompt) {
-      ChangeAttr(promptCol, box.B, kPromptWidth, settings.FrameFg, settings.FrameBg);
+      screen::ChangeAttr(promptCol, box.B, kPromptWidth, settings.FrameFg, settings.FrameBg);
     }
   }
   uint8_t c;
@@ -160,12 +162,12 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
     c = RunButtonBar(bar, barCol, barRow, settings, timeout);
   } else {
     std::string keys = buttons;
-    UpperString(keys);
+    screen::UpperString(keys);
     c = WaitForBoxKey(mode, keys, timeout, promptCol, box.B);
   }
 
   RestoreWindow(saved);
-  uint8_t result = UpCaseChar(c);
+  uint8_t result = screen::UpCaseChar(c);
   RestoreCursor(saved, true);
   colors.Pop();
   window.Pop();

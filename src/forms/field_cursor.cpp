@@ -79,7 +79,7 @@ void FieldScreenPos(const GetEntry& f, int column, int& screenCol, int& screenRo
 void PlaceScreenCursor(const GetEntry& f) {
   int col = 0, row = 0;
   FieldScreenPos(f, Cursor(), col, row);
-  GotoXY(col, row);
+  screen::GotoXY(col, row);
 }
 
 void EnterFieldPosition(const GetEntry& f) {

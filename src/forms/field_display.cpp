@@ -13,7 +13,7 @@ std::string& Text() {
 }  // namespace
 
 uint8_t EditingAttr(const GetEntry& f) {
-  uint8_t active = Screen().ActiveFieldAttr;
+  uint8_t active = screen::Screen().ActiveFieldAttr;
   return active != 0 ? active : f.EnhancedAttr;
 }
 
@@ -33,10 +33,10 @@ void DrawFieldCells(const GetEntry& f, int from, int to) {
   if (to > length) to = length;
   if (from > to) return;
   std::string shown = f.Type == FieldType::Password ? PasswordMask(text, length) : text;
-  const TextWindowRect& w = Screen().Window;
+  const screen::TextWindowRect& w = screen::Screen().Window;
   // One run of cells: a field longer than the room left on its row flows onto the next.
-  PutText(shown.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)),
-          w.Y1 + f.Row - 1, w.X1 + f.GetCol - 1 + from - 1, EditingAttr(f));
+  screen::PutText(shown.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)),
+                  w.Y1 + f.Row - 1, w.X1 + f.GetCol - 1 + from - 1, EditingAttr(f));
 }
 
 void LoadField(const GetEntry& f) {

@@ -85,12 +85,12 @@ void ClearForFirstKey(const GetEntry& f) {
 
 void PutTyped(const GetEntry& f, int i, char c) {
   std::string& text = Text();
-  if (!Screen().InsertMode) {
+  if (!screen::Screen().InsertMode) {
     text[static_cast<size_t>(i - 1)] = c;
     if (f.Type == FieldType::Password) {
       // Every typed character hides behind an asterisk, a blank too.
-      const TextWindowRect& w = Screen().Window;
-      PutText("*", w.Y1 + f.Row - 1, w.X1 + f.GetCol + i - 2, EditingAttr(f));
+      const screen::TextWindowRect& w = screen::Screen().Window;
+      screen::PutText("*", w.Y1 + f.Row - 1, w.X1 + f.GetCol + i - 2, EditingAttr(f));
     } else {
       DrawFieldCells(f, i, i);
     }
@@ -121,7 +121,7 @@ bool TypeChar(const GetEntry& f, uint8_t c) {
   if (i == 0) return false;
   if (!TakesCharAt(f, i, c)) return false;
   s.Typed = true;
-  if (UpperCasedAt(f, i)) c = UpCaseChar(c);
+  if (UpperCasedAt(f, i)) c = screen::UpCaseChar(c);
   PutTyped(f, i, static_cast<char>(c));
   return true;
 }
@@ -198,8 +198,8 @@ void Undo(const GetEntry& f) {
 }
 
 void ToggleInsert() {
-  Screen().InsertMode = !Screen().InsertMode;
-  ShowCursor();
+  screen::Screen().InsertMode = !screen::Screen().InsertMode;
+  screen::ShowCursor();
 }
 
 void NextChoice(const GetEntry& f) {

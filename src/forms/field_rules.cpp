@@ -58,7 +58,7 @@ std::string EnteredText(const GetEntry& g) {
 void UpperCaseAsTyped(const GetEntry& g, std::string& text) {
   for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
     char& c = text[static_cast<size_t>(i - 1)];
-    if (UpperCasedAt(g, i)) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
+    if (UpperCasedAt(g, i)) c = static_cast<char>(screen::UpCaseChar(static_cast<uint8_t>(c)));
   }
 }
 
@@ -122,7 +122,8 @@ bool TypeIntoRule(const FieldRule& rule, const std::string& text) {
     while (at <= columns && IsLiteralAt(g, at)) ++at;
     uint8_t u = static_cast<uint8_t>(c);
     if (at > columns || !TakesCharAt(g, at, u)) return false;
-    typed[static_cast<size_t>(at - 1)] = static_cast<char>(UpperCasedAt(g, at) ? UpCaseChar(u) : u);
+    typed[static_cast<size_t>(at - 1)] =
+        static_cast<char>(UpperCasedAt(g, at) ? screen::UpCaseChar(u) : u);
     ++at;
   }
   BorrowedEditState borrowed;

@@ -41,7 +41,7 @@ void EnterField(Read& r, Visit& v) {
     s.Cursor = r.startColumn;
   }
   r.startColumn = 0;
-  GotoXY(v.f.GetCol, v.f.Row);
+  screen::GotoXY(v.f.GetCol, v.f.Row);
   s.CurrentGet = v.number;
   if (s.HintProc != nullptr) {
     CallHook(s.HintProc, v.number, v.f.Width);
@@ -245,11 +245,11 @@ bool NextEvent(Read& r, Visit& v, KeyCommand& key) {
   platform::HelpState& help = platform::Help();
   uint8_t context = help.Context;
   help.Context = platform::kHelpForm;
-  InputEvent event;
-  ReadEvent(event);
+  screen::InputEvent event;
+  screen::ReadEvent(event);
   help.Context = context;
 
-  if (event.Kind() != kMouseEvent) {
+  if (event.Kind() != screen::kMouseEvent) {
     key = event.Char() == 0 ? ExtendedKeyCommand(event.Scan()) : PlainKeyCommand(event.Char());
     Forms().ExitKey = key.ExitKey;
     return true;
@@ -263,7 +263,7 @@ bool NextEvent(Read& r, Visit& v, KeyCommand& key) {
   int target = -static_cast<int16_t>(zone);
   if (target <= 0) return false;
   if (event.DoubleClick() && target == v.number) return false;
-  if ((event.ButtonBits() & kLeftUp) != 0 && target != v.number && r.HasField(target)) {
+  if ((event.ButtonBits() & screen::kLeftUp) != 0 && target != v.number && r.HasField(target)) {
     const GetEntry& g = r.Table()->Get(target);
     Forms().SGNextField = target;
     r.startColumn = (event.Col() >= g.GetCol && event.Col() <= g.EndCol) ? event.Col() : g.GetCol;

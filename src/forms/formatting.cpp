@@ -71,7 +71,7 @@ struct StoreInto {
   void operator()(std::monostate) const {}
   void operator()(bool* v) const {
     if (buffer.empty()) return;
-    uint8_t c = UpCaseChar(static_cast<uint8_t>(buffer[0]));
+    uint8_t c = screen::UpCaseChar(static_cast<uint8_t>(buffer[0]));
     if (Contains(country.FalseChars, c))
       *v = false;
     else if (Contains(country.TrueChars, c))
@@ -183,7 +183,7 @@ bool TemplateAccepts(uint8_t templateChar, uint8_t c, const GetEntry& g) {
     case 'L':
       return Contains(country.LogicalInput, c);
     case 'Y':
-      return Contains(country.LogicalChars, UpCaseChar(c));
+      return Contains(country.LogicalChars, screen::UpCaseChar(c));
     case 'X':
     case 'x':
     case '!':

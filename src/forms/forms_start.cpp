@@ -27,7 +27,7 @@ void StartForms() {
   }
   state.GetLevel = 1;
   state.SGNextField = 0;
-  Screen().ActiveFieldAttr = 0;
+  screen::Screen().ActiveFieldAttr = 0;
   SetCountry(DetectCountry(ReadCountryEnvironment()));
 }
 
@@ -37,5 +37,5 @@ void EndForms() {
     state.GetLevel = level;
     ClearGets();
   }
-  EndScreen();
+  screen::EndScreen();
 }

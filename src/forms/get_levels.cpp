@@ -54,7 +54,7 @@ void CallHook(FormProc proc, int field, int width) {
   help.Context = platform::kHelpNone;
   std::string subject = help.Subject.substr(0, platform::kHelpSubjectLength);
   uint16_t page = help.Page;
-  MouseGuard mouse;
+  screen::MouseGuard mouse;
 
   proc();
 

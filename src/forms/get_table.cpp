@@ -199,8 +199,8 @@ void FillGetEntry(GetEntry& g, int x, int y, const std::string& sayText, GetValu
   g.SayCol = x;
   g.Type = type;
   g.Value = value;
-  g.NormalAttr = Screen().NormalAttr;
-  g.EnhancedAttr = Screen().EnhancedAttr;
+  g.NormalAttr = screen::Screen().NormalAttr;
+  g.EnhancedAttr = screen::Screen().EnhancedAttr;
   g.GetCol = x + static_cast<int>(g.SayText.size());
   g.Decimals = static_cast<int8_t>(std::clamp(decimals, 0, 255));
   g.Width = 1;
@@ -210,10 +210,10 @@ void FillGetEntry(GetEntry& g, int x, int y, const std::string& sayText, GetValu
 
 void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType type, int width,
             int decimals) {
-  if (Forms().GetLevel > kMaxGetLevels) return Say(x, y, "SayGet nesting limit exceeded");
+  if (Forms().GetLevel > kMaxGetLevels) return screen::Say(x, y, "SayGet nesting limit exceeded");
   GetTable* table = CurrentTable();
   if (table == nullptr) return;
-  if (table->Count == kMaxGets) return Say(x, y, "Too many GETs");
+  if (table->Count == kMaxGets) return screen::Say(x, y, "Too many GETs");
   // No memo editor comes with the system, so a memo field could never be edited.
   if (type == FieldType::Memo)
     return errors::RaiseError(kInvalidParameter, "Memo unit not linked into program. [SayGet]");
@@ -230,13 +230,13 @@ void SayGet(int x, int y, const std::string& sayText, GetValue value, FieldType 
     FillGetEntry(*entry, x, y, sayText, value, type, width, decimals);
     entry->Ordinal = table->Count + 1;
   } catch (const std::bad_alloc&) {
-    GotoXY(x, y);
+    screen::GotoXY(x, y);
     return errors::RaiseError(kInsufficientMemory, "[SayGet]");
   }
   int endCol = entry->EndCol;
   table->Slots[table->Count++] = std::move(entry);
   ShowGet(table->Count, false);
-  if (endCol < 80) GotoXY(endCol + 2, y);
+  if (endCol < 80) screen::GotoXY(endCol + 2, y);
 }
 
 void SetRange(GetEntry& g, const std::string& low, const std::string& high) {
@@ -274,10 +274,11 @@ void ShowGet(int n, bool form) {
   GetTable* table = CurrentTable();
   if (table == nullptr || n < 1 || n > table->Count) return;
   const GetEntry& g = table->Get(n);
-  const TextWindowRect& w = Screen().Window;
+  const screen::TextWindowRect& w = screen::Screen().Window;
   int row = w.Y1 + g.Row - 1;
-  if (!form && !g.SayText.empty()) PutText(g.SayText, row, w.X1 + g.SayCol - 1, g.NormalAttr);
-  PutText(DisplayText(g), row, w.X1 + g.GetCol - 1, form ? g.EnhancedAttr : g.NormalAttr);
+  if (!form && !g.SayText.empty())
+    screen::PutText(g.SayText, row, w.X1 + g.SayCol - 1, g.NormalAttr);
+  screen::PutText(DisplayText(g), row, w.X1 + g.GetCol - 1, form ? g.EnhancedAttr : g.NormalAttr);
 }
 
 void ClearGets() {

@@ -73,7 +73,7 @@ void SetPicture(GetEntry& g, const std::string& given) {
       g.FunctionChar = oldFunction;
       g.EndCol = oldEndCol;
       g.Required = oldRequired;
-      GotoXY(g.SayCol, g.Row);
+      screen::GotoXY(g.SayCol, g.Row);
       return errors::RaiseError(kInsufficientMemory, "[PICTURE]");
     }
   }

@@ -21,7 +21,7 @@
 
 namespace {
 using Read = ReadInProgress;
-constexpr uint8_t kFieldZoneMask = kLeftDown | kLeftUp;
+constexpr uint8_t kFieldZoneMask = screen::kLeftDown | screen::kLeftUp;
 
 // The edit state of the field an enclosing read is on, put aside while a hook procedure
 // runs a form of its own and brought back when that form ends.
@@ -52,8 +52,8 @@ class EnclosingFieldGuard {
 };
 
 void SetConsoleColour(uint8_t attr) {
-  SetTextColor(attr & 0x0F);
-  SetTextBackground(attr >> 4);
+  screen::SetTextColor(attr & 0x0F);
+  screen::SetTextBackground(attr >> 4);
 }
 
 void StartRead(Read& r) {
@@ -64,32 +64,34 @@ void StartRead(Read& r) {
     const GetEntry& g = table.Get(n);
     // A field that flows onto further rows can be clicked on its first row.
     int lastCol = std::min(g.GetCol + BufferLength(g) - 1, platform::kScreenColumns);
-    AddMouseZone(g.GetCol, g.Row, lastCol, g.Row, static_cast<uint16_t>(-n), kFieldZoneMask);
+    screen::AddMouseZone(g.GetCol, g.Row, lastCol, g.Row, static_cast<uint16_t>(-n),
+                         kFieldZoneMask);
   }
-  AddMouseZone(1, 1, platform::kScreenColumns, ScreenRows(), kRightClickKey, kRightUp);
-  r.cursorShape = CursorShapeToRestore();
-  ShowCursor();
+  screen::AddMouseZone(1, 1, platform::kScreenColumns, screen::ScreenRows(), kRightClickKey,
+                       screen::kRightUp);
+  r.cursorShape = screen::CursorShapeToRestore();
+  screen::ShowCursor();
   int col = 0, row = 0;
-  GetMousePos(col, row);
-  ActivateMouseZones();
-  SetMousePos(col, row);
+  screen::GetMousePos(col, row);
+  screen::ActivateMouseZones();
+  screen::SetMousePos(col, row);
 }
 
 void EndRead(Read& r) {
   FormsState& s = Forms();
-  ClearMouseZones();
+  screen::ClearMouseZones();
   platform::Help().Context = platform::kHelpNone;
   if (s.GetLevel > 1) s.CurrentBuffer = s.Levels[s.GetLevel - 1].SavedBuffer;
   GetTable* table = r.Table();
   int shown = table == nullptr ? 0 : std::min(r.count, table->Count);
-  const TextWindowRect& w = Screen().Window;
+  const screen::TextWindowRect& w = screen::Screen().Window;
   for (int n = 1; n <= shown; ++n) {
     const GetEntry& g = table->Get(n);
-    PutAttr(BufferLength(g), w.Y1 + g.Row - 1, w.X1 + g.GetCol - 1, g.NormalAttr);
+    screen::PutAttr(BufferLength(g), w.Y1 + g.Row - 1, w.X1 + g.GetCol - 1, g.NormalAttr);
   }
   if (table != nullptr) ClearGets();
-  SetConsoleColour(Screen().NormalAttr);
-  SetCursorShape(r.cursorShape);
+  SetConsoleColour(screen::Screen().NormalAttr);
+  screen::SetCursorShape(r.cursorShape);
   platform::Help().Get = 0;
 }
 

@@ -12,21 +12,21 @@ struct ExtendedKey {
 };
 
 constexpr std::array<ExtendedKey, 15> kExtendedKeys = {{
-    {kScanUp, kCmdUp, kCmdUp},
-    {kScanShiftTab, kCmdUp, kCmdUp},
-    {kScanDown, kCmdDown, kCmdDown},
-    {kScanLeft, kCmdLeft, kCmdLeft},
-    {kScanRight, kCmdRight, kCmdRight},
-    {kScanHome, kCmdHome, kCmdHome},
-    {kScanEnd, kCmdEnd, kExitEnd},
-    {kScanPgUp, kCmdPgUp, kExitPgUp},
-    {kScanPgDn, kCmdPgDn, kExitPgDn},
-    {kScanIns, kCmdInsert, kCmdInsert},
-    {kScanDel, kCmdDelete, kCmdDelete},
-    {kScanCtrlLeft, kCmdCtrlLeft, kCmdCtrlLeft},
-    {kScanCtrlRight, kCmdCtrlRight, kCmdCtrlRight},
-    {kScanCtrlEnd, kCmdEndRead, kCmdEndRead},
-    {kScanCtrlHome, kCmdMemo, kCmdMemo},
+    {screen::kScanUp, kCmdUp, kCmdUp},
+    {screen::kScanShiftTab, kCmdUp, kCmdUp},
+    {screen::kScanDown, kCmdDown, kCmdDown},
+    {screen::kScanLeft, kCmdLeft, kCmdLeft},
+    {screen::kScanRight, kCmdRight, kCmdRight},
+    {screen::kScanHome, kCmdHome, kCmdHome},
+    {screen::kScanEnd, kCmdEnd, kExitEnd},
+    {screen::kScanPgUp, kCmdPgUp, kExitPgUp},
+    {screen::kScanPgDn, kCmdPgDn, kExitPgDn},
+    {screen::kScanIns, kCmdInsert, kCmdInsert},
+    {screen::kScanDel, kCmdDelete, kCmdDelete},
+    {screen::kScanCtrlLeft, kCmdCtrlLeft, kCmdCtrlLeft},
+    {screen::kScanCtrlRight, kCmdCtrlRight, kCmdCtrlRight},
+    {screen::kScanCtrlEnd, kCmdEndRead, kCmdEndRead},
+    {screen::kScanCtrlHome, kCmdMemo, kCmdMemo},
 }};
 
 constexpr uint8_t kFirstFunctionScan = 59;  // F1

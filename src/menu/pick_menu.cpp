@@ -23,8 +23,8 @@ void PickMenu::AddItem(const std::string& text) {
 }
 
 void PickMenu::WriteAt(const std::string& text, int column, int row) {
-  GotoXY(column, row);
-  WriteText(text);
+  screen::GotoXY(column, row);
+  screen::WriteText(text);
 }
 
 void PickMenu::WriteBar(int item) {
@@ -34,14 +34,14 @@ void PickMenu::WriteBar(int item) {
 }
 
 void PickMenu::FocusBar() {
-  GotoXY(column_ + 1, kTopRow + selected_);
+  screen::GotoXY(column_ + 1, kTopRow + selected_);
 }
 
-bool PickMenu::Decide(const InputEvent& event) {
-  if (event.Kind() == kKeyEvent && event.Char() != 0) {
+bool PickMenu::Decide(const screen::InputEvent& event) {
+  if (event.Kind() == screen::kKeyEvent && event.Char() != 0) {
     uint8_t c = event.Char();
-    if (c == kKeyEnter) return true;
-    if (c == kKeyEsc) {
+    if (c == screen::kKeyEnter) return true;
+    if (c == screen::kKeyEsc) {
       selected_ = count_;
       return true;
     }
@@ -51,14 +51,14 @@ bool PickMenu::Decide(const InputEvent& event) {
     }
     return false;
   }
-  if (event.Kind() == kKeyEvent) {
+  if (event.Kind() == screen::kKeyEvent) {
     switch (event.Scan()) {
-      case kScanRight:
-      case kScanDown:
+      case screen::kScanRight:
+      case screen::kScanDown:
         ++selected_;
         break;
-      case kScanLeft:
-      case kScanUp:
+      case screen::kScanLeft:
+      case screen::kScanUp:
         --selected_;
         break;
       default:
@@ -66,7 +66,7 @@ bool PickMenu::Decide(const InputEvent& event) {
     }
     return false;
   }
-  if (event.Kind() == kMouseEvent && MousePresent() && event.ZoneKey() >= 1 &&
+  if (event.Kind() == screen::kMouseEvent && screen::MousePresent() && event.ZoneKey() >= 1 &&
       event.ZoneKey() <= count_) {
     selected_ = event.ZoneKey();
     return true;
@@ -76,40 +76,41 @@ bool PickMenu::Decide(const InputEvent& event) {
 
 void PickMenu::Run() {
   if (count_ == 0) return;
-  HideCursor();
-  SetColors(15, 1, 15, 1);
-  OpenWindow(column_ - 1, kTopRow, column_ + width_ - 2, count_ + 8, kSystemFrameStyle,
-             "\xB5" + title_ + "\xC6");
+  screen::HideCursor();
+  screen::SetColors(15, 1, 15, 1);
+  screen::OpenWindow(column_ - 1, kTopRow, column_ + width_ - 2, count_ + 8,
+                     screen::kSystemFrameStyle, "\xB5" + title_ + "\xC6");
   for (int i = 1; i <= count_; ++i) {
     const std::string& item = items_[static_cast<size_t>(i - 1)];
     WriteAt(item, column_ + 1, kTopRow + i);
-    if (MousePresent()) {
-      AddMouseZone(column_ + 1, kTopRow + i, column_ + static_cast<int>(item.size()), kTopRow + i,
-                   static_cast<uint16_t>(i), kLeftUp);
+    if (screen::MousePresent()) {
+      screen::AddMouseZone(column_ + 1, kTopRow + i, column_ + static_cast<int>(item.size()),
+                           kTopRow + i, static_cast<uint16_t>(i), screen::kLeftUp);
     }
   }
   // A monochrome bar is black on light grey; a colour one keeps the white letters.
-  if (!ColorDisplay()) SetTextColor(0);
-  SetTextBackground(15);
+  if (!screen::ColorDisplay()) screen::SetTextColor(0);
+  screen::SetTextBackground(15);
   WriteBar(selected_);
   FocusBar();
-  if (MousePresent()) ActivateMouseZones();
+  if (screen::MousePresent()) screen::ActivateMouseZones();
   bool chosen = false;
   while (!chosen) {
     int old = selected_;
-    InputEvent event;
-    ReadEvent(event);
-    if (MousePresent()) PushMouse();  // parks the zones and hides the pointer for the redraw
+    screen::InputEvent event;
+    screen::ReadEvent(event);
+    if (screen::MousePresent())
+      screen::PushMouse();  // parks the zones and hides the pointer for the redraw
     chosen = Decide(event);
     if (selected_ == 0) selected_ = count_;
     if (selected_ == count_ + 1) selected_ = 1;
-    SetTextBackground(1);
+    screen::SetTextBackground(1);
     WriteBar(old);
-    SetTextBackground(15);
+    screen::SetTextBackground(15);
     WriteBar(selected_);
     FocusBar();
-    if (MousePresent()) PopMouse();
+    if (screen::MousePresent()) screen::PopMouse();
   }
-  if (MousePresent()) ClearMouseZones();
-  ShowCursor();
+  if (screen::MousePresent()) screen::ClearMouseZones();
+  screen::ShowCursor();
 }

@@ -37,9 +37,9 @@ class PickMenu {
   // braille display or a screen reader that follows the cursor finds the focus.
   void FocusBar();
   // The reaction to one event; true when it makes the choice.
-  bool Decide(const InputEvent& event);
+  bool Decide(const screen::InputEvent& event);
 
-  ColorsGuard colors_;  // the colour set at construction, put back at destruction
+  screen::ColorsGuard colors_;  // the colour set at construction, put back at destruction
   int count_ = 0;
   int column_;  // left column of the text area
   int width_;

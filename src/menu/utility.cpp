@@ -10,34 +10,34 @@ namespace {
 // and the console colour.
 template <class Paint>
 void WriteHelpKeyCells(const std::string& text, Paint paint) {
-  int x = WhereX(), y = WhereY();
-  uint8_t saved = Screen().ConsoleAttr;
+  int x = screen::WhereX(), y = screen::WhereY();
+  uint8_t saved = screen::Screen().ConsoleAttr;
   paint();
-  GotoXY(44, 25);
-  WriteText(text);
-  Screen().ConsoleAttr = saved;
-  GotoXY(x, y);
+  screen::GotoXY(44, 25);
+  screen::WriteText(text);
+  screen::Screen().ConsoleAttr = saved;
+  screen::GotoXY(x, y);
 }
 }  // namespace
 
 void ShowHelpKey() {
   WriteHelpKeyCells(" F1=Help ", [] {
-    SetTextColor(0);
-    SetTextBackground(2);
+    screen::SetTextColor(0);
+    screen::SetTextBackground(2);
   });
 }
 
 void ClearHelpKey() {
-  WriteHelpKeyCells(std::string(9, ' '), [] { SetTextBackground(15); });
+  WriteHelpKeyCells(std::string(9, ' '), [] { screen::SetTextBackground(15); });
 }
 
 void DrawBackdrop() {
-  SetColors(9, 15, 9, 15);
+  screen::SetColors(9, 15, 9, 15);
   const std::string shade(80, static_cast<char>(176));
-  for (int row = 1; row <= 24; ++row) Say(1, row, shade);
-  SetTextColor(0);
-  SetTextBackground(15);
-  ClearToEol(1, 25);
+  for (int row = 1; row <= 24; ++row) screen::Say(1, row, shade);
+  screen::SetTextColor(0);
+  screen::SetTextBackground(15);
+  screen::ClearToEol(1, 25);
 }
 
 int LastNonBlank(const std::string& text) {

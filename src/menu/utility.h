@@ -13,7 +13,7 @@ class SavedScreen {
   void Restore() { window_.Pop(); }
 
  private:
-  WindowGuard window_;
+  screen::WindowGuard window_;
 };
 // " F1=Help " at column 44, row 25, black on green; cursor and console colour untouched.
 void ShowHelpKey();

@@ -5,6 +5,8 @@
 #include "errors/errors.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 uint8_t MakeAttr(int fg, int bg) {
   uint8_t attr = static_cast<uint8_t>((fg & 0x0F) | ((bg & 7) << 4));
   if (fg >= 16) attr |= 0x80;
@@ -62,3 +64,5 @@ void SetTextBackground(int bg) {
   uint8_t& attr = Screen().ConsoleAttr;
   attr = static_cast<uint8_t>((attr & 0x8F) | ((bg & 7) << 4));
 }
+
+}  // namespace screen

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 // Low four bits of fg, blink when fg is 16 or more, low three bits of bg.
 uint8_t MakeAttr(int fg, int bg);
 
@@ -16,3 +18,5 @@ void SetActiveFieldColors(int fg, int bg);
 // The console colour's foreground (with blink from 16 up) or background alone.
 void SetTextColor(int fg);
 void SetTextBackground(int bg);
+
+}  // namespace screen

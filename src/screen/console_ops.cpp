@@ -5,6 +5,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace screen {
+
 namespace {
 platform::Console& Hw() {
   return platform::TheConsole();
@@ -113,3 +115,5 @@ void ChangeAttr(int col, int row, int count, int fg, int bg) {
   uint8_t attr = static_cast<uint8_t>((fg & 0x8F) | ((bg & 7) * 16));
   PutAttr(count, w.Y1 + row - 1, w.X1 + col - 1, attr);
 }
+
+}  // namespace screen

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace screen {
+
 // Absolute corners; the cursor goes to the window's top-left corner.
 void SetTextWindow(int x1, int y1, int x2, int y2);
 // Spaces in ConsoleAttr over the whole window; the cursor goes to its top-left corner.
@@ -23,3 +25,5 @@ void WriteLine(const std::string& text);
 void Say(int col, int row, const std::string& text);
 void ClearToEol(int col, int row);
 void ChangeAttr(int col, int row, int count, int fg, int bg);
+
+}  // namespace screen

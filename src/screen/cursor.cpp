@@ -3,6 +3,8 @@
 #include "platform/console/console.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 void HideCursor() {
   SetCursorShape(kHiddenCursor);
 }
@@ -36,3 +38,5 @@ bool CursorVisible() {
   int rowLimit = s.Rows > 26 ? s.Rows + 1 : 26;
   return shapeShows && hw.CursorCol() < 81 && hw.CursorRow() < rowLimit;
 }
+
+}  // namespace screen

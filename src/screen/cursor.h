@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 constexpr uint16_t kHiddenCursor = 0x2020;
 
 void HideCursor();
@@ -17,3 +19,5 @@ uint16_t ShapeShownIn(uint8_t videoMode, uint16_t shape);
 // form note, ShapeShownIn the current video mode.
 uint16_t CursorShapeToRestore();
 bool CursorVisible();
+
+}  // namespace screen

@@ -10,6 +10,8 @@
 #include "screen/cursor.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 namespace {
 // The report on the top rows: yellow on black, just tall enough, cursor left below it.
 // A remedy takes the rows under the dashes, and the report as many rows more.
@@ -80,3 +82,5 @@ void StartScreen() {
 void EndScreen() {
   if (platform::ConsoleInstalled()) SetCursorShape(Screen().StartCursor);
 }
+
+}  // namespace screen

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 // Rows from the BIOS rows byte (rows minus one): below 24 means 25.
 int ScreenRowsFromBiosByte(uint8_t value);
 
@@ -17,3 +19,5 @@ bool ColorDisplay();
 void StartScreen();
 // Sets the start-up cursor shape again.
 void EndScreen();
+
+}  // namespace screen

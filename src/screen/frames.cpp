@@ -8,6 +8,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace screen {
+
 namespace {
 
 // Per line set: top-left, bottom line, top line, top-right, side, bottom-left, bottom-right.
@@ -160,3 +162,5 @@ void OpenWindow(int x1, int y1, int x2, int y2, uint8_t style, const std::string
   DrawFrame(x1, y1, x2, y2, style, title);
   GotoXY(savedX, savedY);
 }
+
+}  // namespace screen

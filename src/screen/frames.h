@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace screen {
+
 enum FrameStyleBits : uint8_t {
   kFrameRecessed = 0x10,
   kFrameRaised = 0x20,
@@ -22,3 +24,5 @@ void DrawFrame(int x1, int y1, int x2, int y2, uint8_t style, const std::string&
 
 // A title between the frame's connectors: 181, a blank, the text, a blank, 198.
 std::string FramedTitle(const std::string& text);
+
+}  // namespace screen

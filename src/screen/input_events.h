@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace screen {
+
 // Kinds of InputEvent (byte 1).
 enum InputKind : uint8_t { kKeyEvent = 1, kMouseEvent = 2 };
 
@@ -67,3 +69,5 @@ enum PlainKey : uint8_t {
   kKeyEsc = 27,
   kKeySpace = 32,
 };
+
+}  // namespace screen

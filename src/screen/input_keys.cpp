@@ -14,6 +14,8 @@
 #include "screen/scope_guards.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 namespace {
 platform::Console& Hw() {
   return platform::TheConsole();
@@ -130,3 +132,5 @@ void WaitKey(const std::string& text) {
   mouse.Pop();
   platform::Help().Context = platform::kHelpNone;
 }
+
+}  // namespace screen

@@ -8,6 +8,8 @@
 
 #include "screen/input_events.h"
 
+namespace screen {
+
 // Keys. KeyWaiting: a key byte can be read without waiting; runs the help hook, which
 // hands a help key to the help procedure (and throws away the keys typed ahead of it).
 bool KeyWaiting();
@@ -28,3 +30,5 @@ uint16_t PendingZoneKey();
 // Writes `text` at the cursor (when not empty) and waits for a key or a left or right click
 // anywhere; the event is thrown away.
 void WaitKey(const std::string& text);
+
+}  // namespace screen

@@ -7,6 +7,8 @@
 #include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 void StartInput() {
   In() = InputState{};
   if (!In().MouseEnabled) return;
@@ -23,3 +25,5 @@ void EndInput() {
     platform::TheConsole().SetMouseReporting(false);
   }
 }
+
+}  // namespace screen

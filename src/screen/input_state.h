@@ -10,6 +10,8 @@
 #include "platform/console/mouse_driver.h"
 #include "screen/input_events.h"
 
+namespace screen {
+
 // A rectangle of the screen where a click stands for a key.
 struct MouseZone {
   uint8_t X1 = 0, Y1 = 0, X2 = 0;  // absolute screen columns and rows, corners included
@@ -55,3 +57,5 @@ struct InputState {
   bool PointerShown = false;
   std::vector<SavedMouseState> MouseStack;
 };
+
+}  // namespace screen

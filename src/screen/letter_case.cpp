@@ -5,6 +5,8 @@
 
 #include "platform/storage/ascii_case.h"
 
+namespace screen {
+
 namespace {
 // The code page 437 letters that have both cases: small, capital.
 constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kAccentedLetters = {{
@@ -42,3 +44,5 @@ void UpperString(std::string& s) {
 void LowerString(std::string& s) {
   for (char& c : s) c = static_cast<char>(LowCaseChar(static_cast<uint8_t>(c)));
 }
+
+}  // namespace screen

@@ -5,6 +5,8 @@
 #include "screen/mouse_poll.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 void ShowMouse() {
   if (!MouseUsable()) return;
   platform::MouseDriverShow();
@@ -50,3 +52,5 @@ bool MouseEnabled() {
 void SetMouseEnabled(bool on) {
   In().MouseEnabled = on;
 }
+
+}  // namespace screen

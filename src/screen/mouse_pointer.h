@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 // Counted: two hides need two shows; extra shows are not saved up.
 void ShowMouse();
 void HideMouse();
@@ -16,3 +18,5 @@ uint8_t MouseButtons();
 bool MousePresent();
 bool MouseEnabled();
 void SetMouseEnabled(bool on);
+
+}  // namespace screen

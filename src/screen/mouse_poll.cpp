@@ -4,6 +4,8 @@
 #include "screen/input_state.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 namespace {
 
 // Down bits for the buttons held now, release bits for those held at the previous report.
@@ -85,3 +87,5 @@ void PollMouse() {
   e[8] = static_cast<uint8_t>(zone->Key >> 8);
   e[9] = IsDoubleClick(*zone, bits) ? 1 : 0;
 }
+
+}  // namespace screen

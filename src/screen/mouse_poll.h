@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 // The mouse is enabled and a driver answered: every mouse operation but ClearMouseZones
 // asks this first.
 bool MouseUsable();
@@ -15,3 +17,5 @@ void StoreDriverEvent(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t
 // Takes the stored report: button event bits against the zones, and the pending mouse
 // event when a zone answers. Called when the driver has reported something.
 void PollMouse();
+
+}  // namespace screen

@@ -10,6 +10,8 @@
 #include "screen/mouse_poll.h"
 #include "screen/screen_state.h"
 
+namespace screen {
+
 namespace {
 
 // Every kind of driver event: moves and each button's press and release.
@@ -81,3 +83,5 @@ void PopMouse() {
   In().MouseStack.pop_back();
   if (wasActive) ActivateMouseZones();
 }
+
+}  // namespace screen

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace screen {
+
 // Mouse zones: absolute screen positions; key never 0; mask of button event bits. The zone
 // added last is tested first. Nothing happens while the mouse is disabled or absent.
 void AddMouseZone(int x1, int y1, int x2, int y2, uint16_t key, uint8_t mask);
@@ -14,3 +16,5 @@ void ClearMouseZones();
 // discards the current list and brings the parked one back (218 on an empty stack).
 void PushMouse();
 void PopMouse();
+
+}  // namespace screen

@@ -9,6 +9,8 @@
 #include "screen/screen_state.h"
 #include "screen/window_stack.h"
 
+namespace screen {
+
 namespace {
 
 bool Unwinding(int exceptionsAtStart) {
@@ -92,3 +94,5 @@ void MouseGuard::Pop() {
   popped_ = true;
   PopMouse();
 }
+
+}  // namespace screen

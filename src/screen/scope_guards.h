@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+namespace screen {
+
 class ColorsGuard {
  public:
   ColorsGuard();
@@ -64,3 +66,5 @@ class MouseGuard {
   int exceptions_;
   bool popped_ = false;
 };
+
+}  // namespace screen

@@ -4,9 +4,13 @@
 #include "screen/display.h"
 #include "screen/input_start.h"
 
+namespace screen {
+
 void StartScreenLayer() {
   StartScreen();
   platform::AddExitProc(&EndScreen);
   StartInput();
   platform::AddExitProc(&EndInput);
 }
+
+}  // namespace screen

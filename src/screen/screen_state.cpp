@@ -1,5 +1,7 @@
 #include "screen/screen_state.h"
 
+namespace screen {
+
 namespace {
 ScreenState state;
 }  // namespace
@@ -11,3 +13,5 @@ ScreenState& Screen() {
 InputState& In() {
   return state.Input;
 }
+
+}  // namespace screen

@@ -8,6 +8,8 @@
 #include "platform/console/console.h"
 #include "screen/input_state.h"
 
+namespace screen {
+
 struct SavedColors {
   uint8_t NormalAttr;
   uint8_t EnhancedAttr;
@@ -66,3 +68,5 @@ struct ScreenState {
 ScreenState& Screen();
 // The keyboard and mouse part of it, for the input layer's files.
 InputState& In();
+
+}  // namespace screen

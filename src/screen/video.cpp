@@ -4,6 +4,8 @@
 
 #include "screen/screen_state.h"
 
+namespace screen {
+
 int CellOffset(int col, int row) {
   return (row - 1) * platform::kScreenColumns + (col - 1);
 }
@@ -53,3 +55,5 @@ void WriteCells(const Cell* source, int destinationOffset, int count) {
   if (!ClipRun(destinationOffset, count, &skipped)) return;
   std::copy_n(source + skipped, count, platform::TheConsole().Video() + destinationOffset);
 }
+
+}  // namespace screen

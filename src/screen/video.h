@@ -7,6 +7,8 @@
 
 #include "platform/console/console.h"
 
+namespace screen {
+
 using platform::Cell;
 
 // Offset of the cell at an absolute column and row (from 1) in video memory.
@@ -18,3 +20,5 @@ void PutText(const std::string& text, int row, int col, uint8_t attr);
 void PutAttr(int count, int row, int col, uint8_t attr);
 void ReadCells(int sourceOffset, Cell* destination, int count);
 void WriteCells(const Cell* source, int destinationOffset, int count);
+
+}  // namespace screen

@@ -8,6 +8,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace screen {
+
 namespace {
 std::vector<SavedRegion>& Stack() {
   return Screen().WindowStack;
@@ -89,3 +91,5 @@ void PopWindow() {
 size_t WindowStackDepth() {
   return Stack().size();
 }
+
+}  // namespace screen

@@ -6,6 +6,8 @@
 
 #include "screen/screen_state.h"
 
+namespace screen {
+
 // Any coordinate of 255 saves the current text window instead.
 void SaveRegion(int x1, int y1, int x2, int y2, SavedRegion& region);
 void RestoreRegion(SavedRegion& region);
@@ -14,3 +16,5 @@ void PushWindow(int x1, int y1, int x2, int y2);
 // Puts the last pushed rectangle back and drops it (218 when nothing is pushed).
 void PopWindow();
 size_t WindowStackDepth();
+
+}  // namespace screen

@@ -101,7 +101,7 @@ TEST_F(FirstRunTest, TheDefaultPathReadsBackWithItsBlanks) {
 }
 
 TEST_F(FirstRunTest, ShowsEachStepInTheInitialiseWindowForSixHundredMilliseconds) {
-  SetColors(15, 4, 15, 4);  // as the start-up leaves them
+  screen::SetColors(15, 4, 15, 4);  // as the start-up leaves them
   uint32_t start = hw->Millis();
   PrepareDirectories();
   EXPECT_EQ(hw->Millis() - start, 1200u);

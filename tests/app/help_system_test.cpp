@@ -35,7 +35,7 @@ class HelpKeys : public SettingsTest {
   void PushHelpKey(uint8_t scan, std::string& firstLine, std::string* keyLine = nullptr) {
     hw->PushCapture([this] {
       before_ = Cells();
-      beforeShape_ = CursorShape();
+      beforeShape_ = screen::CursorShape();
       beforeStacks_ = Stacks();
     });
     hw->PushExtended(scan);
@@ -54,7 +54,7 @@ class HelpKeys : public SettingsTest {
     hw->PushKey(27);
     hw->PushCapture([this] {
       EXPECT_EQ(Cells(), before_) << "help leaves every cell as it found it";
-      EXPECT_EQ(CursorShape(), beforeShape_);
+      EXPECT_EQ(screen::CursorShape(), beforeShape_);
       EXPECT_EQ(Stacks(), beforeStacks_) << "GET level, colour and window stacks, help context";
     });
   }
@@ -69,11 +69,11 @@ class HelpKeys : public SettingsTest {
   // What help must give back besides the cells.
   static std::vector<size_t> Stacks() {
     return {static_cast<size_t>(Forms().GetLevel),
-            Screen().ColorStack.size(),
-            WindowStackDepth(),
+            screen::Screen().ColorStack.size(),
+            screen::WindowStackDepth(),
             platform::Help().Context,
             static_cast<size_t>(platform::Help().Get),
-            static_cast<size_t>(Screen().Window.Y2)};
+            static_cast<size_t>(screen::Screen().Window.Y2)};
   }
 
   std::vector<platform::Cell> before_;

@@ -138,7 +138,7 @@ TEST_F(MainLoopTest, TheMouseWorksInTheMenuWhenADriverAnswered) {
   hw->PushClick(22, 10);  // on "3. Quit"
   hw->PushClick(36, 21);  // on YES
   EXPECT_EQ(RunUntilIdle(), 0);
-  EXPECT_TRUE(MouseEnabled());
+  EXPECT_TRUE(screen::MouseEnabled());
 
   platform::HeadlessOptions noMouse;
   noMouse.Mouse = false;
@@ -146,7 +146,7 @@ TEST_F(MainLoopTest, TheMouseWorksInTheMenuWhenADriverAnswered) {
   hw->PushKey(27);
   hw->PushKey('y');
   EXPECT_EQ(RunUntilIdle(), 0);
-  EXPECT_FALSE(MouseEnabled()) << "no driver: the mouse stays off";
+  EXPECT_FALSE(screen::MouseEnabled()) << "no driver: the mouse stays off";
 }
 
 // An ending signal comes inside a wait, like the end of the script here: whatever waits
@@ -176,9 +176,9 @@ TEST_F(MainLoopTest, LeftByAThrowInAnyWaitTheStacksAreEmptyAgain) {
     }
     EXPECT_EQ(RunUntilIdle(), -1) << c.name;
     EXPECT_TRUE(Shows(c.shown)) << c.name << ": the screen of the wait has gone";
-    EXPECT_EQ(Screen().ColorStack.size(), 0u) << c.name;
-    EXPECT_EQ(WindowStackDepth(), 0u) << c.name;
-    EXPECT_EQ(Screen().Input.MouseStack.size(), 0u) << c.name;
+    EXPECT_EQ(screen::Screen().ColorStack.size(), 0u) << c.name;
+    EXPECT_EQ(screen::WindowStackDepth(), 0u) << c.name;
+    EXPECT_EQ(screen::Screen().Input.MouseStack.size(), 0u) << c.name;
   }
 }
 

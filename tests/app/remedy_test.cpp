@@ -58,7 +58,7 @@ class Remedy : public SettingsTest {
     for (int row = 1; row <= rows; ++row)
       for (int col : {1, 80})
         EXPECT_EQ(hw->At(col, row).Attr, 0x0E) << "row " << row << " is yellow on black";
-    EXPECT_EQ(WhereY(), rows + 1);
+    EXPECT_EQ(screen::WhereY(), rows + 1);
     std::vector<std::string> farewell = {"", "Program halted.", number};
     farewell.insert(farewell.end(), message.begin(), message.end());
     farewell.push_back(std::string(80, '-'));

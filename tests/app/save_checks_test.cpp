@@ -95,8 +95,8 @@ class SaveChecks : public SettingsTest {
         hw->PushPause(100);  // which takes the keys typed ahead of it
         hw->PushCapture([&] {
           resumedOn = Forms().CurrentGet;
-          cursorX = WhereX();
-          cursorY = WhereY();
+          cursorX = screen::WhereX();
+          cursorY = screen::WhereY();
           const GetEntry* g = CurrentGetEntry();
           if (g != nullptr) {
             fieldX = g->GetCol;

@@ -25,20 +25,20 @@ TEST(LastNonBlankTest, Cases) {
 }
 
 TEST_F(Utility, HelpKeyMarkKeepsCursorAndConsoleColour) {
-  SetTextColor(4);
-  SetTextBackground(15);
-  GotoXY(12, 9);
-  uint8_t before = Screen().ConsoleAttr;
+  screen::SetTextColor(4);
+  screen::SetTextBackground(15);
+  screen::GotoXY(12, 9);
+  uint8_t before = screen::Screen().ConsoleAttr;
   ShowHelpKey();
   EXPECT_EQ(hw->Text(44, 25, 9), " F1=Help ");
   EXPECT_EQ(hw->At(44, 25).Attr, 0x20);
-  EXPECT_EQ(WhereX(), 12);
-  EXPECT_EQ(WhereY(), 9);
-  EXPECT_EQ(Screen().ConsoleAttr, before);
+  EXPECT_EQ(screen::WhereX(), 12);
+  EXPECT_EQ(screen::WhereY(), 9);
+  EXPECT_EQ(screen::Screen().ConsoleAttr, before);
   ClearHelpKey();
   EXPECT_EQ(hw->Text(44, 25, 9), std::string(9, ' '));
   EXPECT_EQ(hw->At(44, 25).Attr, 0x74) << "the foreground stays, the background is light grey";
-  EXPECT_EQ(Screen().ConsoleAttr, before);
+  EXPECT_EQ(screen::Screen().ConsoleAttr, before);
 }
 
 TEST_F(Utility, BackdropAndTitleLine) {
@@ -50,7 +50,7 @@ TEST_F(Utility, BackdropAndTitleLine) {
   EXPECT_EQ(hw->RowText(25).substr(0, 32), "VELDCONF            -- by ARBOLT");
   EXPECT_EQ(hw->At(1, 25).Attr, 0x74);
   EXPECT_EQ(hw->At(60, 25).Attr, 0x79) << "the rest of row 25 is cleared in the normal colour";
-  EXPECT_EQ(Screen().NormalAttr, 0x79);
+  EXPECT_EQ(screen::Screen().NormalAttr, 0x79);
 
   App().ProgramVersion = 1.0;
   ShowTitleLine();

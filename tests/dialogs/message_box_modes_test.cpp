@@ -68,13 +68,13 @@ TEST_F(MessageBoxTest, ShowOnlyBoxLingersUntilTheNextBox) {
   std::vector<platform::Cell> before = Everything();
   EXPECT_EQ(MessageBox(";Working...", "0"), 0);
   EXPECT_EQ(hw->Text(36, 19, 10), "Working...");
-  EXPECT_EQ(WindowStackDepth(), 1u);
+  EXPECT_EQ(screen::WindowStackDepth(), 1u);
   EXPECT_EQ(hw->CursorShape(), 0x0607) << "mode 0 gives the cursor back";
-  EXPECT_TRUE(Screen().ColorStack.empty());
+  EXPECT_TRUE(screen::Screen().ColorStack.empty());
 
   hw->PushKey('k');
   MessageBox("Done", "");
-  EXPECT_EQ(WindowStackDepth(), 0u);
+  EXPECT_EQ(screen::WindowStackDepth(), 0u);
   EXPECT_TRUE(Everything() == before) << "the next box removed the lingering one first";
 
   EXPECT_EQ(MessageBox("Still working", "1"), 0);
@@ -125,7 +125,7 @@ TEST_F(MessageBoxTest, ScrollingPromptTurnsAboutSixTimesASecond) {
 
 TEST_F(MessageBoxTest, InlineColourCodes) {
   SetMessageColors(15, 4, 7, 1);
-  SetActiveFieldColors(14, 3);
+  screen::SetActiveFieldColors(14, 3);
   std::string line(
       "\x01"
       "Br\x00"
@@ -149,7 +149,7 @@ TEST_F(MessageBoxTest, InlineColourCodes) {
     EXPECT_EQ(hw->At(c.col, 18).Char, c.ch) << c.col;
     EXPECT_EQ(Hex(hw->At(c.col, 18).Attr), Hex(c.attr)) << c.col;
   }
-  EXPECT_TRUE(Screen().ColorStack.empty());
+  EXPECT_TRUE(screen::Screen().ColorStack.empty());
 }
 
 // Whatever the box, the screen, the colours, the text window and the cursor are as before.
@@ -169,25 +169,25 @@ TEST_F(MessageBoxTest, EverythingComesBackAfterABox) {
   for (const Case& c : cases) {
     Restart();
     SetMessageBox(c.row, 130, "Title");
-    SetColors(2, 3, 4, 5);
-    SetTextWindow(5, 5, 60, 20);
-    GotoXY(7, 3);
-    SetCursorShape(0x0507);
+    screen::SetColors(2, 3, 4, 5);
+    screen::SetTextWindow(5, 5, 60, 20);
+    screen::GotoXY(7, 3);
+    screen::SetCursorShape(0x0507);
     std::vector<platform::Cell> before = Everything();
-    uint8_t normal = Screen().NormalAttr, console = Screen().ConsoleAttr;
+    uint8_t normal = screen::Screen().NormalAttr, console = screen::Screen().ConsoleAttr;
     hw->PushKey(27);
     MessageBox(c.msg, c.buttons);
     EXPECT_TRUE(Everything() == before) << c.name;
-    EXPECT_EQ(Screen().NormalAttr, normal) << c.name;
-    EXPECT_EQ(Screen().ConsoleAttr, console) << c.name;
-    EXPECT_TRUE(Screen().ColorStack.empty()) << c.name;
-    EXPECT_EQ(WindowStackDepth(), 0u) << c.name;
-    EXPECT_EQ(Screen().Window.X1, 5) << c.name;
-    EXPECT_EQ(Screen().Window.Y2, 20) << c.name;
-    EXPECT_EQ(WhereX(), 7) << c.name;
-    EXPECT_EQ(WhereY(), 3) << c.name;
+    EXPECT_EQ(screen::Screen().NormalAttr, normal) << c.name;
+    EXPECT_EQ(screen::Screen().ConsoleAttr, console) << c.name;
+    EXPECT_TRUE(screen::Screen().ColorStack.empty()) << c.name;
+    EXPECT_EQ(screen::WindowStackDepth(), 0u) << c.name;
+    EXPECT_EQ(screen::Screen().Window.X1, 5) << c.name;
+    EXPECT_EQ(screen::Screen().Window.Y2, 20) << c.name;
+    EXPECT_EQ(screen::WhereX(), 7) << c.name;
+    EXPECT_EQ(screen::WhereY(), 3) << c.name;
     EXPECT_EQ(hw->CursorShape(), 0x0507) << c.name;
-    EXPECT_TRUE(Screen().Input.MouseStack.empty()) << c.name;
+    EXPECT_TRUE(screen::Screen().Input.MouseStack.empty()) << c.name;
   }
 }
 

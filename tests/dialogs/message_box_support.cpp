@@ -17,12 +17,12 @@ void CountHelp(uint8_t&) {
 
 // The program's backdrop behind the boxes: rows 1 to 24 shaded light blue on light grey.
 void DrawBackdrop() {
-  SetColors(9, 15, 9, 15);
+  screen::SetColors(9, 15, 9, 15);
   const std::string shade(80, static_cast<char>(176));
-  for (int row = 1; row <= 24; ++row) Say(1, row, shade);
-  SetTextColor(0);
-  SetTextBackground(15);
-  ClearToEol(1, 25);
+  for (int row = 1; row <= 24; ++row) screen::Say(1, row, shade);
+  screen::SetTextColor(0);
+  screen::SetTextBackground(15);
+  screen::ClearToEol(1, 25);
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ void MessageBoxTest::Restart(platform::HeadlessOptions options) {
   help.Keys[2] = 84;
   help.Proc = &CountHelp;
   help.On = true;
-  SetMessageBox(17, 130, FramedTitle("IMPORTANT!"));
+  SetMessageBox(17, 130, screen::FramedTitle("IMPORTANT!"));
   SetMessageColors(15, 4, 15, 4);
   SetButtonColors(15, 4, 14, 2);
   DrawBackdrop();

@@ -71,14 +71,14 @@ void Ext(platform::HeadlessConsole& hw, uint8_t scan) {
 TEST_F(MessageBoxTest, YesNoAnswers) {
   const Answer answers[] = {
       {"Enter on YES", [](auto& hw) { Key(hw, 13); }, 'Y'},
-      {"Right, Enter", [](auto& hw) { Ext(hw, kScanRight), Key(hw, 13); }, 'N'},
+      {"Right, Enter", [](auto& hw) { Ext(hw, screen::kScanRight), Key(hw, 13); }, 'N'},
       {"n", [](auto& hw) { Key(hw, 'n'); }, 'N'},
       {"Y", [](auto& hw) { Key(hw, 'Y'); }, 'Y'},
       {"Esc", [](auto& hw) { Key(hw, 27); }, 27},
       {"Tab, Enter", [](auto& hw) { Key(hw, 9), Key(hw, 13); }, 'N'},
       {"space twice wraps back", [](auto& hw) { Key(hw, ' '), Key(hw, ' '), Key(hw, 13); }, 'Y'},
-      {"Left from YES wraps to NO", [](auto& hw) { Ext(hw, kScanLeft), Key(hw, 13); }, 'N'},
-      {"Shift-Tab", [](auto& hw) { Ext(hw, kScanShiftTab), Key(hw, 13); }, 'N'},
+      {"Left from YES wraps to NO", [](auto& hw) { Ext(hw, screen::kScanLeft), Key(hw, 13); }, 'N'},
+      {"Shift-Tab", [](auto& hw) { Ext(hw, screen::kScanShiftTab), Key(hw, 13); }, 'N'},
       {"other keys are ignored", [](auto& hw) { Key(hw, 'x'), Ext(hw, 60), Key(hw, 13); }, 'Y'},
       {"click on NO", [](auto& hw) { hw.PushClick(42, 21); }, 'N'},
       {"click on YES", [](auto& hw) { hw.PushClick(34, 21); }, 'Y'},
@@ -102,9 +102,11 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
 TEST_F(MessageBoxTest, SavePromptWithCancel) {
   const Answer answers[] = {
       {"c", [](auto& hw) { Key(hw, 'c'); }, 'C'},
-      {"Left from YES selects CANCEL", [](auto& hw) { Ext(hw, kScanLeft), Key(hw, 13); }, 'C'},
+      {"Left from YES selects CANCEL", [](auto& hw) { Ext(hw, screen::kScanLeft), Key(hw, 13); },
+       'C'},
       {"Right Right, Enter",
-       [](auto& hw) { Ext(hw, kScanRight), Ext(hw, kScanRight), Key(hw, 13); }, 'C'},
+       [](auto& hw) { Ext(hw, screen::kScanRight), Ext(hw, screen::kScanRight), Key(hw, 13); },
+       'C'},
       {"Esc", [](auto& hw) { Key(hw, 27); }, 27},
   };
   for (const Answer& a : answers) {
@@ -130,19 +132,19 @@ TEST_F(MessageBoxTest, TheHiddenCursorStandsOnTheSelectedButton) {
       {"exit box: YES, NO, YES again",
        17,
        "BUTTONS=YES NO",
-       {kScanRight, kScanRight},
+       {screen::kScanRight, screen::kScanRight},
        {{35, 21}, {42, 21}, {35, 21}}},
       {"save prompt: YES, CANCEL, NO",
        10,
        "BUTTONS=YES NO CANCEL",
-       {kScanLeft, kScanLeft},
+       {screen::kScanLeft, screen::kScanLeft},
        {{30, 14}, {43, 14}, {37, 14}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
     SetMessageBox(c.row, 130, "");
-    GotoXY(5, 3);
+    screen::GotoXY(5, 3);
     std::vector<std::pair<int, int>> seen;
     std::vector<uint16_t> shapes;
     auto look = [&] {
@@ -167,7 +169,7 @@ TEST_F(MessageBoxTest, TwoButtonsWithTheSameFirstLetterAnswerAlike) {
   const Answer answers[] = {
       {"n", [](auto& hw) { Key(hw, 'n'); }, 'N'},
       {"Enter on the first", [](auto& hw) { Key(hw, 13); }, 'N'},
-      {"Enter on the second", [](auto& hw) { Ext(hw, kScanRight), Key(hw, 13); }, 'N'},
+      {"Enter on the second", [](auto& hw) { Ext(hw, screen::kScanRight), Key(hw, 13); }, 'N'},
   };
   for (const Answer& a : answers) {
     Restart();

@@ -160,18 +160,18 @@ TEST_F(FormStartUp, LevelOneIsReadyAndShutdownClearsEveryLevel) {
   ASSERT_NE(f.Levels[1].Table, nullptr);
   EXPECT_EQ(f.Levels[2].Table, nullptr);
   EXPECT_EQ(f.SGNextField, 0);
-  EXPECT_EQ(Screen().ActiveFieldAttr, 0);
+  EXPECT_EQ(screen::Screen().ActiveFieldAttr, 0);
 
   std::string text = "x";
   SayGet(1, 1, "", text, FieldType::String, 1, 0);
   f.Levels[2].Table = std::make_unique<GetTable>();
   f.GetLevel = 2;
   SayGet(1, 2, "", text, FieldType::String, 1, 0);
-  SetCursorShape(0x0007);
+  screen::SetCursorShape(0x0007);
   platform::RunExitProcs();
   EXPECT_EQ(f.Levels[1].Count(), 0);
   EXPECT_EQ(f.Levels[2].Count(), 0);
-  EXPECT_EQ(CursorShape(), Screen().StartCursor);
+  EXPECT_EQ(screen::CursorShape(), screen::Screen().StartCursor);
 }
 
 }  // namespace

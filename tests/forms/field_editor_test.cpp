@@ -18,10 +18,10 @@ struct K {
   uint8_t ch;
   uint8_t scan = 0;
 };
-const K kRight{0, kScanRight};
-const K kLeft{0, kScanLeft};
-const K kEnd{0, kScanEnd};
-const K kDel{0, kScanDel};
+const K kRight{0, screen::kScanRight};
+const K kLeft{0, screen::kScanLeft};
+const K kEnd{0, screen::kScanEnd};
+const K kDel{0, screen::kScanDel};
 const K kCtrlW{23};
 
 class FieldEditor : public FormTest {
@@ -102,7 +102,7 @@ TEST_F(FieldEditor, TemplateLiteralsStayInPlace) {
     std::string s = c.start;
     SayGet(11, 2, "", s, FieldType::String, 5, 0);
     Picture("99-99");
-    Screen().InsertMode = c.insert;
+    screen::Screen().InsertMode = c.insert;
     Push(c.keys);
     ReadGets();
     EXPECT_EQ(s, c.stored) << c.start << (c.insert ? " insert" : " overwrite");
@@ -136,7 +136,7 @@ TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
     std::string s = c.start;
     SayGet(11, 2, "", s, FieldType::String, 10, 0);
     Picture(c.picture);
-    Screen().InsertMode = c.insert;
+    screen::Screen().InsertMode = c.insert;
     Push(c.keys);
     ReadGets();
     std::string what = c.start + " with \"" + c.picture + "\"";
@@ -147,7 +147,7 @@ TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
           << what << ": column " << col << " kept the form colour";
     }
   }
-  Screen().InsertMode = false;
+  screen::Screen().InsertMode = false;
 }
 
 // The checks run where no field is left (before a save, in a writer without a screen) keep
@@ -355,20 +355,20 @@ TEST_F(FieldEditor, PasswordShowsAsterisksWhileTyping) {
 TEST_F(FieldEditor, InsertToggleChangesTheCursorShape) {
   std::string s = "ab";
   SayGet(11, 2, "", s, FieldType::String, 4, 0);
-  uint16_t before = CursorShape();
-  hw->PushExtended(kScanIns);
+  uint16_t before = screen::CursorShape();
+  hw->PushExtended(screen::kScanIns);
   ASSERT_TRUE(ReadUntilScriptEnds());
-  EXPECT_TRUE(Screen().InsertMode);
-  EXPECT_EQ(CursorShape(), Screen().BigCursor);
+  EXPECT_TRUE(screen::Screen().InsertMode);
+  EXPECT_EQ(screen::CursorShape(), screen::Screen().BigCursor);
 
   Start();
-  Screen().InsertMode = true;
+  screen::Screen().InsertMode = true;
   SayGet(11, 2, "", s, FieldType::String, 4, 0);
-  hw->PushExtended(kScanIns);
+  hw->PushExtended(screen::kScanIns);
   hw->PushKey(23);
   ReadGets();
-  EXPECT_FALSE(Screen().InsertMode);
-  EXPECT_EQ(CursorShape(), before) << "the shape in use before the read comes back";
+  EXPECT_FALSE(screen::Screen().InsertMode);
+  EXPECT_EQ(screen::CursorShape(), before) << "the shape in use before the read comes back";
 }
 
 TEST_F(FieldEditor, AFieldPastColumn80GoesOnInTheNextRow) {
@@ -376,7 +376,7 @@ TEST_F(FieldEditor, AFieldPastColumn80GoesOnInTheNextRow) {
   SayGet(75, 2, "", s, FieldType::String, 10, 0);
   EXPECT_EQ(hw->Text(75, 2, 6), "abcdef");
   EXPECT_EQ(hw->Text(1, 3, 4), "ghij");
-  for (int i = 0; i < 7; ++i) hw->PushExtended(kScanRight);
+  for (int i = 0; i < 7; ++i) hw->PushExtended(screen::kScanRight);
   hw->PushKey('X');
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->At(2, 3).Char, 'X');

@@ -11,7 +11,7 @@ void StartLayersUnderTest() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
   errors::StartErrors();
-  StartScreenLayer();
+  screen::StartScreenLayer();
   StartForms();
   platform::StartTables();
 }

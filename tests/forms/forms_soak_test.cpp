@@ -30,7 +30,7 @@ int Random(int n) {
 
 // The hint line, and now and then a jump elsewhere, as a hook may ask for.
 void Hint() {
-  Say(1, 24, "Field " + std::to_string(Forms().CurrentGet) + "   ");
+  screen::Say(1, 24, "Field " + std::to_string(Forms().CurrentGet) + "   ");
   // Only from the outer form: the nested form has a single field.
   if (Forms().GetLevel == 2 && Random(10) == 0) Forms().SGNextField = 1 + Random(formRows);
 }
@@ -39,14 +39,14 @@ void Hint() {
 void ValidWithForm() {
   if (Random(3) == 0) {
     ++nestedForms;
-    PushColors();
-    PushWindow(20, 15, 60, 19);
-    SetColors(15, 4, 14, 2);
+    screen::PushColors();
+    screen::PushWindow(20, 15, 60, 19);
+    screen::SetColors(15, 4, 14, 2);
     SayGet(22, 16, "Value: ", nestedValue, FieldType::String, 10, 0);
     Picture("@K");
     ReadGets();
-    PopWindow();
-    PopColors();
+    screen::PopWindow();
+    screen::PopColors();
   }
   switch (Random(6)) {
     case 0:
@@ -120,25 +120,25 @@ class FormsSoak : public FormTest {
  protected:
   // One random event: a key of the tables, a typed or control character, or the mouse.
   void PushRandomEvent() {
-    static constexpr uint8_t kScans[] = {kScanUp,
-                                         kScanShiftTab,
-                                         kScanDown,
-                                         kScanLeft,
-                                         kScanRight,
-                                         kScanHome,
-                                         kScanEnd,
-                                         kScanPgUp,
-                                         kScanPgDn,
-                                         kScanIns,
-                                         kScanDel,
-                                         kScanCtrlLeft,
-                                         kScanCtrlRight,
-                                         kScanCtrlEnd,
-                                         kScanCtrlHome,
-                                         kScanF1,
-                                         kScanF10,
-                                         kScanShiftF1,
-                                         kScanAltF1,
+    static constexpr uint8_t kScans[] = {screen::kScanUp,
+                                         screen::kScanShiftTab,
+                                         screen::kScanDown,
+                                         screen::kScanLeft,
+                                         screen::kScanRight,
+                                         screen::kScanHome,
+                                         screen::kScanEnd,
+                                         screen::kScanPgUp,
+                                         screen::kScanPgDn,
+                                         screen::kScanIns,
+                                         screen::kScanDel,
+                                         screen::kScanCtrlLeft,
+                                         screen::kScanCtrlRight,
+                                         screen::kScanCtrlEnd,
+                                         screen::kScanCtrlHome,
+                                         screen::kScanF1,
+                                         screen::kScanF10,
+                                         screen::kScanShiftF1,
+                                         screen::kScanAltF1,
                                          1,
                                          114,
                                          120,
@@ -171,8 +171,8 @@ TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
   std::mt19937 generator(20240601u);
   rng = &generator;
   Variables v;
-  size_t colours = Screen().ColorStack.size();
-  size_t windows = WindowStackDepth();
+  size_t colours = screen::Screen().ColorStack.size();
+  size_t windows = screen::WindowStackDepth();
   static constexpr int kCountries[] = {0, 2, 3, 4, 5, 6, 7, 8};
 
   for (int read = 0; read < reads; ++read) {
@@ -180,7 +180,7 @@ TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
     Forms().EscapeEnabled = Random(2) == 0;
     Forms().RangeMessage = Random(3) == 0;
     Forms().SGNextField = Random(25);
-    Screen().ActiveFieldAttr = Random(4) == 0 ? 0x4F : 0;
+    screen::Screen().ActiveFieldAttr = Random(4) == 0 ? 0x4F : 0;
     if (v.date.size() != 8) v.date = "12/31/95";  // the variable follows its field's width
     DeclareForm(v);
     int events = 20 + Random(80);
@@ -199,11 +199,11 @@ TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
 
     ASSERT_EQ(Forms().GetLevel, 1) << "read " << read;
     ASSERT_EQ(CurrentTable()->Count, 0) << "read " << read;
-    ASSERT_EQ(Screen().ColorStack.size(), colours) << "read " << read;
-    ASSERT_EQ(WindowStackDepth(), windows) << "read " << read;
-    ASSERT_TRUE(Screen().Input.MouseStack.empty()) << "read " << read;
-    ASSERT_TRUE(Screen().Input.Zones.empty()) << "read " << read;
-    ASSERT_FALSE(Screen().Input.ZonesActive) << "read " << read;
+    ASSERT_EQ(screen::Screen().ColorStack.size(), colours) << "read " << read;
+    ASSERT_EQ(screen::WindowStackDepth(), windows) << "read " << read;
+    ASSERT_TRUE(screen::Screen().Input.MouseStack.empty()) << "read " << read;
+    ASSERT_TRUE(screen::Screen().Input.Zones.empty()) << "read " << read;
+    ASSERT_FALSE(screen::Screen().Input.ZonesActive) << "read " << read;
     ASSERT_EQ(platform::Help().Context, platform::kHelpNone) << "read " << read;
     ASSERT_EQ(platform::Help().Get, 0) << "read " << read;
     ASSERT_EQ(v.text.size(), 6u) << "a text variable keeps its field's width";

@@ -45,8 +45,8 @@ TEST_F(GetDeclaration, LongIntOfWidthThreeAtColumn29) {
   EXPECT_EQ(g.EndCol, 31);
   EXPECT_EQ(g.Ordinal, 1);
   EXPECT_EQ(g.FunctionChar, kNoFunction);
-  EXPECT_EQ(WhereX(), 33);
-  EXPECT_EQ(WhereY(), 10);
+  EXPECT_EQ(screen::WhereX(), 33);
+  EXPECT_EQ(screen::WhereY(), 10);
   EXPECT_EQ(hw->Text(29, 10, 3), "  5");
 }
 
@@ -58,12 +58,12 @@ TEST_F(GetDeclaration, LabelMovesTheFieldAndTheCursorStaysAtAWideFieldsEnd) {
   EXPECT_EQ(Last().EndCol, 20);
   EXPECT_EQ(hw->Text(10, 4, 11), "Name: Bob  ");
 
-  GotoXY(3, 3);
+  screen::GotoXY(3, 3);
   std::string wide(30, 'x');
   SayGet(60, 5, "", wide, FieldType::String, 21, 0);  // ends at column 80
   EXPECT_EQ(Last().EndCol, 80);
-  EXPECT_EQ(WhereX(), 3) << "showing the field does not move the cursor, nor does SayGet";
-  EXPECT_EQ(WhereY(), 3);
+  EXPECT_EQ(screen::WhereX(), 3) << "showing the field does not move the cursor, nor does SayGet";
+  EXPECT_EQ(screen::WhereY(), 3);
 }
 
 TEST_F(GetDeclaration, AutomaticRangesByWidth) {
@@ -236,7 +236,7 @@ TEST_F(GetDeclaration, OneHundredTwentyEightGetsAndNoMore) {
   for (int i = 1; i <= kMaxGets; ++i) SayGet(1, 1, "", text, FieldType::String, 1, 0);
   EXPECT_EQ(Table().Count, 128);
   EXPECT_EQ(Last().Ordinal, 128);
-  SetColors(4, 15, 0, 7);
+  screen::SetColors(4, 15, 0, 7);
   SayGet(30, 12, "Label", text, FieldType::String, 1, 0);
   EXPECT_EQ(Table().Count, 128) << "the 129th GET is not declared";
   EXPECT_EQ(hw->Text(30, 12, 13), "Too many GETs");

@@ -20,7 +20,7 @@ class GetDisplay : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     SetCountry(0);
-    SetColors(7, 1, 0, 3);  // normal 0x17, enhanced 0x30
+    screen::SetColors(7, 1, 0, 3);  // normal 0x17, enhanced 0x30
   }
   // Declares a GET at column 11 of row 2 with a picture (none when empty).
   template <typename T>
@@ -61,7 +61,7 @@ TEST_F(GetDisplay, NumbersAlignRightAndOverflowAsAsterisks) {
 TEST_F(GetDisplay, ShowGetDrawsLabelAndValueInTheDeclaredColours) {
   int8_t n = -5;
   SayGet(20, 6, "Level ", n, FieldType::ShortInt, 3, 0);
-  SetColors(14, 4, 15, 2);  // later colours do not change a declared GET
+  screen::SetColors(14, 4, 15, 2);  // later colours do not change a declared GET
   struct Expect {
     int col;
     char c;
@@ -135,7 +135,7 @@ TEST_F(GetDisplay, FieldToBufferLoadsTheTextAndShowsItInTheEditingColour) {
   EXPECT_EQ(hw->Text(11, 2, 6), "***   ");
   EXPECT_EQ(hw->At(11, 2).Attr, 0x30) << "no active field colour: the GET's enhanced one";
 
-  SetActiveFieldColors(15, 4);
+  screen::SetActiveFieldColors(15, 4);
   double real = 1e9;
   GetEntry& big = Declare(real, FieldType::Real, 8, 2);
   FieldToBuffer(big);

@@ -49,9 +49,9 @@ TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
   SetValidProc(&AskTwoValues);
   SayGet(11, 3, "", b, FieldType::String, 5, 0);
   hw->PushKey('X');
-  hw->PushExtended(kScanPgDn);  // outer: end the read, after the checks
-  hw->PushText("q\tr");         // inner: one value, Tab, the other
-  hw->PushKey(23);              // inner: Ctrl-W
+  hw->PushExtended(screen::kScanPgDn);  // outer: end the read, after the checks
+  hw->PushText("q\tr");                 // inner: one value, Tab, the other
+  hw->PushKey(23);                      // inner: Ctrl-W
   ReadGets();
 
   EXPECT_EQ(seenLevel, 2);
@@ -68,7 +68,7 @@ TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
   EXPECT_EQ(platform::Help().Page, 3);
   EXPECT_EQ(platform::Help().Get, 0);
   EXPECT_EQ(platform::Help().Context, platform::kHelpNone);
-  EXPECT_EQ(Screen().Input.MouseStack.size(), 0u);
+  EXPECT_EQ(screen::Screen().Input.MouseStack.size(), 0u);
 }
 
 TEST_F(GetLevels, GetsAHookLeavesUnreadAreFreed) {
@@ -116,10 +116,10 @@ TEST_F(GetLevels, HooksNestFiveDeepAndTheSixthIsError220) {
   ReadGets();
   EXPECT_EQ(depth, 5);
   EXPECT_EQ(Forms().GetLevel, 1);
-  EXPECT_EQ(Screen().Input.MouseStack.size(), 0u);
+  EXPECT_EQ(screen::Screen().Input.MouseStack.size(), 0u);
 
   Start();
-  SetColors(7, 1, 0, 3);
+  screen::SetColors(7, 1, 0, 3);
   depth = 0;
   depthLimit = 6;  // the form on level 6 calls one hook more
   SayGet(11, 2, "", a, FieldType::String, 5, 0);

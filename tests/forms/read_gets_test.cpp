@@ -82,18 +82,18 @@ TEST_F(ReadGetsTest, KeysThatEndTheRead) {
     int8_t readExitCode;
     uint8_t exitKey;
   } cases[] = {
-      {"Up on field 1", 1, 0, kScanUp, -2, 5},
-      {"Shift-Tab on field 1", 1, 0, kScanShiftTab, -2, 5},
+      {"Up on field 1", 1, 0, screen::kScanUp, -2, 5},
+      {"Shift-Tab on field 1", 1, 0, screen::kScanShiftTab, -2, 5},
       {"Ctrl-E on field 1", 1, 5, 0, -2, 5},
-      {"Left at the first column of field 1", 1, 0, kScanLeft, -2, 19},
-      {"Down on the last field", 4, 0, kScanDown, 0, 24},
+      {"Left at the first column of field 1", 1, 0, screen::kScanLeft, -2, 19},
+      {"Down on the last field", 4, 0, screen::kScanDown, 0, 24},
       {"Tab on the last field", 4, 9, 0, 0, 9},
       {"Enter on the last field", 4, 13, 0, 0, 13},
-      {"PgDn", 2, 0, kScanPgDn, -1, 241},
+      {"PgDn", 2, 0, screen::kScanPgDn, -1, 241},
       {"Ctrl-N", 2, 14, 0, -1, 14},
-      {"PgUp", 2, 0, kScanPgUp, -2, 242},
+      {"PgUp", 2, 0, screen::kScanPgUp, -2, 242},
       {"Ctrl-W", 2, 23, 0, 0, 23},
-      {"Ctrl-End", 2, 0, kScanCtrlEnd, 0, 23},
+      {"Ctrl-End", 2, 0, screen::kScanCtrlEnd, 0, 23},
       {"Ctrl-Q", 2, 17, 0, 1, 17},
   };
   for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(ReadGetsTest, KeysThatEndTheRead) {
 TEST_F(ReadGetsTest, RightPastTheLastColumnAndTheFilledLastFieldEndTheRead) {
   DeclareFour();
   Forms().SGNextField = 4;
-  for (int i = 0; i < 5; ++i) hw->PushExtended(kScanRight);
+  for (int i = 0; i < 5; ++i) hw->PushExtended(screen::kScanRight);
   ReadGets();
   EXPECT_EQ(Forms().ExitKey, 4);
   EXPECT_EQ(Forms().ReadExitCode, 0);
@@ -128,8 +128,8 @@ TEST_F(ReadGetsTest, MovingBetweenFieldsStoresEachAndRepaintsPlainAtTheEnd) {
   hw->PushKey('1');
   hw->PushKey(13);  // to field 2
   hw->PushKey('2');
-  hw->PushExtended(kScanUp);  // back to field 1
-  hw->PushExtended(kScanEnd);
+  hw->PushExtended(screen::kScanUp);  // back to field 1
+  hw->PushExtended(screen::kScanEnd);
   hw->PushKey('!');
   hw->PushKey(3);  // Ctrl-C: the last field
   hw->PushKey('4');
@@ -156,7 +156,7 @@ TEST_F(ReadGetsTest, EscEndsTheReadOnlyWhenEnabled) {
   EXPECT_EQ(Forms().ExitKey, 27) << "ExitKey reads 27 until the next key";
 
   Start();
-  SetColors(7, 1, 0, 3);
+  screen::SetColors(7, 1, 0, 3);
   SetEscapeOn();
   DeclareFour();
   Picture("@R");  // field 4 must not be empty; Esc does not ask
@@ -209,10 +209,13 @@ TEST_F(ReadGetsTest, EndAndFunctionKeysOnlySetExitKey) {
   struct Case {
     uint8_t scan;
     uint8_t exitKey;
-  } cases[] = {{kScanEnd, 240}, {kScanF1, 59}, {kScanF10, 68}, {kScanAltF1, 104}};
+  } cases[] = {{screen::kScanEnd, 240},
+               {screen::kScanF1, 59},
+               {screen::kScanF10, 68},
+               {screen::kScanAltF1, 104}};
   for (const Case& c : cases) {
     Start();
-    SetColors(7, 1, 0, 3);
+    screen::SetColors(7, 1, 0, 3);
     DeclareFour();
     hw->PushExtended(c.scan);
     ASSERT_TRUE(ReadUntilScriptEnds());
@@ -242,7 +245,7 @@ TEST_F(ReadGetsTest, ValidProceduresRefuseOrRewrite) {
     ++validCalls;
     if (validCalls == 1) Forms().ValidOk = false;
   });
-  hw->PushExtended(kScanRight);
+  hw->PushExtended(screen::kScanRight);
   hw->PushKey(13);  // refused: the cursor goes back to the first column
   hw->PushKey('X');
   hw->PushKey(13);
@@ -282,7 +285,7 @@ TEST_F(ReadGetsTest, AHookMayKeepTheReadGoing) {
 }
 
 TEST_F(ReadGetsTest, TheRangeMessageShowsOnRowOneAndGoesAway) {
-  PutText(std::string(80, '#'), 1, 1, 0x4E);
+  screen::PutText(std::string(80, '#'), 1, 1, 0x4E);
   uint8_t b = 7;
   SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
@@ -290,11 +293,11 @@ TEST_F(ReadGetsTest, TheRangeMessageShowsOnRowOneAndGoesAway) {
   std::string message = "Range = 0 to 255   Press any key...";
   EXPECT_EQ(hw->Text(19, 1, static_cast<int>(message.size())), message);
   EXPECT_EQ(hw->Text(1, 1, 18), std::string(18, ' '));
-  EXPECT_EQ(hw->At(19, 1).Attr, Screen().NormalAttr);
+  EXPECT_EQ(hw->At(19, 1).Attr, screen::Screen().NormalAttr);
 
   Start();
-  SetColors(7, 1, 0, 3);
-  PutText(std::string(80, '#'), 1, 1, 0x4E);
+  screen::SetColors(7, 1, 0, 3);
+  screen::PutText(std::string(80, '#'), 1, 1, 0x4E);
   SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
   hw->PushKey(' ');     // answers the message; nothing reaches the field
@@ -347,7 +350,7 @@ TEST_F(ReadGetsTest, ChecksOnLeaving) {
     hw->PushKey(13);
     EXPECT_EQ(ReadUntilScriptEnds(), !c.mayLeave) << c.name;
     Start();
-    SetColors(7, 1, 0, 3);
+    screen::SetColors(7, 1, 0, 3);
     SetRangeMessageOff();
   }
 }
@@ -357,9 +360,9 @@ TEST_F(ReadGetsTest, ARefusedEndRequestIsForgotten) {
   Picture("@R");  // field 4 required
   v[3] = "     ";
   Forms().SGNextField = 4;
-  hw->PushExtended(kScanPgDn);  // refused: field 4 is empty
+  hw->PushExtended(screen::kScanPgDn);  // refused: field 4 is empty
   hw->PushKey('x');
-  hw->PushExtended(kScanUp);  // leaves field 4 for field 3; the PgDn is gone
+  hw->PushExtended(screen::kScanUp);  // leaves field 4 for field 3; the PgDn is gone
   hw->PushKey('y');
   hw->PushKey(23);
   ReadGets();
@@ -385,8 +388,8 @@ TEST_F(ReadGetsTest, ARefusedValueIsNotLeftByAMouseJump) {
   DeclareFour();
   SetValidProc([] { Forms().ValidOk = ++validCalls > 1; });  // field 4 refuses once
   Forms().SGNextField = 4;
-  hw->PushClick(12, 2);       // refused by the valid procedure
-  hw->PushExtended(kScanUp);  // now accepted: to field 3, not to the clicked field
+  hw->PushClick(12, 2);               // refused by the valid procedure
+  hw->PushExtended(screen::kScanUp);  // now accepted: to field 3, not to the clicked field
   hw->PushKey('y');
   hw->PushKey(23);
   ReadGets();

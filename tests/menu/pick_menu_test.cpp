@@ -74,13 +74,13 @@ TEST_F(PickMenuTest, ArrowsMoveTheBarAndWrapBothWays) {
     std::vector<uint8_t> scans;
     int choice;
   } cases[] = {
-      {"Up on the first item", {kScanUp}, 3},
-      {"Left on the first item", {kScanLeft}, 3},
-      {"Down", {kScanDown}, 2},
-      {"Right twice", {kScanRight, kScanRight}, 3},
-      {"Down on the last item", {kScanDown, kScanDown, kScanDown}, 1},
-      {"Up Up", {kScanUp, kScanUp}, 2},
-      {"F1 and other extended keys", {kScanF1, kScanHome, kScanPgDn}, 1},
+      {"Up on the first item", {screen::kScanUp}, 3},
+      {"Left on the first item", {screen::kScanLeft}, 3},
+      {"Down", {screen::kScanDown}, 2},
+      {"Right twice", {screen::kScanRight, screen::kScanRight}, 3},
+      {"Down on the last item", {screen::kScanDown, screen::kScanDown, screen::kScanDown}, 1},
+      {"Up Up", {screen::kScanUp, screen::kScanUp}, 2},
+      {"F1 and other extended keys", {screen::kScanF1, screen::kScanHome, screen::kScanPgDn}, 1},
   };
   for (const Case& c : cases) {
     Restart();
@@ -105,7 +105,7 @@ TEST_F(PickMenuTest, TheHiddenCursorStandsOnTheHighlightedItem) {
     seen.push_back({hw->CursorCol() + 1, hw->CursorRow() + 1, hw->CursorShape()});
   };
   hw->PushCapture(look);
-  for (uint8_t scan : {kScanDown, kScanDown, kScanDown, kScanUp}) {
+  for (uint8_t scan : {screen::kScanDown, screen::kScanDown, screen::kScanDown, screen::kScanUp}) {
     hw->PushExtended(scan);
     hw->PushCapture(look);
   }
@@ -163,7 +163,7 @@ TEST_F(PickMenuTest, BarColoursOnColourAndMonochromeDisplays) {
     platform::HeadlessOptions options;
     options.Color = c.color;
     Restart(options);
-    hw->PushExtended(kScanDown);
+    hw->PushExtended(screen::kScanDown);
     hw->PushKey(13);
     menu->Run();
     EXPECT_EQ(Hex(RowAttr(2)), Hex(c.bar)) << c.name << ": the bar";
@@ -191,15 +191,15 @@ TEST_F(PickMenuTest, ATenthItemIsIgnored) {
 
 TEST_F(PickMenuTest, DestroyingTheMenuRestoresTheColoursOfItsConstruction) {
   menu.reset();
-  SetColors(2, 3, 4, 5);
-  uint8_t normal = Screen().NormalAttr, console = Screen().ConsoleAttr;
+  screen::SetColors(2, 3, 4, 5);
+  uint8_t normal = screen::Screen().NormalAttr, console = screen::Screen().ConsoleAttr;
   MakeMenu();
   hw->PushKey(13);
   menu->Run();
   menu.reset();
-  EXPECT_EQ(Screen().NormalAttr, normal);
-  EXPECT_EQ(Screen().ConsoleAttr, console);
-  EXPECT_TRUE(Screen().ColorStack.empty());
+  EXPECT_EQ(screen::Screen().NormalAttr, normal);
+  EXPECT_EQ(screen::Screen().ConsoleAttr, console);
+  EXPECT_TRUE(screen::Screen().ColorStack.empty());
 }
 
 TEST_F(PickMenuTest, AnUntouchedMenuSleepsUntilItsKey) {

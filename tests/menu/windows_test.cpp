@@ -20,8 +20,8 @@ class Windows : public HeadlessTest {
   void FillPattern() {
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
-        PutText(std::string(1, static_cast<char>('!' + (col + row) % 90)), row, col,
-                static_cast<uint8_t>((col * 7 + row) & 0x7F));
+        screen::PutText(std::string(1, static_cast<char>('!' + (col + row) % 90)), row, col,
+                        static_cast<uint8_t>((col * 7 + row) & 0x7F));
       }
     }
   }
@@ -34,33 +34,33 @@ class Windows : public HeadlessTest {
 TEST_F(Windows, NestedOverlappingPushesRestoreExactly) {
   FillPattern();
   auto original = Snapshot();
-  PushWindow(5, 5, 42, 16);  // the box and its shadow
-  SetColors(15, 1, 0, 7);
-  OpenWindow(5, 5, 40, 15, 130, "one");
+  screen::PushWindow(5, 5, 42, 16);  // the box and its shadow
+  screen::SetColors(15, 1, 0, 7);
+  screen::OpenWindow(5, 5, 40, 15, 130, "one");
   auto afterFirst = Snapshot();
-  PushWindow(30, 10, 70, 20);
-  OpenWindow(30, 10, 70, 20, 0x22, "two");
-  PopWindow();
+  screen::PushWindow(30, 10, 70, 20);
+  screen::OpenWindow(30, 10, 70, 20, 0x22, "two");
+  screen::PopWindow();
   EXPECT_EQ(Snapshot(), afterFirst);
-  PopWindow();
+  screen::PopWindow();
   EXPECT_EQ(Snapshot(), original);
-  EXPECT_EQ(WindowStackDepth(), 0u);
+  EXPECT_EQ(screen::WindowStackDepth(), 0u);
 }
 
 TEST_F(Windows, SavesTheTextWindowForAny255AndOneCell) {
   FillPattern();
   auto original = Snapshot();
-  SetTextWindow(10, 3, 20, 6);
-  PushWindow(255, 1, 1, 1);
-  const SavedRegion& top = Screen().WindowStack.back();
+  screen::SetTextWindow(10, 3, 20, 6);
+  screen::PushWindow(255, 1, 1, 1);
+  const screen::SavedRegion& top = screen::Screen().WindowStack.back();
   EXPECT_EQ((std::vector<int>{top.X1, top.Y1, top.X2, top.Y2}), (std::vector<int>{10, 3, 20, 6}));
-  SetTextWindow(1, 1, 80, 25);
-  PushWindow(7, 7, 7, 7);
-  EXPECT_EQ(Screen().WindowStack.back().Size, 2);
-  PutText("#", 7, 7, 0x4F);
-  PutText(std::string(11, '#'), 4, 10, 0x4F);
-  PopWindow();
-  PopWindow();
+  screen::SetTextWindow(1, 1, 80, 25);
+  screen::PushWindow(7, 7, 7, 7);
+  EXPECT_EQ(screen::Screen().WindowStack.back().Size, 2);
+  screen::PutText("#", 7, 7, 0x4F);
+  screen::PutText(std::string(11, '#'), 4, 10, 0x4F);
+  screen::PopWindow();
+  screen::PopWindow();
   auto now = Snapshot();
   for (size_t i = 0; i < now.size(); ++i) {
     EXPECT_EQ(now[i], original[i]) << "cell " << i % 80 + 1 << "," << i / 80 + 1;
@@ -68,8 +68,8 @@ TEST_F(Windows, SavesTheTextWindowForAny255AndOneCell) {
 }
 
 TEST_F(Windows, PopOnEmptyStackIsFatal218AndLeavesTheScreen) {
-  Say(1, 20, "untouched");
-  EXPECT_EQ(ExitCodeOf([] { PopWindow(); }), 218);
+  screen::Say(1, 20, "untouched");
+  EXPECT_EQ(ExitCodeOf([] { screen::PopWindow(); }), 218);
   EXPECT_EQ(hw->RowText(4).substr(0, 30), "Empty Window Stack [PopWindow]");
   EXPECT_EQ(hw->Text(1, 20, 9), "untouched");
 }
@@ -85,19 +85,19 @@ TEST_F(Windows, SaveAndRestoreScreen) {
     DrawBackdrop();
   }
   EXPECT_NE(Snapshot(), original) << "a restored screen is not restored again";
-  EXPECT_EQ(WindowStackDepth(), 0u);
+  EXPECT_EQ(screen::WindowStackDepth(), 0u);
   FillPattern();
   {
     SavedScreen screen;
     DrawBackdrop();
   }
   EXPECT_EQ(Snapshot(), original) << "the end of the scope restores the screen";
-  EXPECT_EQ(WindowStackDepth(), 0u);
+  EXPECT_EQ(screen::WindowStackDepth(), 0u);
 }
 
 TEST_F(Windows, FrameWithShadowAndTitle) {
-  SetColors(15, 4, 15, 4);
-  OpenWindow(4, 7, 75, 15, 130, FramedTitle("TITLE"));
+  screen::SetColors(15, 4, 15, 4);
+  screen::OpenWindow(4, 7, 75, 15, 130, screen::FramedTitle("TITLE"));
   // Double lines in white on red.
   EXPECT_EQ(hw->At(4, 7).Char, 0xC9);
   EXPECT_EQ(hw->At(75, 7).Char, 0xBB);
@@ -125,22 +125,22 @@ TEST_F(Windows, FrameWithShadowAndTitle) {
 }
 
 TEST_F(Windows, ShadowAtTheScreenEdges) {
-  SetColors(15, 1, 0, 7);
-  OpenWindow(60, 5, 79, 10, 0x82, "");
+  screen::SetColors(15, 1, 0, 7);
+  screen::OpenWindow(60, 5, 79, 10, 0x82, "");
   EXPECT_EQ(hw->At(80, 6).Attr, 0x08) << "one shadow column at column 79";
   EXPECT_EQ(hw->At(62, 11).Attr, 0x08);
   EXPECT_EQ(hw->At(80, 11).Attr, 0x08);
 
   Start();
-  SetColors(15, 1, 0, 7);
-  OpenWindow(61, 5, 80, 10, 0x82, "");
+  screen::SetColors(15, 1, 0, 7);
+  screen::OpenWindow(61, 5, 80, 10, 0x82, "");
   EXPECT_EQ(hw->At(1, 6).Attr, 0x07) << "no right shadow at column 80, nothing wraps";
   EXPECT_EQ(hw->At(63, 11).Attr, 0x08);
   EXPECT_EQ(hw->At(80, 11).Attr, 0x08) << "the bottom shadow runs to column 80";
 
   Start();
-  SetColors(15, 1, 0, 7);
-  OpenWindow(10, 20, 30, 25, 0x82, "");
+  screen::SetColors(15, 1, 0, 7);
+  screen::OpenWindow(10, 20, 30, 25, 0x82, "");
   EXPECT_EQ(hw->At(31, 25).Attr, 0x08);
   EXPECT_EQ(hw->At(12, 1).Attr, 0x07) << "no bottom shadow below the last row";
 }
@@ -171,8 +171,8 @@ TEST_F(Windows, AWindowPartlyOffTheScreenIsDrawnWhereItIsOnIt) {
       Start();
       FillPattern();
       std::vector<platform::Cell> before = Snapshot();
-      SetColors(15, 4, 15, 4);
-      OpenWindow(c.x1, c.y1, c.x2, c.y2, style, "");
+      screen::SetColors(15, 4, 15, 4);
+      screen::OpenWindow(c.x1, c.y1, c.x2, c.y2, style, "");
       for (int row = 1; row <= 25; ++row) {
         for (int col = 1; col <= 80; ++col) {
           bool inside = col >= c.x1 && col <= c.x2 && row >= c.y1 && row <= c.y2;
@@ -189,30 +189,31 @@ TEST_F(Windows, AWindowPartlyOffTheScreenIsDrawnWhereItIsOnIt) {
 TEST_F(Windows, AWindowTurnedInsideOutDrawsNothing) {
   FillPattern();
   std::vector<platform::Cell> before = Snapshot();
-  OpenWindow(40, 5, 30, 10, 130, "T");
-  OpenWindow(10, 12, 30, 8, 130, "T");
+  screen::OpenWindow(40, 5, 30, 10, 130, "T");
+  screen::OpenWindow(10, 12, 30, 8, 130, "T");
   EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(Windows, StyleFallbacksAndBevels) {
-  SetColors(7, 0, 0, 7);  // black background: no bevel
-  OpenWindow(2, 2, 10, 6, 0x22, "");
+  screen::SetColors(7, 0, 0, 7);  // black background: no bevel
+  screen::OpenWindow(2, 2, 10, 6, 0x22, "");
   auto raisedOnBlack = Snapshot();
   Start();
-  SetColors(7, 0, 0, 7);
-  OpenWindow(2, 2, 10, 6, 2, "");
+  screen::SetColors(7, 0, 0, 7);
+  screen::OpenWindow(2, 2, 10, 6, 2, "");
   EXPECT_EQ(Snapshot(), raisedOnBlack);
 
   Start();
-  SetColors(7, 1, 0, 7);
-  OpenWindow(2, 2, 10, 6, 0x17, "");  // line set 7 means style 1: single lines only
+  screen::SetColors(7, 1, 0, 7);
+  screen::OpenWindow(2, 2, 10, 6, 0x17, "");  // line set 7 means style 1: single lines only
   EXPECT_EQ(hw->At(2, 2).Char, 0xDA);
   EXPECT_EQ(hw->At(2, 2).Attr, 0x17);
   EXPECT_EQ(hw->At(11, 3).Attr, 0x07) << "no shadow";
 
   Start();
-  SetColors(7, 1, 0, 7);
-  OpenWindow(2, 2, 10, 6, 0x20 | 1, "");  // raised: light top and left, dark bottom and right
+  screen::SetColors(7, 1, 0, 7);
+  screen::OpenWindow(2, 2, 10, 6, 0x20 | 1,
+                     "");  // raised: light top and left, dark bottom and right
   EXPECT_EQ(hw->At(5, 2).Attr, 0x19);
   EXPECT_EQ(hw->At(2, 4).Attr, 0x19);
   EXPECT_EQ(hw->At(5, 6).Attr, 0x10);
@@ -220,36 +221,36 @@ TEST_F(Windows, StyleFallbacksAndBevels) {
   EXPECT_EQ(hw->At(10, 2).Attr, 0x10) << "the top-right corner is a second stroke";
 
   Start();
-  SetColors(7, 1, 0, 7);
-  PutText("zz", 4, 5, 0x07);
-  OpenWindow(2, 2, 10, 6, 0, "T");
+  screen::SetColors(7, 1, 0, 7);
+  screen::PutText("zz", 4, 5, 0x07);
+  screen::OpenWindow(2, 2, 10, 6, 0, "T");
   EXPECT_EQ(hw->At(2, 2).Char, ' ') << "style 0 draws no lines";
   EXPECT_EQ(hw->At(5, 4).Char, ' ') << "but clears the rectangle";
   EXPECT_EQ(hw->At(6, 2).Char, 'T');
 }
 
 TEST_F(Windows, LongTitlesAreCut) {
-  SetColors(7, 1, 0, 7);
-  OpenWindow(10, 5, 20, 8, 2, "ABCDEFGHIJKLMNOP");
+  screen::SetColors(7, 1, 0, 7);
+  screen::OpenWindow(10, 5, 20, 8, 2, "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(hw->Text(11, 5, 10), "ABCDEFGHIJ");
   EXPECT_EQ(hw->At(21, 5).Char, ' ');
   EXPECT_EQ(hw->At(20, 5).Char, 'J') << "cut to X2 - X1 characters, from X1 + 1";
 }
 
 TEST_F(Windows, ExplodeGrowsInAboutTenFramesAndPutsTheCursorBack) {
-  SetColors(15, 1, 0, 7);
-  GotoXY(33, 22);
+  screen::SetColors(15, 1, 0, 7);
+  screen::GotoXY(33, 22);
   uint32_t before = hw->Millis();
-  OpenWindow(10, 5, 70, 20, 0xC2, "E");
-  unsigned frames = (hw->Millis() - before) / Screen().Frames.ExplodeDelay;
+  screen::OpenWindow(10, 5, 70, 20, 0xC2, "E");
+  unsigned frames = (hw->Millis() - before) / screen::Screen().Frames.ExplodeDelay;
   EXPECT_GE(frames, 9u);
   EXPECT_LE(frames, 11u);
-  EXPECT_EQ(WhereX(), 33);
-  EXPECT_EQ(WhereY(), 22);
+  EXPECT_EQ(screen::WhereX(), 33);
+  EXPECT_EQ(screen::WhereY(), 22);
   EXPECT_EQ(hw->At(10, 5).Char, 0xC9);
 
   before = hw->Millis();
-  OpenWindow(10, 5, 70, 20, 0x82, "E");
+  screen::OpenWindow(10, 5, 70, 20, 0x82, "E");
   EXPECT_EQ(hw->Millis(), before) << "without the explode bit the window opens at once";
 }
 

@@ -34,7 +34,7 @@ TEST(ErrorExitCodes, TheNumberItselfOr255WhereNoExitCodeHoldsIt) {
 }
 
 TEST_F(FatalReport, OneLineMessage) {
-  GotoXY(5, 12);
+  screen::GotoXY(5, 12);
   int code = ExitCodeOf([] { errors::RaiseError(2, "Failure to open CTL\\_VER.DBF [OpenDbf]"); });
   EXPECT_EQ(code, 2);
   const std::string expected[] = {
@@ -51,8 +51,8 @@ TEST_F(FatalReport, OneLineMessage) {
     EXPECT_EQ(hw->At(80, row).Attr, 0x0E) << "row " << row << " is yellow on black";
   }
   EXPECT_EQ(hw->At(1, 7).Attr, 0x07) << "the report covers only m + 5 rows";
-  EXPECT_EQ(WhereY(), 7);
-  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(screen::WhereY(), 7);
+  EXPECT_EQ(screen::WhereX(), 1);
   EXPECT_EQ(hw->BellCount(), 1);
   EXPECT_EQ(hw->Farewell().size(), 5u) << "the report stays readable after the program ends";
   EXPECT_TRUE(errors::Errors().LastErrorMessage.empty());
@@ -70,7 +70,7 @@ TEST_F(FatalReport, TwoLineMessageMakesItOneRowTaller) {
   EXPECT_EQ(hw->RowText(6), std::string(80, '-'));
   EXPECT_EQ(hw->At(1, 7).Attr, 0x0E);
   EXPECT_EQ(hw->At(1, 8).Attr, 0x07);
-  EXPECT_EQ(WhereY(), 8);
+  EXPECT_EQ(screen::WhereY(), 8);
 }
 
 TEST_F(FatalReport, WideNumbersTakeTheRoomTheyNeed) {

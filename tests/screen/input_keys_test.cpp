@@ -25,9 +25,9 @@ class InputKeysTest : public HeadlessTest {
   // Help as the start-up leaves it: F1, Alt-F1 and Shift-F1, switched on.
   static void HelpOn(uint8_t context) {
     platform::HelpState& help = platform::Help();
-    help.Keys[0] = kScanF1;
-    help.Keys[1] = kScanAltF1;
-    help.Keys[2] = kScanShiftF1;
+    help.Keys[0] = screen::kScanF1;
+    help.Keys[1] = screen::kScanAltF1;
+    help.Keys[2] = screen::kScanShiftF1;
     help.Proc = &RecordHelp;
     help.On = true;
     help.Context = context;
@@ -41,39 +41,39 @@ TEST_F(InputKeysTest, GetKeyDeliversExtendedKeysAsZeroThenScanCode) {
     std::vector<uint8_t> bytes;
   } cases[] = {
       {"ordinary key", {'a', 0x1E}, {'a'}},
-      {"extended key", {0, kScanDown}, {0, kScanDown}},
-      {"enhanced key with 0xE0", {0xE0, kScanUp}, {0, kScanUp}},
+      {"extended key", {0, screen::kScanDown}, {0, screen::kScanDown}},
+      {"enhanced key with 0xE0", {0xE0, screen::kScanUp}, {0, screen::kScanUp}},
       {"0xE0 typed as a character", {0xE0, 0}, {0xE0}},
   };
   for (const Case& c : cases) {
     hw->PushKey(c.key.Char, c.key.Scan);
-    for (uint8_t expected : c.bytes) EXPECT_EQ(GetKey(), expected) << c.name;
-    EXPECT_FALSE(KeyWaiting()) << c.name << ": nothing may be left after the key";
+    for (uint8_t expected : c.bytes) EXPECT_EQ(screen::GetKey(), expected) << c.name;
+    EXPECT_FALSE(screen::KeyWaiting()) << c.name << ": nothing may be left after the key";
   }
 }
 
 TEST_F(InputKeysTest, AKeyOfNoCharacterAndNoScanCodeIsDropped) {
   hw->PushKey(0, 0);
-  EXPECT_FALSE(KeyWaiting()) << "nothing but the empty key was typed";
+  EXPECT_FALSE(screen::KeyWaiting()) << "nothing but the empty key was typed";
   hw->PushKey(0, 0);
   hw->PushKey(0, 0);
   hw->PushKey('a', 0x1E);
-  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(screen::GetKey(), 'a');
   hw->PushKey(0, 0);
-  hw->PushExtended(kScanDown);
-  InputEvent event;
-  ReadEvent(event);
-  EXPECT_EQ(event.Scan(), kScanDown);
-  EXPECT_FALSE(KeyWaiting()) << "no second byte may be left waiting";
+  hw->PushExtended(screen::kScanDown);
+  screen::InputEvent event;
+  screen::ReadEvent(event);
+  EXPECT_EQ(event.Scan(), screen::kScanDown);
+  EXPECT_FALSE(screen::KeyWaiting()) << "no second byte may be left waiting";
 }
 
 TEST_F(InputKeysTest, KeyWaitingCountsTheSecondByteOfAnExtendedKey) {
-  hw->PushExtended(kScanF1 + 1);
-  EXPECT_TRUE(KeyWaiting());
-  EXPECT_EQ(GetKey(), 0);
-  EXPECT_TRUE(KeyWaiting()) << "the scan code still waits after the 0";
-  EXPECT_EQ(GetKey(), kScanF1 + 1);
-  EXPECT_FALSE(KeyWaiting());
+  hw->PushExtended(screen::kScanF1 + 1);
+  EXPECT_TRUE(screen::KeyWaiting());
+  EXPECT_EQ(screen::GetKey(), 0);
+  EXPECT_TRUE(screen::KeyWaiting()) << "the scan code still waits after the 0";
+  EXPECT_EQ(screen::GetKey(), screen::kScanF1 + 1);
+  EXPECT_FALSE(screen::KeyWaiting());
 }
 
 TEST_F(InputKeysTest, ReadEventFillsKeyRecords) {
@@ -81,20 +81,20 @@ TEST_F(InputKeysTest, ReadEventFillsKeyRecords) {
     const char* name;
     platform::BiosKey key;
     uint8_t shift;
-    InputEvent expected;
+    screen::InputEvent expected;
   } cases[] = {
       {"a", {'a', 0x1E}, 0, {{0, 1, 0, 97, 0, 0, 0, 0, 0, 0}}},
-      {"Down", {0, kScanDown}, 0, {{0, 1, 80, 0, 0, 0, 0, 0, 0, 0}}},
+      {"Down", {0, screen::kScanDown}, 0, {{0, 1, 80, 0, 0, 0, 0, 0, 0, 0}}},
       {"Shift-Tab with left Shift held",
-       {0, kScanShiftTab},
+       {0, screen::kScanShiftTab},
        platform::kLeftShift,
        {{2, 1, 15, 0, 0, 0, 0, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
     hw->SetShiftFlags(c.shift);
     hw->PushKey(c.key.Char, c.key.Scan);
-    InputEvent event;
-    ReadEvent(event);
+    screen::InputEvent event;
+    screen::ReadEvent(event);
     EXPECT_EQ(event.Bytes, c.expected.Bytes) << c.name;
   }
 }
@@ -109,14 +109,14 @@ TEST_F(InputKeysTest, HelpHookFiresOnlyWhereHelpIsOffered) {
     uint8_t scan;
     bool hooked;
   } cases[] = {
-      {"pick menu (context 0)", platform::kHelpNone, true, kScanF1, false},
-      {"message box", platform::kHelpMessageBox, true, kScanF1, true},
-      {"form entry, Alt-F1", platform::kHelpForm, true, kScanAltF1, true},
-      {"WaitKey, Shift-F1", platform::kHelpWaitKey, true, kScanShiftF1, true},
-      {"help text editor (8)", platform::kHelpEditor, true, kScanF1, false},
-      {"help text editor (9)", platform::kHelpEditorToo, true, kScanF1, false},
-      {"help switched off", platform::kHelpMessageBox, false, kScanF1, false},
-      {"F2 is no help key", platform::kHelpMessageBox, true, kScanF1 + 1, false},
+      {"pick menu (context 0)", platform::kHelpNone, true, screen::kScanF1, false},
+      {"message box", platform::kHelpMessageBox, true, screen::kScanF1, true},
+      {"form entry, Alt-F1", platform::kHelpForm, true, screen::kScanAltF1, true},
+      {"WaitKey, Shift-F1", platform::kHelpWaitKey, true, screen::kScanShiftF1, true},
+      {"help text editor (8)", platform::kHelpEditor, true, screen::kScanF1, false},
+      {"help text editor (9)", platform::kHelpEditorToo, true, screen::kScanF1, false},
+      {"help switched off", platform::kHelpMessageBox, false, screen::kScanF1, false},
+      {"F2 is no help key", platform::kHelpMessageBox, true, screen::kScanF1 + 1, false},
   };
   for (const Case& c : cases) {
     helpCalls.clear();
@@ -125,39 +125,39 @@ TEST_F(InputKeysTest, HelpHookFiresOnlyWhereHelpIsOffered) {
     hw->PushExtended(c.scan);
     hw->PushPause(200);
     hw->PushKey('z');
-    InputEvent event;
-    ReadEvent(event);
+    screen::InputEvent event;
+    screen::ReadEvent(event);
     if (c.hooked) {
       EXPECT_EQ(helpCalls, std::vector<uint8_t>{c.scan}) << c.name;
       EXPECT_EQ(event.Char(), 'z') << c.name << ": the help key reached the reader";
     } else {
       EXPECT_TRUE(helpCalls.empty()) << c.name;
       EXPECT_EQ(event.Scan(), c.scan) << c.name;
-      GetKey();  // the 'z'
+      screen::GetKey();  // the 'z'
     }
   }
 }
 
 TEST_F(InputKeysTest, HelpKeyThrowsAwayWhatWasTypedAheadOfIt) {
   HelpOn(platform::kHelpMessageBox);
-  hw->PushExtended(kScanF1);
+  hw->PushExtended(screen::kScanF1);
   hw->PushText("xy");
   hw->PushPause(200);
   hw->PushKey('q');
-  EXPECT_EQ(GetKey(), 'q') << "x and y were in the buffer with F1 and must be lost";
-  EXPECT_EQ(helpCalls, std::vector<uint8_t>{kScanF1});
+  EXPECT_EQ(screen::GetKey(), 'q') << "x and y were in the buffer with F1 and must be lost";
+  EXPECT_EQ(helpCalls, std::vector<uint8_t>{screen::kScanF1});
 }
 
 TEST_F(InputKeysTest, WaitKeyEndsOnAKeyOrAClickAndWritesItsText) {
   hw->PushKey('k');
-  WaitKey("Press a key");
+  screen::WaitKey("Press a key");
   EXPECT_EQ(hw->Text(1, 1, 11), "Press a key");
-  EXPECT_FALSE(KeyWaiting()) << "the key is thrown away";
+  EXPECT_FALSE(screen::KeyWaiting()) << "the key is thrown away";
   EXPECT_EQ(platform::Help().Context, platform::kHelpNone);
 
   hw->PushMouse(2, 70, 20);  // right button
   hw->PushMouse(0, 70, 20);
-  WaitKey("");
+  screen::WaitKey("");
   EXPECT_TRUE(hw->ScriptEmpty());
 }
 
@@ -167,13 +167,13 @@ TEST_F(InputKeysTest, WaitingForAKeySleepsUntilItComes) {
     const char* name;
     void (*wait)();
   } cases[] = {
-      {"GetKey", [] { GetKey(); }},
+      {"GetKey", [] { screen::GetKey(); }},
       {"ReadEvent",
        [] {
-         InputEvent event;
-         ReadEvent(event);
+         screen::InputEvent event;
+         screen::ReadEvent(event);
        }},
-      {"WaitKey", [] { WaitKey(""); }},
+      {"WaitKey", [] { screen::WaitKey(""); }},
   };
   for (const Case& c : cases) {
     Start();

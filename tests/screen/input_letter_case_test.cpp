@@ -17,7 +17,7 @@ TEST(LetterCaseTest, UpCaseCharMapsLettersAndNothingElse) {
       {0x8E, 0x8E}, {0x83, 0x83}, {0xE0, 0xE0}, {0x00, 0x00}, {0xBC, 0xBC},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UpCaseChar(c.in), c.out) << "character " << int(c.in);
+    EXPECT_EQ(screen::UpCaseChar(c.in), c.out) << "character " << int(c.in);
   }
 }
 
@@ -37,8 +37,8 @@ TEST(LetterCaseTest, StringsChangeInPlace) {
   };
   for (const Case& c : cases) {
     std::string upper = c.in, lower = c.in;
-    UpperString(upper);
-    LowerString(lower);
+    screen::UpperString(upper);
+    screen::LowerString(lower);
     EXPECT_EQ(upper, c.upper) << c.in;
     EXPECT_EQ(lower, c.lower) << c.in;
   }

@@ -15,13 +15,13 @@ namespace {
 class InputMouseTest : public HeadlessTest {
  protected:
   // The next event, read after the script so far has been played.
-  InputEvent NextEvent() {
-    InputEvent event;
-    ReadEvent(event);
+  screen::InputEvent NextEvent() {
+    screen::InputEvent event;
+    screen::ReadEvent(event);
     return event;
   }
   // A sentinel key after the mouse script: an event that is not the key came from a zone.
-  InputEvent NextEventBeforeKey() {
+  screen::InputEvent NextEventBeforeKey() {
     hw->PushKey('#');
     return NextEvent();
   }
@@ -33,12 +33,12 @@ class InputMouseTest : public HeadlessTest {
 };
 
 TEST_F(InputMouseTest, MouseEventRecordHoldsPositionsBitsKeyAndShiftState) {
-  SetTextWindow(11, 3, 70, 20);
+  screen::SetTextWindow(11, 3, 70, 20);
   hw->SetShiftFlags(platform::kCtrl);
-  AddMouseZone(20, 10, 40, 14, 0x1234, kLeftUp);
-  ActivateMouseZones();
+  screen::AddMouseZone(20, 10, 40, 14, 0x1234, screen::kLeftUp);
+  screen::ActivateMouseZones();
   hw->PushClick(30, 12);
-  InputEvent e = NextEvent();
+  screen::InputEvent e = NextEvent();
   EXPECT_EQ(e.Bytes,
             (std::array<uint8_t, 10>{platform::kCtrl, 2, 30, 12, 20, 10, 0x04, 0x34, 0x12, 0}));
 }
@@ -50,24 +50,24 @@ TEST_F(InputMouseTest, ZoneMaskDecidesWhichButtonEventsAnswer) {
     uint8_t buttons;    // held during the click
     uint8_t firstBits;  // of the first event; 0 for none before the key
   } cases[] = {
-      {"release zone, left click", kLeftUp, 1, kLeftUp},
-      {"press zone, left click", kLeftDown, 1, kLeftDown},
-      {"press or release zone", kLeftDown | kLeftUp, 1, kLeftDown},
-      {"release zone, right click", kLeftUp, 2, 0},
-      {"right release zone, right click", kRightUp, 2, kRightUp},
-      {"middle press zone", kMiddleDown, 4, kMiddleDown},
+      {"release zone, left click", screen::kLeftUp, 1, screen::kLeftUp},
+      {"press zone, left click", screen::kLeftDown, 1, screen::kLeftDown},
+      {"press or release zone", screen::kLeftDown | screen::kLeftUp, 1, screen::kLeftDown},
+      {"release zone, right click", screen::kLeftUp, 2, 0},
+      {"right release zone, right click", screen::kRightUp, 2, screen::kRightUp},
+      {"middle press zone", screen::kMiddleDown, 4, screen::kMiddleDown},
   };
   for (const Case& c : cases) {
     Start();
-    AddMouseZone(1, 1, 80, 25, 7, c.mask);
-    ActivateMouseZones();
+    screen::AddMouseZone(1, 1, 80, 25, 7, c.mask);
+    screen::ActivateMouseZones();
     hw->PushMouse(c.buttons, 5, 5);
     hw->PushMouse(0, 5, 5);
-    InputEvent e = NextEventBeforeKey();
+    screen::InputEvent e = NextEventBeforeKey();
     if (c.firstBits == 0) {
-      EXPECT_EQ(e.Kind(), kKeyEvent) << c.name << ": no zone event expected";
+      EXPECT_EQ(e.Kind(), screen::kKeyEvent) << c.name << ": no zone event expected";
     } else {
-      EXPECT_EQ(e.Kind(), kMouseEvent) << c.name;
+      EXPECT_EQ(e.Kind(), screen::kMouseEvent) << c.name;
       EXPECT_EQ(e.ButtonBits(), c.firstBits) << c.name;
       EXPECT_EQ(e.ZoneKey(), 7) << c.name;
     }
@@ -75,9 +75,9 @@ TEST_F(InputMouseTest, ZoneMaskDecidesWhichButtonEventsAnswer) {
 }
 
 TEST_F(InputMouseTest, LastAddedZoneWinsWhereZonesOverlap) {
-  AddMouseZone(1, 1, 80, 25, 1, kLeftUp);
-  AddMouseZone(10, 10, 20, 10, 2, kLeftUp);
-  ActivateMouseZones();
+  screen::AddMouseZone(1, 1, 80, 25, 1, screen::kLeftUp);
+  screen::AddMouseZone(10, 10, 20, 10, 2, screen::kLeftUp);
+  screen::ActivateMouseZones();
   hw->PushClick(15, 10);
   EXPECT_EQ(NextEvent().ZoneKey(), 2);
   hw->PushClick(30, 10);
@@ -87,11 +87,11 @@ TEST_F(InputMouseTest, LastAddedZoneWinsWhereZonesOverlap) {
 }
 
 TEST_F(InputMouseTest, MovesWithoutButtonsGiveNoEvent) {
-  AddMouseZone(1, 1, 80, 25, 1, 0x7E);
-  ActivateMouseZones();
+  screen::AddMouseZone(1, 1, 80, 25, 1, 0x7E);
+  screen::ActivateMouseZones();
   hw->PushMouse(0, 10, 10);
   hw->PushMouse(0, 20, 20);
-  EXPECT_EQ(NextEventBeforeKey().Kind(), kKeyEvent);
+  EXPECT_EQ(NextEventBeforeKey().Kind(), screen::kKeyEvent);
 }
 
 TEST_F(InputMouseTest, DoubleClickIsASecondReleaseWithinFiveTicks) {
@@ -111,8 +111,8 @@ TEST_F(InputMouseTest, DoubleClickIsASecondReleaseWithinFiveTicks) {
     platform::HeadlessOptions options;
     options.StartMillis = c.startMillis;
     Start(options);
-    AddMouseZone(1, 1, 80, 25, 9, kLeftUp);
-    ActivateMouseZones();
+    screen::AddMouseZone(1, 1, 80, 25, 9, screen::kLeftUp);
+    screen::ActivateMouseZones();
     hw->PushClick(3, 3);
     EXPECT_FALSE(NextEvent().DoubleClick()) << c.name << ": first click";
     if (c.pauseMillis != 0) hw->PushPause(c.pauseMillis);
@@ -122,31 +122,31 @@ TEST_F(InputMouseTest, DoubleClickIsASecondReleaseWithinFiveTicks) {
 }
 
 TEST_F(InputMouseTest, TwoHidesNeedTwoShows) {
-  AddMouseZone(1, 1, 80, 25, 1, kLeftUp);
-  ActivateMouseZones();
+  screen::AddMouseZone(1, 1, 80, 25, 1, screen::kLeftUp);
+  screen::ActivateMouseZones();
   ASSERT_TRUE(platform::MouseDriverPointerShown()) << "active zones show the pointer";
-  HideMouse();
-  HideMouse();
-  ShowMouse();
+  screen::HideMouse();
+  screen::HideMouse();
+  screen::ShowMouse();
   EXPECT_FALSE(platform::MouseDriverPointerShown());
-  EXPECT_FALSE(Screen().Input.PointerShown);
-  ShowMouse();
+  EXPECT_FALSE(screen::Screen().Input.PointerShown);
+  screen::ShowMouse();
   EXPECT_TRUE(platform::MouseDriverPointerShown());
-  ShowMouse();
-  EXPECT_EQ(Screen().Input.PointerCounter, 0) << "the count never rises above 0";
-  HideMouse();
+  screen::ShowMouse();
+  EXPECT_EQ(screen::Screen().Input.PointerCounter, 0) << "the count never rises above 0";
+  screen::HideMouse();
   EXPECT_FALSE(platform::MouseDriverPointerShown()) << "one hide after extra shows hides";
 }
 
 TEST_F(InputMouseTest, PushMouseParksActiveZonesAndPopMouseBringsThemBack) {
-  AddMouseZone(1, 1, 80, 25, 5, kLeftUp);
-  ActivateMouseZones();
-  PushMouse();
+  screen::AddMouseZone(1, 1, 80, 25, 5, screen::kLeftUp);
+  screen::ActivateMouseZones();
+  screen::PushMouse();
   EXPECT_FALSE(OurRoutineInstalled()) << "parked zones give the driver its routine back";
   EXPECT_FALSE(platform::MouseDriverPointerShown());
   hw->PushClick(3, 3);
-  EXPECT_EQ(NextEventBeforeKey().Kind(), kKeyEvent) << "parked zones must not answer";
-  PopMouse();
+  EXPECT_EQ(NextEventBeforeKey().Kind(), screen::kKeyEvent) << "parked zones must not answer";
+  screen::PopMouse();
   EXPECT_TRUE(OurRoutineInstalled());
   EXPECT_TRUE(platform::MouseDriverPointerShown());
   hw->PushClick(3, 3);
@@ -154,49 +154,49 @@ TEST_F(InputMouseTest, PushMouseParksActiveZonesAndPopMouseBringsThemBack) {
 }
 
 TEST_F(InputMouseTest, ClearMouseZonesStopsReportingAndForgetsTheZones) {
-  AddMouseZone(1, 1, 80, 25, 5, kLeftUp);
-  ActivateMouseZones();
-  ClearMouseZones();
+  screen::AddMouseZone(1, 1, 80, 25, 5, screen::kLeftUp);
+  screen::ActivateMouseZones();
+  screen::ClearMouseZones();
   EXPECT_FALSE(OurRoutineInstalled());
-  EXPECT_TRUE(Screen().Input.Zones.empty());
-  ActivateMouseZones();
+  EXPECT_TRUE(screen::Screen().Input.Zones.empty());
+  screen::ActivateMouseZones();
   EXPECT_FALSE(OurRoutineInstalled()) << "nothing to activate without zones";
 }
 
 TEST_F(InputMouseTest, DisabledMouseDoesNothingAndRaisesNothing) {
-  SetMouseEnabled(false);
+  screen::SetMouseEnabled(false);
   EXPECT_EQ(ExitCodeOf([] {
-              PushMouse();
-              PopMouse();
-              PopMouse();
+              screen::PushMouse();
+              screen::PopMouse();
+              screen::PopMouse();
             }),
             -1);
-  EXPECT_TRUE(Screen().Input.MouseStack.empty());
-  AddMouseZone(1, 1, 80, 25, 5, kLeftUp);
-  EXPECT_TRUE(Screen().Input.Zones.empty());
+  EXPECT_TRUE(screen::Screen().Input.MouseStack.empty());
+  screen::AddMouseZone(1, 1, 80, 25, 5, screen::kLeftUp);
+  EXPECT_TRUE(screen::Screen().Input.Zones.empty());
   int col = -1, row = -1;
-  GetMousePos(col, row);
+  screen::GetMousePos(col, row);
   EXPECT_EQ(col, 0);
   EXPECT_EQ(row, 0);
-  EXPECT_EQ(MouseButtons(), 0);
+  EXPECT_EQ(screen::MouseButtons(), 0);
 }
 
 TEST_F(InputMouseTest, PopMouseOnAnEmptyStackIsError218) {
-  EXPECT_EQ(ExitCodeOf([] { PopMouse(); }), 218);
+  EXPECT_EQ(ExitCodeOf([] { screen::PopMouse(); }), 218);
   EXPECT_EQ(hw->Farewell().at(3), "Empty mouse stack [PopMouse]");
 }
 
 TEST_F(InputMouseTest, PointerPositionIsInCellsOfEightPixels) {
-  SetMousePos(10, 5);
+  screen::SetMousePos(10, 5);
   int col = 0, row = 0;
-  GetMousePos(col, row);
+  screen::GetMousePos(col, row);
   EXPECT_EQ(col, 10);
   EXPECT_EQ(row, 5);
   hw->PushMouse(3, 40, 12);
   hw->PushKey('#');
-  GetKey();
-  EXPECT_EQ(MouseButtons(), 3);
-  GetMousePos(col, row);
+  screen::GetKey();
+  EXPECT_EQ(screen::MouseButtons(), 3);
+  screen::GetMousePos(col, row);
   EXPECT_EQ(col, 40);
   EXPECT_EQ(row, 12);
 }
@@ -205,9 +205,9 @@ TEST_F(InputMouseTest, WithoutAMouseDriverKeysStillWork) {
   platform::HeadlessOptions options;
   options.Mouse = false;
   Start(options);
-  EXPECT_FALSE(MousePresent());
-  AddMouseZone(1, 1, 80, 25, 5, kLeftUp);
-  ActivateMouseZones();
+  EXPECT_FALSE(screen::MousePresent());
+  screen::AddMouseZone(1, 1, 80, 25, 5, screen::kLeftUp);
+  screen::ActivateMouseZones();
   EXPECT_FALSE(OurRoutineInstalled());
   hw->PushClick(3, 3);
   EXPECT_EQ(NextEventBeforeKey().Char(), '#');

@@ -23,16 +23,17 @@ class ScopeGuardsTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    SetColors(14, 1, 0, 7);
-    AddMouseZone(1, 1, 80, 25, 5, kLeftUp);
-    ActivateMouseZones();
+    screen::SetColors(14, 1, 0, 7);
+    screen::AddMouseZone(1, 1, 80, 25, 5, screen::kLeftUp);
+    screen::ActivateMouseZones();
   }
   struct Depths {
     size_t Colors, Windows, Mouse;
     bool operator==(const Depths&) const = default;
   };
   static Depths Now() {
-    return {Screen().ColorStack.size(), WindowStackDepth(), Screen().Input.MouseStack.size()};
+    return {screen::Screen().ColorStack.size(), screen::WindowStackDepth(),
+            screen::Screen().Input.MouseStack.size()};
   }
   static bool OurRoutineInstalled() {
     platform::MouseHandler current = platform::MouseDriverExchange({});
@@ -42,10 +43,10 @@ class ScopeGuardsTest : public HeadlessTest {
   // A box of the system's kind: other colours, a framed window over the report's rows,
   // zones of its own.
   static void DrawABox() {
-    SetColors(15, 4, 15, 4);
-    OpenWindow(2, 2, 60, 8, 130, "box");
-    AddMouseZone(2, 2, 60, 8, 7, kLeftUp);
-    ActivateMouseZones();
+    screen::SetColors(15, 4, 15, 4);
+    screen::OpenWindow(2, 2, 60, 8, 130, "box");
+    screen::AddMouseZone(2, 2, 60, 8, 7, screen::kLeftUp);
+    screen::ActivateMouseZones();
   }
   std::vector<platform::Cell> Cells() const {
     platform::Cell* v = platform::TheConsole().Video();
@@ -61,9 +62,9 @@ TEST_F(ScopeGuardsTest, OnTheOrdinaryWayOutEachGuardPopsOnce) {
   } cases[] = {{"at the end of the scope", false}, {"by Pop, then the end does nothing", true}};
   for (const Case& c : cases) {
     EXPECT_EQ(ExitCodeOf([&] {
-                ColorsGuard colors;
-                WindowGuard window(1, 1, 80, 25);
-                MouseGuard mouse;
+                screen::ColorsGuard colors;
+                screen::WindowGuard window(1, 1, 80, 25);
+                screen::MouseGuard mouse;
                 EXPECT_FALSE(OurRoutineInstalled()) << c.name << ": the zones are parked";
                 DrawABox();
                 if (c.popEarly) {
@@ -75,56 +76,57 @@ TEST_F(ScopeGuardsTest, OnTheOrdinaryWayOutEachGuardPopsOnce) {
               -1)
         << c.name << ": no pop may find its stack empty";
     EXPECT_TRUE(Now() == Depths{}) << c.name;
-    EXPECT_EQ(Screen().NormalAttr, MakeAttr(14, 1)) << c.name;
+    EXPECT_EQ(screen::Screen().NormalAttr, screen::MakeAttr(14, 1)) << c.name;
     EXPECT_TRUE(Cells() == cells) << c.name << ": the box is gone from the screen";
     EXPECT_TRUE(OurRoutineInstalled()) << c.name << ": the first zones answer again";
-    EXPECT_EQ(Screen().Input.Zones.size(), 1u) << c.name;
+    EXPECT_EQ(screen::Screen().Input.Zones.size(), 1u) << c.name;
   }
 }
 
 TEST_F(ScopeGuardsTest, AKeptWindowStaysOnTheStackForTheNextPop) {
   {
-    WindowGuard window(1, 1, 80, 25);
+    screen::WindowGuard window(1, 1, 80, 25);
     DrawABox();
     window.Keep();
   }
-  EXPECT_EQ(WindowStackDepth(), 1u);
+  EXPECT_EQ(screen::WindowStackDepth(), 1u);
   EXPECT_EQ(hw->Text(2, 2, 1), "\xC9") << "the box lingers";
-  PopWindow();
+  screen::PopWindow();
   EXPECT_EQ(hw->Text(2, 2, 1), " ");
 }
 
 TEST_F(ScopeGuardsTest, AFatalErrorInTheScopeLeavesTheReportAndTheStacksAsBefore) {
   // An outer scope's entries, which the throw must leave alone.
-  PushColors();
-  PushWindow(1, 1, 80, 25);
-  PushMouse();
-  AddMouseZone(1, 1, 80, 25, 6, kLeftUp);
-  ActivateMouseZones();
+  screen::PushColors();
+  screen::PushWindow(1, 1, 80, 25);
+  screen::PushMouse();
+  screen::AddMouseZone(1, 1, 80, 25, 6, screen::kLeftUp);
+  screen::ActivateMouseZones();
   Depths outer = Now();
   EXPECT_EQ(ExitCodeOf([] {
-              ColorsGuard colors;
-              WindowGuard window(1, 1, 80, 25);
-              MouseGuard mouse;
+              screen::ColorsGuard colors;
+              screen::WindowGuard window(1, 1, 80, 25);
+              screen::MouseGuard mouse;
               DrawABox();
               errors::RaiseError(kInvalidParameter, "Raised in the box");
             }),
             errors::ExitCodeFor(kInvalidParameter));
   EXPECT_TRUE(Now() == outer) << "only the scope's own entries are taken off";
   EXPECT_EQ(hw->RowText(4).substr(0, 17), "Raised in the box") << "the report stays readable";
-  EXPECT_EQ(Screen().NormalAttr, MakeAttr(14, 1)) << "the colours of before the scope";
+  EXPECT_EQ(screen::Screen().NormalAttr, screen::MakeAttr(14, 1))
+      << "the colours of before the scope";
   EXPECT_FALSE(OurRoutineInstalled()) << "the box's zones no longer answer";
-  EXPECT_TRUE(Screen().Input.Zones.empty());
+  EXPECT_TRUE(screen::Screen().Input.Zones.empty());
 }
 
 TEST_F(ScopeGuardsTest, AThrowAfterSomeoneElsePoppedTheEntryRaisesNothingMore) {
   EXPECT_EQ(ExitCodeOf([] {
-              ColorsGuard colors;
-              WindowGuard window(1, 1, 80, 25);
-              MouseGuard mouse;
-              PopMouse();
-              PopWindow();
-              PopColors();
+              screen::ColorsGuard colors;
+              screen::WindowGuard window(1, 1, 80, 25);
+              screen::MouseGuard mouse;
+              screen::PopMouse();
+              screen::PopWindow();
+              screen::PopColors();
               errors::RaiseError(kInvalidParameter, "Raised after the pops");
             }),
             errors::ExitCodeFor(kInvalidParameter));

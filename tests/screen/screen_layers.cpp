@@ -10,6 +10,6 @@ void StartLayersUnderTest() {
   platform::ForgetExitProcs();
   platform::ResetHelpState();
   errors::StartErrors();
-  StartScreenLayer();
+  screen::StartScreenLayer();
   platform::StartTables();
 }
