@@ -14,7 +14,9 @@
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/file_moves.h"
+#include "platform/storage/save_intent.h"
 #include "platform/storage/staged_file.h"
+#include "platform/storage/tables_lock.h"
 #include "screen/console_ops.h"
 #include "screen/frames.h"
 
@@ -65,6 +67,16 @@ std::vector<std::string> DoorFolders() {
 
 void RemoveLeftovers() {
   if (!platform::DoorLockHeld()) return;
+  // A save of both tables that a kill cut short between its renames is completed first:
+  // its new tables wait under scratch names. Readers are kept out meanwhile, as they are
+  // while a set saves.
+  const std::string ctl = platform::HostPath(kCtlDir);
+  if (platform::LeftSaveRecorded(ctl)) {
+    bool locking = !platform::TablesLockHeld();
+    if (locking) platform::LockTables(true);
+    platform::FinishLeftSave(ctl);
+    if (locking) platform::UnlockTables();
+  }
   platform::RemoveStagedLeftovers(platform::HostPath(kCtlDir));
   platform::RemoveStagedLeftovers(platform::HostPath(kHelpDir));
 }

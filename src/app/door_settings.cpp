@@ -283,7 +283,7 @@ SetOutcome SaveDoorSettings(const std::vector<SettingChange>& changes, bool writ
   // Opening a table reads its records over the variables: the changes are made again,
   // and the checks again store what they make of each value. Both tables take their new
   // contents together: a save of the second that fails leaves the first as it was too.
-  platform::TableSaves together;
+  platform::TableSaves together(platform::HostPath(kCtlDir));
   if (changesGlobal) {
     OpenGlobalTable();
     ApplyFor(changes, true);

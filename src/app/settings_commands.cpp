@@ -28,6 +28,7 @@
 #include "platform/storage/door_lock.h"
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
+#include "platform/storage/save_intent.h"
 #include "platform/storage/tables_lock.h"
 
 namespace {
@@ -87,6 +88,10 @@ int TakeTablesLock(bool saving, int waitSeconds = 0) {
   if (!saving || lock.Result == TablesLockResult::Failed || lock.Result == TablesLockResult::Busy)
     std::fputs(platform::TablesLockMessage(lock).c_str(), stderr);
   if (lock.Result == TablesLockResult::Busy) return platform::kDoorBusyExitCode;
+  // A reader after a set killed between its renames reads the tables as that set left
+  // them to be completed, never the one new and the other old.
+  if (!saving && lock.Result != TablesLockResult::Failed)
+    platform::ReadAsLeftSaveSays(platform::HostPath(kCtlDir));
   if (lock.Result != TablesLockResult::Failed) return kExitDone;
   return platform::DosErrorFor(lock.Errno, kFileAccessDenied);
 }

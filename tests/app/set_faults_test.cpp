@@ -249,9 +249,10 @@ TEST_F(SetFaults, ASecondTableThatCannotBeSavedPutsTheFirstBackAndTheReportNames
   };
   FileFault rename = Failing(FileCall::Rename, EIO);
   rename.Under = kFset;
-  // The last flush of the set is that of CTL\ after the questionnaire's rename.
+  // The last flush of the set is that of CTL\ after the record of the renames is removed;
+  // the one before it follows the questionnaire's rename.
   FileFault flush = Failing(FileCall::Sync, EIO);
-  flush.Nth = syncs;
+  flush.Nth = syncs - 1;
   const Case kCases[] = {{"its rename", rename}, {"the flush of its directory", flush}};
   for (const Case& c : kCases) {
     ProgramRun run = SetStruckBy(c.Fault);

@@ -12,6 +12,7 @@
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/save_intent.h"
 #include "platform/storage/staged_file.h"
 #include "platform/storage/table_columns.h"
 #include "platform/storage/unique_fd.h"
@@ -57,6 +58,7 @@ int DetachWorkArea() {
   kept.Grouped = state.Grouped;
   kept.GroupFailed = state.GroupFailed;
   kept.Pending = std::move(state.Pending);
+  kept.IntentDir = std::move(state.IntentDir);
   state = std::move(kept);
   return fd;
 }
@@ -68,7 +70,8 @@ bool Building(const std::string& name) {
 // Where the table `name` lives on the host: its scratch file while it is being built.
 std::string TablePath(const std::string& name) {
   if (Building(name) && state.Build) return state.Build->TemporaryPath();
-  return HostPath(name);
+  // A reader after a killed save of several tables reads them as the save left them.
+  return ReadPathOf(HostPath(name));
 }
 
 // The descriptor that reads and writes go to: the save's copy once there is one.
@@ -627,16 +630,18 @@ bool TableSave::Finish() {
   return true;
 }
 
-TableSaves::TableSaves() {
+TableSaves::TableSaves(const std::string& intentDir) {
   state.Grouped = true;
   state.GroupFailed = false;
   state.Pending.clear();
+  state.IntentDir = intentDir;
 }
 
 TableSaves::~TableSaves() {
   state.Grouped = false;
   state.GroupFailed = false;
   state.Pending.clear();  // removes copies that never took their tables' places
+  state.IntentDir.clear();
 }
 
 namespace {
@@ -649,15 +654,43 @@ std::string NamesOf(const std::vector<std::string>& names) {
   }
   return text;
 }
+// Writes the record of the renames of `pending` into `dir`; raises and returns false when
+// it cannot be written, and nothing is put in place.
+bool RecordRenames(const std::vector<TableState::PendingSave>& pending, const std::string& dir) {
+  std::vector<IntentEntry> entries;
+  int err = 0;
+  for (const TableState::PendingSave& save : pending) {
+    struct stat st;
+    if (Files().LinkStat(save.Copy->TemporaryPath(), &st) != 0) {
+      err = errno;
+      break;
+    }
+    entries.push_back({save.Copy->FinalPath(), save.Copy->TemporaryPath(), st.st_dev, st.st_ino});
+  }
+  if (err == 0) err = WriteSaveIntent(dir, entries);
+  if (err == 0) return true;
+  std::vector<std::string> names;
+  for (const TableState::PendingSave& save : pending) names.push_back(save.Name);
+  RaiseInTable(DosErrorFor(err, kDiskWriteError),
+               "Error writing " + NamesOf(names) + " (the record of their save, " +
+                   kSaveIntentFile + "); nothing was saved [" + pending.front().Operation + "]");
+  return false;
+}
+
 }  // namespace
 
 bool TableSaves::Finish() {
   std::vector<TableState::PendingSave> pending = std::move(state.Pending);
   bool failed = state.GroupFailed;
+  std::string intentDir = std::move(state.IntentDir);
   state.Grouped = false;
   state.GroupFailed = false;
   state.Pending.clear();
+  state.IntentDir.clear();
   if (failed) return false;  // a save of the group failed, and has raised
+  // Every copy is whole and flushed: the renames to come are recorded first.
+  const bool recorded = pending.size() > 1 && !intentDir.empty();
+  if (recorded && !RecordRenames(pending, intentDir)) return false;
   for (size_t i = 0; i < pending.size(); ++i) {
     int err = pending[i].Copy->Rename(true);
     if (err == 0) continue;
@@ -672,10 +705,17 @@ bool TableSaves::Finish() {
                               : "Error writing " + pending[i].Name;
     if (!putBack.empty()) message += "; " + NamesOf(putBack) + " kept as before";
     if (!notPutBack.empty()) message += "; " + NamesOf(notPutBack) + " could not be put back";
+    // Put back as far as it could be: what the record would finish is what now stands.
+    if (recorded) RemoveSaveIntent(intentDir);
     RaiseInTable(DosErrorFor(err, kDiskWriteError), message + " [" + pending[i].Operation + "]");
     return false;
   }
-  return true;  // the old files, put aside, go with the copies
+  // Every table is in place: the save is done. A record whose removal did not reach the
+  // disk names only what is in place now, which the next copy finds so and removes. The
+  // old files, put aside, go with the copies; a copy killed before that leaves them to the
+  // next one's removal of scratch files.
+  if (recorded) RemoveSaveIntent(intentDir);
+  return true;
 }
 
 }  // namespace platform

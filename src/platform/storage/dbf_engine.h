@@ -62,6 +62,7 @@ struct TableState {
   bool Grouped = false;
   bool GroupFailed = false;
   std::vector<PendingSave> Pending;
+  std::string IntentDir;  // where the group records its renames; "" for no record
 };
 
 TableState& Tables();
@@ -167,9 +168,12 @@ class TableSave {
 // put in place, those before it are put back as they were and Finish raises, naming the
 // table that failed and the ones put back (or that could not be). A group that ends without
 // Finish, or in which a save failed, leaves every table as it was. One group at a time.
+// Across a kill: with `intentDir` (the tables' folder), a group of more than one table
+// records its renames there before the first (see save_intent.h), so that a copy killed
+// between two of them leaves a save that the next copy completes and readers read whole.
 class TableSaves {
  public:
-  TableSaves();
+  explicit TableSaves(const std::string& intentDir = "");
   TableSaves(const TableSaves&) = delete;  // owns the waiting copies
   TableSaves& operator=(const TableSaves&) = delete;
   ~TableSaves();

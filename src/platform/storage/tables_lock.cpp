@@ -75,6 +75,10 @@ TablesLockOutcome LockTables(bool saving, int seconds) {
   return Answer(TablesLockResult::Held);
 }
 
+bool TablesLockHeld() {
+  return tablesFd >= 0;
+}
+
 void UnlockTables() {
   if (tablesFd < 0) return;
   close(tablesFd);

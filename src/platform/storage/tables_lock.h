@@ -45,6 +45,8 @@ inline constexpr int kTablesWaitSeconds = 5;
 TablesLockOutcome LockTables(bool saving, int seconds = kTablesWaitSeconds);
 // Lets the lock go; nothing when it is not held.
 void UnlockTables();
+// True while this process holds the lock.
+bool TablesLockHeld();
 // What to tell the sysop when the lock is not Held: why the command ends (Failed, Busy) or
 // that the reads go on unlocked (NotLockable); "" for NoFile. Lines for stderr.
 std::string TablesLockMessage(const TablesLockOutcome& outcome);
