@@ -84,8 +84,10 @@ TEST(TracedSave, EveryFileIsFlushedBeforeItsRenameAndItsDirectoryAfter) {
     GTEST_SKIP() << "strace cannot trace here (ptrace refused)";
   const std::string cwd = fs::canonical(".").string();
   auto traced = [&](const std::string& args) {
+    // LeakSanitizer cannot run under ptrace: a sanitized build's leak check is left out.
     std::string command =
-        "strace -f -qq -y -e trace=openat,fsync,fdatasync,rename,renameat,"
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -y -e "
+        "trace=openat,fsync,fdatasync,rename,renameat,"
         "renameat2 -o trace.log " VELDCONF_PROGRAM " " +
         args + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << args;
