@@ -60,7 +60,9 @@ struct Seen {
 
 TEST(KilledSets, TheReaderAfterAKillSeesBothTablesOfOneSetAndTheNextSetCompletesIt) {
   ScratchDirectory door;
-  ASSERT_EQ(RunVeldconf(SetArgs(0)).Code, 0);
+  std::vector<std::string> first = SetArgs(0);
+  first.insert(first.begin() + 1, "--init");
+  ASSERT_EQ(RunVeldconf(first).Code, 0);
   // How long a set takes here, so that the kills fall all over it.
   auto start = std::chrono::steady_clock::now();
   constexpr int kTimed = 5;

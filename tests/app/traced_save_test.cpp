@@ -96,7 +96,7 @@ TEST(TracedSave, EveryFileIsFlushedBeforeItsRenameAndItsDirectoryAfter) {
     return calls;
   };
   // The first run makes the tables and copies the shipped help, each renamed into place.
-  std::vector<std::string> made = CheckOrder(traced("set priv=5"));
+  std::vector<std::string> made = CheckOrder(traced("set --init priv=5"));
   for (const char* table : {"_VER.DBF", "_GSET.DBF", "_FSET.DBF"})
     EXPECT_TRUE(Has(made, table)) << table << " was not made by a rename";
   // A set of both tables: the copies, the record of the renames, the renames.
