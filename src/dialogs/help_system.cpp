@@ -105,8 +105,10 @@ void EditEntry(const HelpKey& key) {
   if (err == platform::kWouldLose) {
     // The file stays as it was; the report says what to change so that it saves.
     const platform::SaveLoss& loss = platform::LastSaveLoss();
-    errors::RaiseError(kFileAccessDenied, name + " would lose " + loss.What +
-                                              "; nothing was saved [Help]\n" + loss.Remedy);
+    errors::RaiseError(
+        kFileAccessDenied,
+        platform::WrappedAt(name + " would lose " + loss.What + "; nothing was saved [Help]", 80) +
+            "\n" + loss.Remedy);
     return;
   }
   errors::RaiseError(platform::DosOpenErrorFor(err, HelpSystem().Path, kFileAccessDenied),

@@ -317,4 +317,26 @@ TEST_F(Remedy, AReadOnlyCtlOrTableIsNamed) {
   }
 }
 
+// A Global Settings save of a table with a second name (a hard link): the report names the
+// table and what the save would lose, the remedy says what to do, in lines of the screen's
+// width, and the table is as it was.
+TEST_F(Remedy, ASaveThatWouldLoseWhatTheTableHasSaysSoAndSavesNothing) {
+  fs::create_hard_link("CTL/_GSET.DBF", "CTL/GSET.LNK");
+  const std::string before = ReadBytes("CTL/_GSET.DBF");
+  Restart();
+  StartUp();
+  hw->PushKey(25);  // Ctrl-Y
+  hw->PushText("d:\\door");
+  PushEsc();
+  hw->PushKey('Y');
+  EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 5);
+  ExpectReport("Error #   5 (File access denied)",
+               {"CTL\\_GSET.DBF would lose its other names (it has 2, hard links); nothing was",
+                "saved [REPLACE]"},
+               {"To save it: give it one name (find / -samefile CTL/_GSET.DBF lists the others),",
+                "then save again."});
+  EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), before);
+  EXPECT_EQ(ReadBytes("CTL/GSET.LNK"), before);
+}
+
 }  // namespace

@@ -106,11 +106,19 @@ TEST(SaveLosses, WhatASaveCannotKeepRefusesItAndWhatItCanIsKept) {
       continue;
     }
     EXPECT_EQ(set.Code, 5) << set.Err;
-    EXPECT_NE(
-        set.Err.find("CTL\\_GSET.DBF would lose " + std::string(c.Lost) + "; nothing was saved"),
-        std::string::npos)
+    // The report's lines fit 80 columns: a long message is broken at its blanks.
+    for (size_t at = 0, end; at < set.Err.size(); at = end + 1) {
+      end = set.Err.find('\n', at);
+      if (end == std::string::npos) end = set.Err.size();
+      EXPECT_LE(end - at, 80u) << set.Err;
+    }
+    std::string err = set.Err;
+    for (char& c : err)
+      if (c == '\n') c = ' ';
+    EXPECT_NE(err.find("CTL\\_GSET.DBF would lose " + std::string(c.Lost) + "; nothing was saved"),
+              std::string::npos)
         << set.Err;
-    EXPECT_NE(set.Err.find(c.Remedy), std::string::npos) << set.Err;
+    EXPECT_NE(err.find(c.Remedy), std::string::npos) << set.Err;
     // Neither table was written, nor anything left beside them.
     EXPECT_TRUE(StateOf("CTL/_GSET.DBF") == before) << "the global table was changed";
     EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), fields) << "the questionnaire was saved alone";

@@ -114,9 +114,12 @@ void RaiseWriteFault(int err, const std::string& name, const std::string& operat
     return;
   }
   if (err == kWouldLose) {
-    RaiseInTable(
-        DosErrorFor(err, kFileAccessDenied),
-        name + " would lose " + LastSaveLoss().What + "; nothing was saved [" + operation + "]");
+    // What would be lost may be long: the message is broken into lines that the report's
+    // 80 columns hold, the tables kept as before of a group named in it.
+    RaiseFault(DosErrorFor(err, kFileAccessDenied),
+               WrappedAt(name + " would lose " + LastSaveLoss().What + "; nothing was saved" +
+                             KeptTables() + " [" + operation + "]",
+                         80));
     return;
   }
   RaiseInTable(DosErrorFor(err, kDiskWriteError), "Error writing " + name + " [" + operation + "]");

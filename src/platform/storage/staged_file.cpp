@@ -98,6 +98,8 @@ int CopyExtendedAttributes(int from, int to, std::vector<std::string>& unkept) {
 }
 
 SaveLoss lastLoss;
+// The width of the screen's report, which the remedy's lines must fit.
+constexpr size_t kReportWidth = 80;
 
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {
@@ -137,7 +139,8 @@ int Losses(const struct stat& old, const struct stat& made, const std::vector<st
                        "), or save as a user who may set it");
   }
   if (what.empty()) return 0;
-  lastLoss = {Listed(what) + " in a save as " + me, "To save it: " + Listed(remedies) + "."};
+  lastLoss = {Listed(what) + " in a save as " + me,
+              WrappedAt("To save it: " + Listed(remedies) + ".", kReportWidth)};
   return kWouldLose;
 }
 
@@ -204,8 +207,9 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
   } else if (IsLoadedFile(st) && st.st_nlink > 1) {
     // A new file takes only this one name: the file's other names would keep the old bytes.
     lastLoss = {"its other names (it has " + std::to_string(st.st_nlink) + ", hard links)",
-                "To save it: give it one name (find / -samefile " + final_path_ +
-                    " lists the others), then save again."};
+                WrappedAt("To save it: give it one name (find / -samefile " + final_path_ +
+                              " lists the others), then save again.",
+                          kReportWidth)};
     err = kWouldLose;
   } else if (!IsLoadedFile(st) || st.st_ctim.tv_sec != loaded.st_ctim.tv_sec ||
              st.st_ctim.tv_nsec != loaded.st_ctim.tv_nsec) {
@@ -242,6 +246,25 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
 
 const SaveLoss& LastSaveLoss() {
   return lastLoss;
+}
+
+std::string WrappedAt(const std::string& text, size_t width) {
+  std::string out;
+  size_t lineStart = 0;
+  for (size_t at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && text[at] != '\n') continue;
+    std::string line = text.substr(lineStart, at - lineStart);
+    while (line.size() > width) {
+      size_t cut = line.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) break;
+      out += line.substr(0, cut) + "\n";
+      line = line.substr(cut + 1);
+    }
+    out += line;
+    if (at < text.size()) out += "\n";
+    lineStart = at + 1;
+  }
+  return out;
 }
 
 void NoteRootsAttributes(const std::vector<std::string>& hostPaths) {

@@ -36,6 +36,10 @@ struct SaveLoss {
 };
 // What the last save refused with kWouldLose would have lost; empty before any.
 const SaveLoss& LastSaveLoss();
+// `text` with each line longer than `width` broken at its last blanks that keep it within
+// (a word longer than the width stays whole): the report of a fatal error counts its rows
+// by line feeds.
+std::string WrappedAt(const std::string& text, size_t width);
 // Notes the attributes of `hostPaths` (their names not followed) that only root may see
 // and set (trusted.*, security.*), for a process that is root now and will then work as
 // another user: that user cannot even list them, so a save could not tell that it drops
