@@ -17,55 +17,11 @@
 #include "platform/storage/dbf_format.h"
 #include "platform/storage/record_buffer.h"
 #include "platform/storage/staged_file.h"
+#include "platform/storage/table_saves.h"
+#include "platform/storage/table_state.h"
 
 namespace platform {
 
-// The work area.
-struct TableState {
-  int Fd = -1;           // the open table; -1 when none
-  std::string Name;      // as the program wrote it, for messages
-  std::string HostPath;  // where it was opened
-  TableHeader Header;
-  RecordBuffer Buffer;
-  uint32_t RecNo = 0;    // current record from 1; RecordCount + 1 at end-of-file
-  bool Changed = false;  // a record was written: the date is renewed and flushed on close
-  // Fd was opened for reading alone, as every table is: a write outside a save (see
-  // TableSave) opens the same file for writing first.
-  bool ReadOnly = true;
-  bool NeverWritten = false;         // opened by UseReadable: APPEND and REPLACE raise 5
-  std::optional<DbfDate> FixedDate;  // tests pin the date stamped into headers
-  // The column at fault in the table that the last USE refused for its record size, in a
-  // sentence for the sysop (see MisfitColumn); "" after any other outcome.
-  std::string Misfit;
-  // The fields that UseReadable bound, upper-case names.
-  std::vector<std::string> ReadColumns;
-  // The table being built (see TableBuild) and the scratch file that stands for it, made
-  // by its CreateDbf.
-  std::string BuildName;
-  std::unique_ptr<StagedFile> Build;
-  // A write to the build's scratch file failed (and raised): with errors not fatal the
-  // caller may go on, but Finish never puts that table in place.
-  bool BuildFailed = false;
-  // A save in progress (see TableSave): the copy of the open table that its writes go to,
-  // made at the first write, and whether a write to it failed.
-  bool Saving = false;
-  std::unique_ptr<StagedFile> Save;
-  bool SaveFailed = false;
-  const char* SaveOperation = "";  // the operation that made the copy, for messages
-  // Saves that take effect together (see TableSaves): their flushed copies, waiting beside
-  // their tables, and whether one of them failed.
-  struct PendingSave {
-    std::string Name;
-    std::string Operation;
-    std::unique_ptr<StagedFile> Copy;
-  };
-  bool Grouped = false;
-  bool GroupFailed = false;
-  std::vector<PendingSave> Pending;
-  std::string IntentDir;  // where the group records its renames; "" for no record
-};
-
-TableState& Tables();
 // Forgets the work area without writing to its table (tests; StartTables).
 void ResetTables();
 // Resets the work area and has the program's end close a table left open.
@@ -134,50 +90,6 @@ class TableBuild {
   // process made it): that one is kept and the new one removed; false as well when a write
   // of the build failed (with errors not fatal), and nothing is renamed. Raises the DOS error
   // number with "Error writing " + name + ". [CreateDbf]" when it cannot rename.
-  bool Finish();
-};
-
-// A save of the open table that takes effect whole or not at all. From construction until
-// Finish, APPEND and REPLACE write to a copy of the table beside it (made at the first
-// write; reads see the copy too), and Finish stamps today's date into the copy and renames
-// it over the table, then closes the table. A save cut short (a failing write, a kill, a
-// table closed before Finish) leaves the table exactly as it was and removes the copy.
-// Write failures raise as APPEND and REPLACE do ("Error writing " + name + " [REPLACE]"),
-// and so does a Finish that cannot flush or rename. The save replaces the very file that
-// USE opened: when its name leads elsewhere by the first write or by Finish (another file
-// or a link put in its place), it raises 5, naming the table as replaced since it was
-// read, and writes nothing. A copy that cannot keep what the table has besides its bytes
-// (see StagedFile::BeginReplacing) raises 5 at the first write, naming the table and what
-// it would lose ("... would lose its group users in a save as bbs; nothing was saved"),
-// with LastSaveLoss telling the remedy; nothing is written. The table must stay open until Finish;
-// one save at a time.
-class TableSave {
- public:
-  TableSave();
-  TableSave(const TableSave&) = delete;  // owns the copy
-  TableSave& operator=(const TableSave&) = delete;
-  ~TableSave();
-  // True when the new table took the old one's place; false when nothing was written or a
-  // failure was raised (with errors not fatal).
-  bool Finish();
-};
-
-// Saves of several tables that take effect all together or not at all. From construction
-// until Finish, each TableSave::Finish flushes its copy and leaves it beside its table;
-// Finish then puts the copies in place in the order of their saves. When one cannot be
-// put in place, those before it are put back as they were and Finish raises, naming the
-// table that failed and the ones put back (or that could not be). A group that ends without
-// Finish, or in which a save failed, leaves every table as it was. One group at a time.
-// Across a kill: with `intentDir` (the tables' folder), a group of more than one table
-// records its renames there before the first (see save_intent.h), so that a copy killed
-// between two of them leaves a save that the next copy completes and readers read whole.
-class TableSaves {
- public:
-  explicit TableSaves(const std::string& intentDir = "");
-  TableSaves(const TableSaves&) = delete;  // owns the waiting copies
-  TableSaves& operator=(const TableSaves&) = delete;
-  ~TableSaves();
-  // True when every saved table took its new contents.
   bool Finish();
 };
 
