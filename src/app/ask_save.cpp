@@ -55,9 +55,9 @@ FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
   switch (f.ExitKey) {
     case kCmdEsc: {
       SavedScreen screen;
-      SetMessageBox(10, screen::kSystemFrameStyle, screen::FramedTitle("IMPORTANT!"));
-      uint8_t answer = MessageBox(";Save new information?" + CodePageLines() + "CENTERTEXT",
-                                  "BUTTONS=YES NO CANCEL");
+      dialogs::SetMessageBox(10, screen::kSystemFrameStyle, screen::FramedTitle("IMPORTANT!"));
+      uint8_t answer = dialogs::MessageBox(
+          ";Save new information?" + CodePageLines() + "CENTERTEXT", "BUTTONS=YES NO CANCEL");
       if (answer == 'Y') {
         end = FormEnd::Save;
         f.ExitKey = kCmdEnter;

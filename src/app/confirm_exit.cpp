@@ -5,6 +5,6 @@
 #include "screen/frames.h"
 
 bool ConfirmExit() {
-  SetMessageBox(17, screen::kSystemFrameStyle, screen::FramedTitle("IMPORTANT!"));
-  return MessageBox(";Are you sure you want to exit?CENTERTEXT", "BUTTONS=YES NO") == 'Y';
+  dialogs::SetMessageBox(17, screen::kSystemFrameStyle, screen::FramedTitle("IMPORTANT!"));
+  return dialogs::MessageBox(";Are you sure you want to exit?CENTERTEXT", "BUTTONS=YES NO") == 'Y';
 }

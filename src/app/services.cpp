@@ -22,10 +22,10 @@ void StartServices() {
   errors::SetRemedyProc(&ControlRemedy);
   screen::StartScreenLayer();
   StartForms();
-  StartMessageBoxes();
+  dialogs::StartMessageBoxes();
   ClearFieldDefs();
   ResetAppState();
-  SetHelpLevelProcs(&PushGetLevel, &PopGetLevel);
+  dialogs::SetHelpLevelProcs(&PushGetLevel, &PopGetLevel);
   // Added last so that it runs first: a table still open is closed while the screen can
   // still show a failure.
   platform::StartTables();

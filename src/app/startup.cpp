@@ -39,8 +39,8 @@ void StartUp() {
   SetEscapeOn();
 
   // Buttons white on red, the selected one yellow on green; boxes white on red.
-  SetButtonColors(15, 4, 14, 2);
-  SetMessageColors(15, 4, 15, 4);
+  dialogs::SetButtonColors(15, 4, 14, 2);
+  dialogs::SetMessageColors(15, 4, 15, 4);
 
   PrepareDoor();
 }
@@ -50,7 +50,7 @@ void PrepareDoor() {
   RemoveLeftovers();
 
   // F1 shows the help of the field under the cursor, Alt-F1 edits it, Shift-F1 lists.
-  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);
+  dialogs::Set_Help_To("HELP\\_VELDCON", 59, 104, 84);
   platform::Set_Help_On();
 
   CreateControlTables();

@@ -6,6 +6,8 @@
 #include "screen/console_ops.h"
 #include "screen/screen_state.h"
 
+namespace dialogs {
+
 namespace {
 void ApplyColorCode(int code, ColorCodeSaves& saves) {
   if (code == 0) {
@@ -55,3 +57,5 @@ void WriteBoxLine(int col, int row, const std::string& line, ColorCodeSaves& sav
 void CloseColorCodes(ColorCodeSaves& saves) {
   for (; saves.Count > 0; --saves.Count) screen::PopColors();
 }
+
+}  // namespace dialogs

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace dialogs {
+
 // The colour saves the codes of one box have made; they carry from one line to the next.
 struct ColorCodeSaves {
   int Count = 0;
@@ -16,3 +18,5 @@ void WriteBoxLine(int col, int row, const std::string& line, ColorCodeSaves& sav
 
 // Undoes the saves a message left open, so the box's own colours come back intact.
 void CloseColorCodes(ColorCodeSaves& saves);
+
+}  // namespace dialogs

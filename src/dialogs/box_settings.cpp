@@ -4,6 +4,8 @@
 #include "dialogs/dialog_state.h"
 #include "screen/display.h"
 
+namespace dialogs {
+
 void StartMessageBoxes() {
   ResetDialogState();
   Dialogs().Box.RaisedButtons = screen::ColorDisplay();
@@ -28,3 +30,5 @@ void SetButtonColors(int buttonFg, int buttonBg, int selectedFg, int selectedBg)
   Dialogs().Box.SelectedFg = selectedFg;
   Dialogs().Box.SelectedBg = selectedBg;
 }
+
+}  // namespace dialogs

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dialogs {
+
 // These settings stay in force for every later box. Row 255 centres the box.
 void SetMessageBox(int row, uint8_t style, const std::string& title);
 void SetMessageColors(int frameFg, int frameBg, int textFg, int textBg);
@@ -11,3 +13,5 @@ void SetButtonColors(int buttonFg, int buttonBg, int selectedFg, int selectedBg)
 
 // Start-up settings; raised buttons on a colour display. Needs the screen layer started.
 void StartMessageBoxes();
+
+}  // namespace dialogs

@@ -4,6 +4,8 @@
 
 #include "screen/letter_case.h"
 
+namespace dialogs {
+
 namespace {
 constexpr size_t kMaxLine = 76;
 constexpr size_t kMaxTimeoutDigits = 6;
@@ -64,3 +66,5 @@ int VisibleWidth(const std::string& line) {
   return static_cast<int>(
       std::count_if(line.begin(), line.end(), [](char c) { return static_cast<uint8_t>(c) > 5; }));
 }
+
+}  // namespace dialogs

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace dialogs {
+
 struct BoxDirectives {
   bool Centered = false;
   bool HasTimeout = false;
@@ -23,3 +25,5 @@ int VisibleWidth(const std::string& line);
 
 // Where `directive` (lower case) stands in `text` in any case, or npos.
 size_t FindDirective(const std::string& text, const std::string& directive);
+
+}  // namespace dialogs

@@ -2,6 +2,8 @@
 
 #include "platform/console/console.h"
 
+namespace dialogs {
+
 namespace {
 // The day of ticks that the deadline wraps at, and the window in which a deadline counts
 // as passed (about eight hours).
@@ -30,3 +32,5 @@ std::optional<uint32_t> TimeoutTick(const BoxTimeout& timeout, uint32_t now) {
   if (DeadlinePassed(timeout, now) || platform::TicksUntil(now, tick) > 0) return tick;
   return (now + kTicksPerHour) % platform::kTicksPerDay;
 }
+
+}  // namespace dialogs

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace dialogs {
+
 struct BoxTimeout {
   bool InForce = false;
   uint32_t Deadline = 0;  // tick count
@@ -22,3 +24,5 @@ bool TimedOut(const BoxTimeout& timeout);
 // find that tick just behind it while the midnight rule has the deadline still to come
 // (it comes round the next day): then an hour ahead, so the wait sleeps on, not spins.
 std::optional<uint32_t> TimeoutTick(const BoxTimeout& timeout, uint32_t now);
+
+}  // namespace dialogs

@@ -12,6 +12,8 @@
 #include "screen/letter_case.h"
 #include "screen/mouse_zones.h"
 
+namespace dialogs {
+
 const char kPressAnyKey[] = " Press any key... ";
 
 namespace {
@@ -177,3 +179,5 @@ uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& 
   if (cursorWasVisible) screen::ShowCursor();
   return c;
 }
+
+}  // namespace dialogs

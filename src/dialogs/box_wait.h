@@ -8,6 +8,8 @@
 #include "dialogs/button_bar.h"
 #include "dialogs/dialog_state.h"
 
+namespace dialogs {
+
 // What the second argument of MessageBox asks for.
 enum class BoxMode {
   Buttons,          // "buttons=" and the words
@@ -37,3 +39,5 @@ uint8_t WaitForBoxKey(BoxMode mode, const std::string& keys, const BoxTimeout& t
 // Runs the button bar drawn at (col, row): the hotkey of the chosen button, or 27.
 uint8_t RunButtonBar(const ButtonBar& bar, int col, int row, const BoxSettings& settings,
                      const BoxTimeout& timeout);
+
+}  // namespace dialogs

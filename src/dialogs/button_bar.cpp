@@ -7,6 +7,8 @@
 #include "screen/letter_case.h"
 #include "screen/mouse_zones.h"
 
+namespace dialogs {
+
 namespace {
 constexpr size_t kMaxButtons = 16;
 constexpr size_t kMaxBarText = 80;
@@ -93,3 +95,5 @@ void DrawButton(const ButtonBar& bar, int k, int col, int row, bool selected,
   // The selected button holds the focus: the cursor, hidden or not, stands on its word.
   if (selected) screen::GotoXY(left + 1, row);
 }
+
+}  // namespace dialogs

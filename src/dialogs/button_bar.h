@@ -8,6 +8,8 @@
 
 #include "dialogs/dialog_state.h"
 
+namespace dialogs {
+
 struct BarButton {
   std::string Word;
   int Position = 0;     // where the label starts in the bar text, from 1
@@ -37,3 +39,5 @@ void DrawButton(const ButtonBar& bar, int k, int col, int row, bool selected,
 constexpr uint16_t ButtonZoneKey(int k) {
   return static_cast<uint16_t>(0x10000 - k);
 }
+
+}  // namespace dialogs

@@ -1,5 +1,7 @@
 #include "dialogs/dialog_state.h"
 
+namespace dialogs {
+
 namespace {
 DialogState state;
 }  // namespace
@@ -11,3 +13,5 @@ DialogState& Dialogs() {
 void ResetDialogState() {
   state = DialogState{};
 }
+
+}  // namespace dialogs

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dialogs {
+
 struct BoxSettings {
   int Row = 255;      // top frame row; 255 centres the box
   uint8_t Style = 1;  // FrameStyle
@@ -35,3 +37,5 @@ struct DialogState {
 DialogState& Dialogs();
 // Back to the values before start-up (tests).
 void ResetDialogState();
+
+}  // namespace dialogs

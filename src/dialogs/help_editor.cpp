@@ -10,6 +10,8 @@
 #include "screen/frames.h"
 #include "screen/input_events.h"
 
+namespace dialogs {
+
 using Area = HelpWindowArea;
 
 namespace {
@@ -185,3 +187,5 @@ bool EditHelpText(const std::string& title, std::vector<std::string>& lines) {
     screen::ShowCursor();
   }
 }
+
+}  // namespace dialogs

@@ -13,6 +13,8 @@
 #include "platform/storage/dos_names.h"
 #include "platform/storage/staged_file.h"
 
+namespace dialogs {
+
 namespace {
 
 HelpSystemState& HelpSystem() {
@@ -194,3 +196,5 @@ void HelpKeyPressed(uint8_t& scan) {
   }
   help.Open = false;
 }
+
+}  // namespace dialogs

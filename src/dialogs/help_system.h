@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dialogs {
+
 // Takes the help file `baseName` + ".HLP" (a DOS name such as "HELP\_VELDCON") and makes the
 // three scan codes the keys that show the entry of the current context, edit it, and list
 // the subjects. The file is neither opened nor made here: each help key reads it, a missing
@@ -21,3 +23,5 @@ void HelpKeyPressed(uint8_t& scan);
 
 // The host path of the help file in use ("" before Set_Help_To).
 const std::string& HelpFilePath();
+
+}  // namespace dialogs

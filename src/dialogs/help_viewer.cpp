@@ -7,6 +7,8 @@
 #include "screen/cursor.h"
 #include "screen/input_events.h"
 
+namespace dialogs {
+
 using Area = HelpWindowArea;
 
 namespace {
@@ -95,3 +97,5 @@ int PickHelpSubject(const std::vector<std::string>& subjects) {
     }
   }
 }
+
+}  // namespace dialogs

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace dialogs {
+
 enum class HelpViewEnd { Closed, EditRequested };
 
 // Shows the lines, word-wrapped, in the help window; Up, Down, PgUp, PgDn, Home and End
@@ -15,3 +17,5 @@ HelpViewEnd ShowHelpText(const std::string& title, const std::vector<std::string
 
 // Lets the user pick one of the subjects; its index, or -1 for Esc.
 int PickHelpSubject(const std::vector<std::string>& subjects);
+
+}  // namespace dialogs

@@ -18,6 +18,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace dialogs {
+
 using Area = HelpWindowArea;
 
 HelpScreenGuard::HelpScreenGuard() : exceptions_(std::uncaught_exceptions()) {
@@ -97,3 +99,5 @@ std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, in
   }
   return out;
 }
+
+}  // namespace dialogs

@@ -9,6 +9,8 @@
 
 #include "screen/scope_guards.h"
 
+namespace dialogs {
+
 // Everything of the screen that help changes, saved on construction and given back on
 // destruction: cells under the window, colours, cursor position and shape, text window,
 // mouse zones, help context and GET level.
@@ -56,3 +58,5 @@ int ReadHelpKey();
 
 // Word-wraps text lines to the help window's width, for reading.
 std::vector<std::string> WrapHelpLines(const std::vector<std::string>& lines, int width);
+
+}  // namespace dialogs

@@ -24,6 +24,8 @@
 #include "screen/video.h"
 #include "screen/window_stack.h"
 
+namespace dialogs {
+
 namespace {
 constexpr int kMaxTextWidth = 76;
 constexpr int kPromptWidth = 18;
@@ -174,3 +176,5 @@ uint8_t MessageBox(const std::string& message, const std::string& buttons) {
   mouse.Pop();
   return result;
 }
+
+}  // namespace dialogs

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dialogs {
+
 // Shows the box and returns the key that closed it, upper-cased:
 //   msg: lines separated by ';', with "centertext" (centre every line and the button bar)
 //        and "timeout=" followed by seconds, both in any case and removed from the text;
@@ -15,3 +17,5 @@
 //        empty (any key); or the keys that may close the box.
 // A click in a box without buttons counts as a space; a timeout returns 0 there.
 uint8_t MessageBox(const std::string& msg, const std::string& buttons);
+
+}  // namespace dialogs

@@ -29,7 +29,7 @@ class HelpKeys : public SettingsTest {
     platform::Help().Subject = "GLOBAL SETTINGS";
     platform::Help().Page = 1;
   }
-  void WriteHelp(const std::string& text) { WriteBytes(HelpFilePath(), text); }
+  void WriteHelp(const std::string& text) { WriteBytes(dialogs::HelpFilePath(), text); }
   // Looks at the screen before and after a help key, and at the help window meanwhile: its
   // first line of text and, when asked, the key line at its foot.
   void PushHelpKey(uint8_t scan, std::string& firstLine, std::string* keyLine = nullptr) {
@@ -42,7 +42,7 @@ class HelpKeys : public SettingsTest {
     hw->PushPause(100);  // the help key empties the keyboard buffer: type on after it
     hw->PushCapture([this, &firstLine, keyLine] {
       firstLine = hw->Text(8, 5, 66);
-      if (keyLine != nullptr) *keyLine = hw->Text(7, HelpWindowArea::KeyRow, 68);
+      if (keyLine != nullptr) *keyLine = hw->Text(7, dialogs::HelpWindowArea::KeyRow, 68);
     });
   }
   // The key line as the help window centres it.
@@ -107,7 +107,7 @@ TEST_F(HelpKeys, F1ShowsTheFieldThenTheScreenEntryThenTheHint) {
 
 TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
   // A door without help texts: the first save makes the file, its comments first.
-  ASSERT_FALSE(std::filesystem::exists(HelpFilePath()));
+  ASSERT_FALSE(std::filesystem::exists(dialogs::HelpFilePath()));
   std::string editing, shown;
   PushHelpKey(104, editing);
   hw->PushText("Where USERLOG.BBS is.");
@@ -120,11 +120,11 @@ TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
   GlobalSettingsScreen();
   EXPECT_EQ(shown, Line("Where USERLOG.BBS is."));
   platform::HelpFile file;
-  ASSERT_TRUE(platform::LoadHelpFile(HelpFilePath(), file));
+  ASSERT_TRUE(platform::LoadHelpFile(dialogs::HelpFilePath(), file));
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(platform::LinesOf(entry->Text), (std::vector<std::string>{"Where USERLOG.BBS is."}));
-  EXPECT_TRUE(ReadBytes(HelpFilePath()).starts_with("# VELDCONF help texts.\n"));
+  EXPECT_TRUE(ReadBytes(dialogs::HelpFilePath()).starts_with("# VELDCONF help texts.\n"));
 }
 
 TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
@@ -137,7 +137,7 @@ TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
   PushLeaveForm();
   GlobalSettingsScreen();
   EXPECT_EQ(editing, Line("Old."));
-  EXPECT_EQ(ReadBytes(HelpFilePath()), "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n");
+  EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n");
 }
 
 // Esc on a text that is as it was opened (untouched, or typed into and put back) has
@@ -156,7 +156,7 @@ TEST_F(HelpKeys, AltF1LeftUnchangedAsksNothing) {
     PushCloseAndCheck();
     PushLeaveForm();
     GlobalSettingsScreen();
-    EXPECT_EQ(ReadBytes(HelpFilePath()), help);
+    EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), help);
   }
 }
 
@@ -174,11 +174,11 @@ TEST_F(HelpKeys, AltF1KeepsEveryWordOfALineWiderThanTheWindow) {
   hw->PushKey('Y');
   PushLeaveForm();
   GlobalSettingsScreen();
-  std::vector<std::string> rows = WrapHelpLines({wide}, 66);
+  std::vector<std::string> rows = dialogs::WrapHelpLines({wide}, 66);
   ASSERT_GT(rows.size(), 2u);
   rows.insert(rows.begin(), "QShort.");
   platform::HelpFile file;
-  ASSERT_TRUE(platform::LoadHelpFile(HelpFilePath(), file));
+  ASSERT_TRUE(platform::LoadHelpFile(dialogs::HelpFilePath(), file));
   const platform::HelpEntry* entry = platform::FindHelpEntry(file, "GLOBAL SETTINGS", 1, 1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(platform::LinesOf(entry->Text), rows);
@@ -232,7 +232,7 @@ TEST_F(HelpKeys, AltF1WrapsWhatIsTypedPastTheEdge) {
     std::string expected = "@@ GLOBAL SETTINGS | 1 | 1\n";
     for (const std::string& line : c.saved) expected += line + "\n";
     expected += "\n";  // a saved entry ends with a blank line
-    EXPECT_EQ(ReadBytes(HelpFilePath()), expected);
+    EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), expected);
   }
 }
 
@@ -314,7 +314,7 @@ TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
        "is larger than 16 MB."},
   };
   for (const Case& c : cases) {
-    std::string path = HelpFilePath();
+    std::string path = dialogs::HelpFilePath();
     std::filesystem::remove_all(path);
     c.make(path);
     auto kind = std::filesystem::symlink_status(path).type();
@@ -340,10 +340,10 @@ TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
 TEST_F(HelpKeys, SetHelpToNeitherOpensNorMakesTheFile) {
   // A help file made at every start would, on a first run whose copy of the shipped help
   // failed (a full disk), keep the shipped help out for good.
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HelpFilePath())));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dialogs::HelpFilePath())));
   std::filesystem::remove_all("HELP");
   WriteBytes("HELP", "a plain file where the directory should be");
-  Set_Help_To("HELP\\_VELDCON", 59, 104, 84);  // no error
+  dialogs::Set_Help_To("HELP\\_VELDCON", 59, 104, 84);  // no error
   EXPECT_EQ(ReadBytes("HELP"), "a plain file where the directory should be");
 }
 
@@ -362,7 +362,7 @@ TEST_F(HelpKeys, AHelpSaveThatWouldPassTheSizeReadIsRefusedWithAMessage) {
   PushLeaveForm();
   GlobalSettingsScreen();
   EXPECT_EQ(refusal, Line("Not saved: HELP\\_VELDCON.HLP would be larger than 16 MB."));
-  EXPECT_EQ(ReadBytes(HelpFilePath()), big) << "the help file was changed";
+  EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), big) << "the help file was changed";
 }
 
 }  // namespace
@@ -383,11 +383,11 @@ TEST_F(HelpKeys, F1InTheMainMenuDoesNothing) {
 }
 
 TEST_F(HelpKeys, HelpIsHandedTheLevelSwitches) {
-  ASSERT_NE(Dialogs().Help.PushLevel, nullptr);
-  Dialogs().Help.PushLevel();
+  ASSERT_NE(dialogs::Dialogs().Help.PushLevel, nullptr);
+  dialogs::Dialogs().Help.PushLevel();
   EXPECT_EQ(Forms().GetLevel, 2);
   EXPECT_EQ(CurrentTable()->Count, 0);
-  Dialogs().Help.PopLevel();
+  dialogs::Dialogs().Help.PopLevel();
   EXPECT_EQ(Forms().GetLevel, 1);
 }
 

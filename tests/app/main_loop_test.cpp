@@ -113,7 +113,7 @@ TEST_F(MainLoopTest, HelpKeysDoNothingInTheExitBoxButWorkAfterARefusal) {
   hw->PushExtended(104);
   hw->PushPause(100);
   hw->PushKey(13);
-  EXPECT_EQ(MessageBox(";Again?", "BUTTONS=YES NO"), 'Y');
+  EXPECT_EQ(dialogs::MessageBox(";Again?", "BUTTONS=YES NO"), 'Y');
   EXPECT_EQ(helpCalls, std::vector<uint8_t>{104});
 }
 

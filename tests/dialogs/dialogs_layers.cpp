@@ -12,6 +12,6 @@ void StartLayersUnderTest() {
   platform::ResetHelpState();
   errors::StartErrors();
   screen::StartScreenLayer();
-  StartMessageBoxes();
+  dialogs::StartMessageBoxes();
   platform::StartTables();
 }

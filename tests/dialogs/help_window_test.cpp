@@ -24,7 +24,7 @@ TEST(HelpWindow, TextsWrapAtBlanksAndCutWordsLongerThanARow) {
       {"only blanks after the cut", {"one two        "}, {"one two   ", ""}},
       {"exactly a row", {"abcdefghij"}, {"abcdefghij"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(WrapHelpLines(c.text, 10), c.rows) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(dialogs::WrapHelpLines(c.text, 10), c.rows) << c.what;
 }
 
 // One line of many megabytes (a help file of one line, or a damaged one) wraps row by row
@@ -32,7 +32,7 @@ TEST(HelpWindow, TextsWrapAtBlanksAndCutWordsLongerThanARow) {
 TEST(HelpWindow, AVeryLongLineWrapsIntoRowsInOrder) {
   std::string line;
   for (int i = 0; i < 100000; ++i) line += "w" + std::to_string(i % 10000000) + " ";
-  Lines rows = WrapHelpLines({line}, 68);
+  Lines rows = dialogs::WrapHelpLines({line}, 68);
   std::string joined;
   for (const std::string& row : rows) {
     ASSERT_LE(row.size(), 68u);

@@ -45,9 +45,9 @@ TEST_F(MessageBoxTest, EmptyButtonsCloseOnAnyKeyUpperCased) {
   };
   for (const auto& c : cases) {
     Restart();
-    SetMessageBox(255, 130, "");
+    dialogs::SetMessageBox(255, 130, "");
     c.script(*hw);
-    EXPECT_EQ(MessageBox("Any key", ""), c.expected) << c.name;
+    EXPECT_EQ(dialogs::MessageBox("Any key", ""), c.expected) << c.name;
     EXPECT_TRUE(hw->ScriptEmpty()) << c.name;
   }
 }
@@ -56,37 +56,37 @@ TEST_F(MessageBoxTest, AKeyListAcceptsOnlyItsKeysInEitherCase) {
   hw->PushText("xb\r\x1b ");
   hw->PushClick(40, 18);
   hw->PushKey('q');
-  EXPECT_EQ(MessageBox("Abort, Retry or Quit?", "AQR"), 'Q');
+  EXPECT_EQ(dialogs::MessageBox("Abort, Retry or Quit?", "AQR"), 'Q');
   EXPECT_TRUE(hw->ScriptEmpty());
   hw->PushKey('R');
-  EXPECT_EQ(MessageBox("Abort, Retry or Quit?", "AQR"), 'R');
+  EXPECT_EQ(dialogs::MessageBox("Abort, Retry or Quit?", "AQR"), 'R');
   hw->PushKey(' ');
-  EXPECT_EQ(MessageBox("Space or click", "a "), ' ') << "a listed space";
+  EXPECT_EQ(dialogs::MessageBox("Space or click", "a "), ' ') << "a listed space";
 }
 
 TEST_F(MessageBoxTest, ShowOnlyBoxLingersUntilTheNextBox) {
   std::vector<platform::Cell> before = Everything();
-  EXPECT_EQ(MessageBox(";Working...", "0"), 0);
+  EXPECT_EQ(dialogs::MessageBox(";Working...", "0"), 0);
   EXPECT_EQ(hw->Text(36, 19, 10), "Working...");
   EXPECT_EQ(screen::WindowStackDepth(), 1u);
   EXPECT_EQ(hw->CursorShape(), 0x0607) << "mode 0 gives the cursor back";
   EXPECT_TRUE(screen::Screen().ColorStack.empty());
 
   hw->PushKey('k');
-  MessageBox("Done", "");
+  dialogs::MessageBox("Done", "");
   EXPECT_EQ(screen::WindowStackDepth(), 0u);
   EXPECT_TRUE(Everything() == before) << "the next box removed the lingering one first";
 
-  EXPECT_EQ(MessageBox("Still working", "1"), 0);
+  EXPECT_EQ(dialogs::MessageBox("Still working", "1"), 0);
   EXPECT_EQ(hw->CursorShape(), 0x2020) << "mode 1 leaves the cursor hidden";
-  EXPECT_EQ(Dialogs().LingeringBoxes, 1);
+  EXPECT_EQ(dialogs::Dialogs().LingeringBoxes, 1);
 }
 
 TEST_F(MessageBoxTest, NothingLeftAfterTheDirectivesShowsNothing) {
   std::vector<platform::Cell> before = Everything();
   hw->PushKey('x');
-  EXPECT_EQ(MessageBox("CENTERTEXT", "BUTTONS=YES NO"), 0);
-  EXPECT_EQ(MessageBox("timeout=3centertext", ""), 0);
+  EXPECT_EQ(dialogs::MessageBox("CENTERTEXT", "BUTTONS=YES NO"), 0);
+  EXPECT_EQ(dialogs::MessageBox("timeout=3centertext", ""), 0);
   EXPECT_TRUE(Everything() == before);
   EXPECT_FALSE(hw->ScriptEmpty()) << "no key may be read";
 }
@@ -98,10 +98,10 @@ TEST_F(MessageBoxTest, PressAnyKeyPrompts) {
   } cases[] = {{"2", 0x70}, {"4", 0x4F}};
   for (const Case& c : cases) {
     Restart();
-    SetMessageColors(15, 4, 0, 7);
+    dialogs::SetMessageColors(15, 4, 0, 7);
     LookFirst();
     hw->PushKey('a');
-    EXPECT_EQ(MessageBox(";Hello", c.mode), 'A') << c.mode;
+    EXPECT_EQ(dialogs::MessageBox(";Hello", c.mode), 'A') << c.mode;
     // W = 18: L = 32, prompt at 32 on the bottom row 20.
     EXPECT_EQ(SeenText(32, 20, 18), " Press any key... ") << c.mode;
     EXPECT_EQ(Hex(Seen(32, 20).Attr), Hex(c.attr)) << c.mode;
@@ -113,7 +113,7 @@ TEST_F(MessageBoxTest, ScrollingPromptTurnsAboutSixTimesASecond) {
   hw->PushPause(1000);
   LookFirst();
   hw->PushKey('a');
-  MessageBox(";Hello", "3");
+  dialogs::MessageBox(";Hello", "3");
   std::string shown = SeenText(32, 20, 18);
   std::string prompt = " Press any key... ";
   EXPECT_NE(shown, prompt);
@@ -124,7 +124,7 @@ TEST_F(MessageBoxTest, ScrollingPromptTurnsAboutSixTimesASecond) {
 }
 
 TEST_F(MessageBoxTest, InlineColourCodes) {
-  SetMessageColors(15, 4, 7, 1);
+  dialogs::SetMessageColors(15, 4, 7, 1);
   screen::SetActiveFieldColors(14, 3);
   std::string line(
       "\x01"
@@ -136,7 +136,7 @@ TEST_F(MessageBoxTest, InlineColourCodes) {
       "Bl\x00"
       "-",
       18);
-  MessageBox(line, "0");
+  dialogs::MessageBox(line, "0");
   // Visible width 11 in a single-line box: centred, L = 35.
   struct Cell {
     int col;
@@ -168,7 +168,7 @@ TEST_F(MessageBoxTest, EverythingComesBackAfterABox) {
   };
   for (const Case& c : cases) {
     Restart();
-    SetMessageBox(c.row, 130, "Title");
+    dialogs::SetMessageBox(c.row, 130, "Title");
     screen::SetColors(2, 3, 4, 5);
     screen::SetTextWindow(5, 5, 60, 20);
     screen::GotoXY(7, 3);
@@ -176,7 +176,7 @@ TEST_F(MessageBoxTest, EverythingComesBackAfterABox) {
     std::vector<platform::Cell> before = Everything();
     uint8_t normal = screen::Screen().NormalAttr, console = screen::Screen().ConsoleAttr;
     hw->PushKey(27);
-    MessageBox(c.msg, c.buttons);
+    dialogs::MessageBox(c.msg, c.buttons);
     EXPECT_TRUE(Everything() == before) << c.name;
     EXPECT_EQ(screen::Screen().NormalAttr, normal) << c.name;
     EXPECT_EQ(screen::Screen().ConsoleAttr, console) << c.name;
@@ -207,7 +207,7 @@ TEST(BoxTextTest, DirectivesAreFoundInAnyCaseAndRemoved) {
   };
   for (const Case& c : cases) {
     std::string msg = c.msg;
-    BoxDirectives d = TakeDirectives(msg);
+    dialogs::BoxDirectives d = dialogs::TakeDirectives(msg);
     EXPECT_EQ(d.Centered, c.centered) << c.msg;
     EXPECT_EQ(d.HasTimeout, c.timeout) << c.msg;
     EXPECT_EQ(d.TimeoutSeconds, c.seconds) << c.msg;
@@ -216,13 +216,13 @@ TEST(BoxTextTest, DirectivesAreFoundInAnyCaseAndRemoved) {
 }
 
 TEST(BoxTextTest, LinesAndVisibleWidths) {
-  EXPECT_EQ(SplitBoxLines(";Question"), (std::vector<std::string>{"", "Question"}));
-  EXPECT_EQ(SplitBoxLines("a;;b"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(SplitBoxLines(std::string(80, 'x'))[0].size(), 76u);
-  EXPECT_EQ(VisibleWidth(std::string("\x01"
-                                     "ab\x00"
-                                     "c\x05",
-                                     6)),
+  EXPECT_EQ(dialogs::SplitBoxLines(";Question"), (std::vector<std::string>{"", "Question"}));
+  EXPECT_EQ(dialogs::SplitBoxLines("a;;b"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(dialogs::SplitBoxLines(std::string(80, 'x'))[0].size(), 76u);
+  EXPECT_EQ(dialogs::VisibleWidth(std::string("\x01"
+                                              "ab\x00"
+                                              "c\x05",
+                                              6)),
             3);
 }
 
@@ -241,7 +241,8 @@ TEST(BoxTimeoutTest, DeadlineAndTheMidnightRule) {
       {"more than eight hours late is not passed", 1000, 1, 1019 + 524464, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DeadlinePassed(TimeoutFrom(c.start, c.seconds), c.now), c.passed) << c.name;
+    EXPECT_EQ(dialogs::DeadlinePassed(dialogs::TimeoutFrom(c.start, c.seconds), c.now), c.passed)
+        << c.name;
   }
 }
 
@@ -251,17 +252,17 @@ TEST(BoxTimeoutTest, DeadlineAndTheMidnightRule) {
 TEST(BoxTimeoutTest, TheTickAWaitSleepsUntil) {
   struct Case {
     const char* name;
-    BoxTimeout timeout;
+    dialogs::BoxTimeout timeout;
     uint32_t now;
     std::optional<uint32_t> tick;
   } cases[] = {
-      {"no timeout: no tick", BoxTimeout{}, 1000, std::nullopt},
-      {"the tick after the deadline", TimeoutFrom(1000, 5), 1000, 1092},
-      {"a deadline past midnight, seen before it", TimeoutFrom(1572900, 10), 1573000, 44},
-      {"woken late past midnight", TimeoutFrom(1572800, 10), 20, 20 + 65543},
+      {"no timeout: no tick", dialogs::BoxTimeout{}, 1000, std::nullopt},
+      {"the tick after the deadline", dialogs::TimeoutFrom(1000, 5), 1000, 1092},
+      {"a deadline past midnight, seen before it", dialogs::TimeoutFrom(1572900, 10), 1573000, 44},
+      {"woken late past midnight", dialogs::TimeoutFrom(1572800, 10), 20, 20 + 65543},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TimeoutTick(c.timeout, c.now), c.tick) << c.name;
+    EXPECT_EQ(dialogs::TimeoutTick(c.timeout, c.now), c.tick) << c.name;
     if (c.tick) {
       EXPECT_GT(platform::TicksUntil(c.now, *c.tick), 0u) << c.name << ": no spin";
     }
@@ -278,7 +279,7 @@ TEST_F(MessageBoxTest, TheCursorComesBackAsTheDisplayShowsIt) {
   for (const Case& c : cases) {
     Start({.Color = c.Color});
     hw->SetCursorShape(c.Before);
-    EXPECT_EQ(MessageBox(";Working...", "0"), 0);
+    EXPECT_EQ(dialogs::MessageBox(";Working...", "0"), 0);
     EXPECT_EQ(hw->CursorShape(), c.After)
         << (c.Color ? "colour" : "monochrome") << ", " << Hex(c.Before) << " before the box";
   }

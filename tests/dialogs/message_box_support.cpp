@@ -41,9 +41,9 @@ void MessageBoxTest::Restart(platform::HeadlessOptions options) {
   help.Keys[2] = 84;
   help.Proc = &CountHelp;
   help.On = true;
-  SetMessageBox(17, 130, screen::FramedTitle("IMPORTANT!"));
-  SetMessageColors(15, 4, 15, 4);
-  SetButtonColors(15, 4, 14, 2);
+  dialogs::SetMessageBox(17, 130, screen::FramedTitle("IMPORTANT!"));
+  dialogs::SetMessageColors(15, 4, 15, 4);
+  dialogs::SetButtonColors(15, 4, 14, 2);
   DrawBackdrop();
 }
 

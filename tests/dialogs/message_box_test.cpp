@@ -17,7 +17,7 @@ const char kExitQuestion[] = ";Are you sure you want to exit?CENTERTEXT";
 TEST_F(MessageBoxTest, ExitConfirmationLayout) {
   LookFirst();
   hw->PushKey(13);
-  ASSERT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
+  ASSERT_EQ(dialogs::MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
   // Frame: columns 24 to 57, rows 17 to 23, white on red.
   EXPECT_EQ(Seen(24, 17).Char, 0xC9);
   EXPECT_EQ(Seen(57, 17).Char, 0xBB);
@@ -47,7 +47,7 @@ TEST_F(MessageBoxTest, MonochromeButtonsAreFlat) {
   Restart(mono);
   LookFirst();
   hw->PushKey(13);
-  ASSERT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
+  ASSERT_EQ(dialogs::MessageBox(kExitQuestion, "BUTTONS=YES NO"), 'Y');
   // Labels without room for a shadow: an 11-character bar, centred from column 35.
   EXPECT_EQ(SeenText(34, 21, 12), "  YES   NO  ");
   EXPECT_EQ(Hex(Seen(35, 21).Attr), "0x2E") << "YES selected";
@@ -94,7 +94,7 @@ TEST_F(MessageBoxTest, YesNoAnswers) {
   for (const Answer& a : answers) {
     Restart();
     a.script(*hw);
-    EXPECT_EQ(MessageBox(kExitQuestion, "BUTTONS=YES NO"), a.expected) << a.name;
+    EXPECT_EQ(dialogs::MessageBox(kExitQuestion, "BUTTONS=YES NO"), a.expected) << a.name;
     EXPECT_TRUE(hw->ScriptEmpty()) << a.name << ": the box closed too early";
   }
 }
@@ -111,9 +111,10 @@ TEST_F(MessageBoxTest, SavePromptWithCancel) {
   };
   for (const Answer& a : answers) {
     Restart();
-    SetMessageBox(10, 130, "");
+    dialogs::SetMessageBox(10, 130, "");
     a.script(*hw);
-    EXPECT_EQ(MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL"), a.expected)
+    EXPECT_EQ(dialogs::MessageBox(";Save new information?CENTERTEXT", "BUTTONS=YES NO CANCEL"),
+              a.expected)
         << a.name;
   }
 }
@@ -143,7 +144,7 @@ TEST_F(MessageBoxTest, TheHiddenCursorStandsOnTheSelectedButton) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    SetMessageBox(c.row, 130, "");
+    dialogs::SetMessageBox(c.row, 130, "");
     screen::GotoXY(5, 3);
     std::vector<std::pair<int, int>> seen;
     std::vector<uint16_t> shapes;
@@ -157,7 +158,7 @@ TEST_F(MessageBoxTest, TheHiddenCursorStandsOnTheSelectedButton) {
       hw->PushCapture(look);
     }
     hw->PushKey(27);
-    MessageBox(";Question?CENTERTEXT", c.buttons);
+    dialogs::MessageBox(";Question?CENTERTEXT", c.buttons);
     EXPECT_EQ(seen, c.seen);
     EXPECT_EQ(shapes, std::vector<uint16_t>(seen.size(), 0x2020)) << "hidden meanwhile";
     EXPECT_EQ(hw->CursorCol() + 1, 5) << "the cursor goes back where it was";
@@ -174,49 +175,49 @@ TEST_F(MessageBoxTest, TwoButtonsWithTheSameFirstLetterAnswerAlike) {
   for (const Answer& a : answers) {
     Restart();
     a.script(*hw);
-    EXPECT_EQ(MessageBox("Which?", "buttons=  NEW   NEXT "), a.expected) << a.name;
+    EXPECT_EQ(dialogs::MessageBox("Which?", "buttons=  NEW   NEXT "), a.expected) << a.name;
   }
 }
 
 TEST_F(MessageBoxTest, ABoxTooLowMovesUpAndTheRowSettingStays) {
-  SetMessageBox(22, 130, "");
+  dialogs::SetMessageBox(22, 130, "");
   LookFirst();
   hw->PushKey(13);
-  MessageBox("one;two;three;four;five", "BUTTONS=OK");
+  dialogs::MessageBox("one;two;three;four;five", "BUTTONS=OK");
   EXPECT_EQ(Seen(36, 16).Char, 0xC9) << "five lines and buttons: rows 16 to 25";
   EXPECT_EQ(Seen(36, 25).Char, 0xC8);
-  EXPECT_EQ(Dialogs().Box.Row, 22);
+  EXPECT_EQ(dialogs::Dialogs().Box.Row, 22);
 
   LookFirst();
   hw->PushKey(13);
-  MessageBox("one", "");
+  dialogs::MessageBox("one", "");
   EXPECT_EQ(Seen(37, 22).Char, 0xC9) << "the next box starts at row 22 again";
   EXPECT_EQ(Seen(37, 24).Char, 0xC8);
 }
 
 TEST_F(MessageBoxTest, ARowAboveTheScreenStartsTheBoxAtTheTopWithItsWholeHeight) {
-  SetMessageBox(0, 130, "");
+  dialogs::SetMessageBox(0, 130, "");
   LookFirst();
   hw->PushKey(13);
-  MessageBox("one;two", "BUTTONS=OK");
+  dialogs::MessageBox("one;two", "BUTTONS=OK");
   EXPECT_EQ(Seen(36, 1).Char, 0xC9) << "two lines and buttons: rows 1 to 7";
   EXPECT_EQ(Seen(36, 7).Char, 0xC8) << "the bottom frame moved down with the top";
   EXPECT_EQ(SeenText(38, 3, 3), "two");
 
   LookFirst();
   hw->PushKey(13);
-  MessageBox("a;b;c", "");
+  dialogs::MessageBox("a;b;c", "");
   EXPECT_EQ(Seen(38, 1).Char, 0xC9);
   EXPECT_EQ(SeenText(40, 4, 1), "c") << "the last line stands inside the frame";
   EXPECT_EQ(Seen(38, 5).Char, 0xC8);
-  EXPECT_EQ(Dialogs().Box.Row, 0);
+  EXPECT_EQ(dialogs::Dialogs().Box.Row, 0);
 }
 
 TEST_F(MessageBoxTest, Row255CentresTheBox) {
-  SetMessageBox(255, 130, "");
+  dialogs::SetMessageBox(255, 130, "");
   LookFirst();
   hw->PushKey(13);
-  MessageBox(";Two lines", "BUTTONS=OK");
+  dialogs::MessageBox(";Two lines", "BUTTONS=OK");
   EXPECT_EQ(Seen(34, 9).Char, 0xC9) << "two lines and buttons on 25 rows: top frame row 9";
   EXPECT_EQ(Seen(34, 15).Char, 0xC8);
 }
@@ -229,7 +230,8 @@ TEST_F(MessageBoxTest, TimeoutClosesTheBoxByItself) {
   for (const Case& c : cases) {
     Restart();
     uint32_t start = hw->Ticks();
-    EXPECT_EQ(MessageBox(";Closing by itself;timeout=5", c.buttons), c.expected) << c.buttons;
+    EXPECT_EQ(dialogs::MessageBox(";Closing by itself;timeout=5", c.buttons), c.expected)
+        << c.buttons;
     uint32_t ticks = hw->Ticks() - start;
     EXPECT_GE(ticks, 91u) << c.buttons;
     EXPECT_LE(ticks, 93u) << c.buttons;
@@ -246,7 +248,7 @@ TEST_F(MessageBoxTest, HelpKeyInABoxCallsHelpAndNeverReachesTheBox) {
     hw->PushExtended(59);
     hw->PushPause(100);
     hw->PushKey(c.after);
-    EXPECT_EQ(MessageBox(kExitQuestion, c.buttons), c.expected) << c.buttons;
+    EXPECT_EQ(dialogs::MessageBox(kExitQuestion, c.buttons), c.expected) << c.buttons;
     EXPECT_EQ(HelpCalls(), 1) << c.buttons;
   }
 }
@@ -274,7 +276,7 @@ TEST_F(MessageBoxTest, AnUntouchedBoxSleepsUntilItsKeyOrItsNextTurn) {
     Restart();
     hw->PushPause(5000);
     hw->PushKey(c.key);
-    EXPECT_NE(MessageBox(c.text, c.buttons), 0) << c.text << " " << c.buttons;
+    EXPECT_NE(dialogs::MessageBox(c.text, c.buttons), 0) << c.text << " " << c.buttons;
     EXPECT_EQ(hw->SpinningPolls(), 0) << c.text << " " << c.buttons;
     EXPECT_GE(hw->Sleeps(), c.fewestSleeps) << c.text << " " << c.buttons;
     EXPECT_LE(hw->Sleeps(), c.mostSleeps) << c.text << " " << c.buttons;
