@@ -17,25 +17,27 @@ namespace {
 
 // Leaving a field checks only that field, and Esc leaves without checks: what a YES saves
 // is checked here, all of it. Returns whether every value passed.
-bool CheckBeforeSaving(std::span<const FieldRule> rules) {
-  RuleRefusal refusal = CheckRules(rules);
+bool CheckBeforeSaving(std::span<const forms::FieldRule> rules) {
+  forms::RuleRefusal refusal = forms::CheckRules(rules);
   if (refusal.Field == 0) return true;
-  FormsState& f = Forms();
-  f.ExitKey = kCmdNone;
+  forms::FormsState& f = forms::Forms();
+  f.ExitKey = forms::kCmdNone;
   f.SGNextField = refusal.Field;
   // Shown whether or not the form shows range messages, since nothing else would tell why
   // YES did not save: a range as the range message, any other refusal (the path check's) in
   // the same place in its rule's words.
-  const FieldRule& rule = rules[static_cast<size_t>(refusal.Field - 1)];
-  GetEntry g = RuleEntry(rule, refusal.Field);
-  if (refusal.Verdict == FieldVerdict::OutOfRange && HoldsOverflow(g, EditText(g)))
+  const forms::FieldRule& rule = rules[static_cast<size_t>(refusal.Field - 1)];
+  forms::GetEntry g = forms::RuleEntry(rule, refusal.Field);
+  if (refusal.Verdict == forms::FieldVerdict::OutOfRange &&
+      forms::HoldsOverflow(g, forms::EditText(g)))
     // The field shows asterisks: the message says what the table holds instead.
-    ShowFieldMessage("Holds " + WithoutBlanksAround(RealToText(HeldNumber(g), 0, g.Decimals)) +
-                     ": Range = " + refusal.RangeLow + " to " + refusal.RangeHigh);
-  else if (refusal.Verdict == FieldVerdict::OutOfRange)
-    ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
+    forms::ShowFieldMessage(
+        "Holds " + WithoutBlanksAround(forms::RealToText(forms::HeldNumber(g), 0, g.Decimals)) +
+        ": Range = " + refusal.RangeLow + " to " + refusal.RangeHigh);
+  else if (refusal.Verdict == forms::FieldVerdict::OutOfRange)
+    forms::ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
   else
-    ShowFieldMessage(RefusalText(rule, refusal));
+    forms::ShowFieldMessage(forms::RefusalText(rule, refusal));
   return false;
 }
 
@@ -49,33 +51,33 @@ std::string CodePageLines() {
 
 }  // namespace
 
-FormEnd AskSave(int lastGet, std::span<const FieldRule> rules) {
-  FormsState& f = Forms();
+FormEnd AskSave(int lastGet, std::span<const forms::FieldRule> rules) {
+  forms::FormsState& f = forms::Forms();
   FormEnd end = FormEnd::Resume;
   switch (f.ExitKey) {
-    case kCmdEsc: {
+    case forms::kCmdEsc: {
       SavedScreen screen;
       dialogs::SetMessageBox(10, screen::kSystemFrameStyle, screen::FramedTitle("IMPORTANT!"));
       uint8_t answer = dialogs::MessageBox(
           ";Save new information?" + CodePageLines() + "CENTERTEXT", "BUTTONS=YES NO CANCEL");
       if (answer == 'Y') {
         end = FormEnd::Save;
-        f.ExitKey = kCmdEnter;
+        f.ExitKey = forms::kCmdEnter;
       } else if (answer == 'N') {
         end = FormEnd::Discard;
-        f.ExitKey = kCmdEsc;
+        f.ExitKey = forms::kCmdEsc;
       } else {
         f.SGNextField = f.CurrentGet;
-        f.ExitKey = kCmdNone;
+        f.ExitKey = forms::kCmdNone;
       }
       screen.Restore();
       if (end == FormEnd::Save && !CheckBeforeSaving(rules)) end = FormEnd::Resume;
       break;
     }
-    case kCmdUp:
+    case forms::kCmdUp:
       f.SGNextField = lastGet;
       break;
-    case kCmdDown:
+    case forms::kCmdDown:
       f.SGNextField = 1;
       break;
     default:

@@ -22,4 +22,4 @@ enum class FormEnd {
 // screen's form): a value they refuse takes the answer back, so nothing is saved; the
 // form resumes on the refused field, after a message on row 1 that says why: the range
 // message for a value out of range, the rule's own words for any other refusal.
-FormEnd AskSave(int lastGet, std::span<const FieldRule> rules);
+FormEnd AskSave(int lastGet, std::span<const forms::FieldRule> rules);

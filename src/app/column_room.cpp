@@ -22,7 +22,7 @@ int64_t LargestIn(const platform::FieldDef& column) {
 
 }  // namespace
 
-const platform::FieldDef* ColumnOfRule(const FieldRule& rule,
+const platform::FieldDef* ColumnOfRule(const forms::FieldRule& rule,
                                        const std::vector<platform::FieldDef>& columns) {
   std::string name = NameKey(rule.Name.substr(rule.Name.find('.') + 1));
   for (const platform::FieldDef& column : columns)
@@ -30,22 +30,24 @@ const platform::FieldDef* ColumnOfRule(const FieldRule& rule,
   return nullptr;
 }
 
-std::string NarrowedHigh(const FieldRule& rule, const std::vector<platform::FieldDef>& columns) {
-  if (rule.Type != FieldType::LongInt || rule.RangeHigh.empty()) return "";
+std::string NarrowedHigh(const forms::FieldRule& rule,
+                         const std::vector<platform::FieldDef>& columns) {
+  if (rule.Type != forms::FieldType::LongInt || rule.RangeHigh.empty()) return "";
   const platform::FieldDef* column = ColumnOfRule(rule, columns);
   if (column == nullptr || column->Type != 'N' || column->Decimals != 0) return "";
   int64_t largest = LargestIn(*column);
-  if (largest >= static_cast<int64_t>(TextToLong(rule.RangeHigh))) return "";
+  if (largest >= static_cast<int64_t>(forms::TextToLong(rule.RangeHigh))) return "";
   return std::to_string(largest);
 }
 
-void FitRangesToColumns(std::vector<FieldRule>& rules,
+void FitRangesToColumns(std::vector<forms::FieldRule>& rules,
                         const std::vector<platform::FieldDef>& columns) {
-  for (FieldRule& rule : rules)
+  for (forms::FieldRule& rule : rules)
     if (std::string high = NarrowedHigh(rule, columns); !high.empty()) rule.RangeHigh = high;
 }
 
-std::string NarrowingNote(const FieldRule& rule, const std::vector<platform::FieldDef>& columns) {
+std::string NarrowingNote(const forms::FieldRule& rule,
+                          const std::vector<platform::FieldDef>& columns) {
   if (NarrowedHigh(rule, columns).empty()) return "";
   const platform::FieldDef* column = ColumnOfRule(rule, columns);
   return NameKey(column->Name) + " is N(" + std::to_string(column->Width) + ",0) in the table";

@@ -14,15 +14,17 @@
 
 // The column of `columns` that holds the field of `rule` ("PRIV", "A.REQUIRED" is kept in
 // REQUIRED), by name in any case; nullptr when the table has none.
-const platform::FieldDef* ColumnOfRule(const FieldRule& rule,
+const platform::FieldDef* ColumnOfRule(const forms::FieldRule& rule,
                                        const std::vector<platform::FieldDef>& columns);
 // The rule's high bound as its column narrows it, "" when the column holds the whole range
 // (or the rule has no range, or no column).
-std::string NarrowedHigh(const FieldRule& rule, const std::vector<platform::FieldDef>& columns);
+std::string NarrowedHigh(const forms::FieldRule& rule,
+                         const std::vector<platform::FieldDef>& columns);
 // Narrows the range of every whole-number rule whose column holds fewer digits than its
 // range needs: PRIV in an N(2,0) column takes 0 to 99.
-void FitRangesToColumns(std::vector<FieldRule>& rules,
+void FitRangesToColumns(std::vector<forms::FieldRule>& rules,
                         const std::vector<platform::FieldDef>& columns);
 // Why `rule`'s range is narrower than the program's, for a message: "PRIV is N(2,0) in the
 // table"; "" when it is not.
-std::string NarrowingNote(const FieldRule& rule, const std::vector<platform::FieldDef>& columns);
+std::string NarrowingNote(const forms::FieldRule& rule,
+                          const std::vector<platform::FieldDef>& columns);

@@ -26,8 +26,9 @@ const std::string kSamples[11] = {
     kNameSample, kNameSample, kNameSample,      std::string(25, 'x'), "(###) ###-####",
 };
 
-FieldRule RowRule(int i, const char* part, int col, GetValue value, FieldType type, int width) {
-  FieldRule rule;
+forms::FieldRule RowRule(int i, const char* part, int col, forms::GetValue value,
+                         forms::FieldType type, int width) {
+  forms::FieldRule rule;
   rule.Name = std::string(1, static_cast<char>('A' + i - 1)) + "." + part;
   rule.Col = col;
   rule.Row = FieldScreenRow(i);
@@ -89,14 +90,15 @@ void SaveFieldRows() {
   save.Finish();
 }
 
-std::vector<FieldRule> FieldSettingsRules(AppState& app) {
-  std::vector<FieldRule> rules;
+std::vector<forms::FieldRule> FieldSettingsRules(AppState& app) {
+  std::vector<forms::FieldRule> rules;
   for (int i = 1; i <= 11; ++i) {
     FieldRec& row = app.FieldRows[static_cast<size_t>(i - 1)];
-    rules.push_back(RowRule(i, "TEXT", 15, &row.TEXT, FieldType::String, 11));
-    rules.push_back(RowRule(i, "ACTIVE", 57, &row.ACTIVE, FieldType::Logical, 1));
+    rules.push_back(RowRule(i, "TEXT", 15, &row.TEXT, forms::FieldType::String, 11));
+    rules.push_back(RowRule(i, "ACTIVE", 57, &row.ACTIVE, forms::FieldType::Logical, 1));
     if (IsLengthRow(i)) {
-      FieldRule length = RowRule(i, "REQUIRED", 66, &row.REQUIRED, FieldType::LongInt, 2);
+      forms::FieldRule length =
+          RowRule(i, "REQUIRED", 66, &row.REQUIRED, forms::FieldType::LongInt, 2);
       length.Picture = "@K";
       length.RangeLow = "0";
       length.RangeHigh = i == 10 ? "25" : "24";
@@ -104,7 +106,7 @@ std::vector<FieldRule> FieldSettingsRules(AppState& app) {
       rules.push_back(length);
     } else {
       rules.push_back(RowRule(i, "REQUIRED", 67, &app.RequiredYes[static_cast<size_t>(i - 1)],
-                              FieldType::Logical, 1));
+                              forms::FieldType::Logical, 1));
     }
   }
   return rules;
@@ -114,7 +116,7 @@ void FieldHint() {
   screen::PushColors();
   screen::SetColors(11, 1, 5, 1);
   screen::Say(15, 20, std::string(55, ' '));
-  int n = Forms().CurrentGet;
+  int n = forms::Forms().CurrentGet;
   if (n >= 1 && n <= 33) {
     int row = (n + 2) / 3;
     switch (n % 3) {
@@ -148,14 +150,14 @@ void FieldSettingsScreen() {
   platform::USE(kFsetTable, BufferOf(App().FieldRecord), kFieldRecordSize);
   LoadFieldRows();
   App().FieldColumns = platform::OpenTableHeader().Fields;
-  std::vector<FieldRule> rules = FieldSettingsRules(App());
+  std::vector<forms::FieldRule> rules = FieldSettingsRules(App());
   FitRangesToColumns(rules, App().FieldColumns);
   FormEnd end;
   do {
-    SetHintProc(&FieldHint);
-    DeclareRules(rules);
-    ReadGets();
-    SetHintProc(nullptr);
+    forms::SetHintProc(&FieldHint);
+    forms::DeclareRules(rules);
+    forms::ReadGets();
+    forms::SetHintProc(nullptr);
     end = AskSave(33, rules);
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) SaveFieldRows();

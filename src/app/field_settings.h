@@ -23,4 +23,4 @@ int FieldScreenRow(int i);
 // The 33 fields of the form, three per questionnaire row A to K, bound to app's FieldRows
 // and RequiredYes, in form order: "A.TEXT", "A.ACTIVE", "A.REQUIRED", "B.TEXT", and so
 // on. The screen declares its form from them and checks them before it saves.
-std::vector<FieldRule> FieldSettingsRules(AppState& app);
+std::vector<forms::FieldRule> FieldSettingsRules(AppState& app);

@@ -35,13 +35,13 @@ constexpr GlobalField kGlobalFields[4] = {
 };
 
 // A number from 0 to `high`, replaced by the first digit typed.
-FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const char* high) {
-  FieldRule rule;
+forms::FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const char* high) {
+  forms::FieldRule rule;
   rule.Name = name;
   rule.Col = 29;
   rule.Row = row;
   rule.Value = &value;
-  rule.Type = FieldType::LongInt;
+  rule.Type = forms::FieldType::LongInt;
   rule.Width = width;
   rule.Picture = "@K";
   rule.RangeLow = "0";
@@ -52,12 +52,12 @@ FieldRule LevelRule(const char* name, int row, int32_t& value, int width, const 
 // The directory of USERLOG.BBS, upper-cased and given its final backslash on leaving.
 // Built in one initialiser, not assigned member by member: GCC 12 at -O3 takes a short
 // string assigned into the default-made rule for uninitialised (-Wmaybe-uninitialized).
-FieldRule PathRule(std::string& path) {
+forms::FieldRule PathRule(std::string& path) {
   return {.Name = "ULOGPATH",
           .Col = 29,
           .Row = 9,
           .Value = &path,
-          .Type = FieldType::String,
+          .Type = forms::FieldType::String,
           .Width = kPathWidth,
           .Decimals = 0,
           .Picture = "@!",
@@ -69,7 +69,7 @@ FieldRule PathRule(std::string& path) {
 
 }  // namespace
 
-std::vector<FieldRule> GlobalRules(GlobalRec& r) {
+std::vector<forms::FieldRule> GlobalRules(GlobalRec& r) {
   return {PathRule(r.ULOGPATH), LevelRule("PRIV", 10, r.PRIV, 3, "255"),
           LevelRule("AFIELD", 11, r.AFIELD, 1, "4"), LevelRule("AFLAG", 12, r.AFLAG, 1, "8")};
 }
@@ -78,13 +78,13 @@ void GlobalHint() {
   screen::PushColors();
   screen::SetColors(11, 1, 5, 1);
   screen::Say(7, 14, std::string(68, ' '));
-  int n = Forms().CurrentGet;
+  int n = forms::Forms().CurrentGet;
   if (n >= 1 && n <= 4) screen::Say(7, 14, kGlobalFields[n - 1].Hint);
   screen::PopColors();
 }
 
 void CheckLogPath() {
-  FormsState& f = Forms();
+  forms::FormsState& f = forms::Forms();
   f.ValidOk = true;
   std::string path = WithoutBlanksAround(*f.CurrentBuffer);
   int n = LastNonBlank(path);
@@ -112,14 +112,14 @@ void GlobalSettingsScreen() {
   screen::SetColors(4, 15, 4, 15);
   platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize);
   App().GlobalColumns = platform::OpenTableHeader().Fields;
-  std::vector<FieldRule> rules = GlobalRules(App().GlobalRecord);
+  std::vector<forms::FieldRule> rules = GlobalRules(App().GlobalRecord);
   FitRangesToColumns(rules, App().GlobalColumns);
   FormEnd end;
   do {
-    SetHintProc(&GlobalHint);
-    DeclareRules(rules);
-    ReadGets();
-    SetHintProc(nullptr);
+    forms::SetHintProc(&GlobalHint);
+    forms::DeclareRules(rules);
+    forms::ReadGets();
+    forms::SetHintProc(nullptr);
     end = AskSave(4, rules);
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) SaveGlobalRecord();

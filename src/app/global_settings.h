@@ -19,4 +19,4 @@ void CheckLogPath();
 
 // The four fields of the form, bound to `record`, in form order: ULOGPATH, PRIV, AFIELD,
 // AFLAG. The screen declares its form from them and checks them before it saves.
-std::vector<FieldRule> GlobalRules(GlobalRec& record);
+std::vector<forms::FieldRule> GlobalRules(GlobalRec& record);

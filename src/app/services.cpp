@@ -21,11 +21,11 @@ void StartServices() {
   errors::StartErrors();
   errors::SetRemedyProc(&ControlRemedy);
   screen::StartScreenLayer();
-  StartForms();
+  forms::StartForms();
   dialogs::StartMessageBoxes();
   ClearFieldDefs();
   ResetAppState();
-  dialogs::SetHelpLevelProcs(&PushGetLevel, &PopGetLevel);
+  dialogs::SetHelpLevelProcs(&forms::PushGetLevel, &forms::PopGetLevel);
   // Added last so that it runs first: a table still open is closed while the screen can
   // still show a failure.
   platform::StartTables();

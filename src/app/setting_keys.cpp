@@ -14,7 +14,7 @@
 namespace {
 
 // The rules of one screen as the program makes its fields.
-std::vector<FieldRule> ProgramRulesOf(bool global, AppState& state) {
+std::vector<forms::FieldRule> ProgramRulesOf(bool global, AppState& state) {
   return global ? GlobalRules(state.GlobalRecord) : FieldSettingsRules(state);
 }
 
@@ -23,8 +23,8 @@ const std::vector<platform::FieldDef>& ColumnsOf(bool global, const AppState& st
 }
 
 // The rules of one screen, their ranges narrowed to what the table's columns hold.
-std::vector<FieldRule> RulesOf(bool global, AppState& state) {
-  std::vector<FieldRule> rules = ProgramRulesOf(global, state);
+std::vector<forms::FieldRule> RulesOf(bool global, AppState& state) {
+  std::vector<forms::FieldRule> rules = ProgramRulesOf(global, state);
   FitRangesToColumns(rules, ColumnsOf(global, state));
   return rules;
 }
@@ -40,7 +40,7 @@ std::vector<SettingKey> BuildKeys() {
   std::vector<SettingKey> keys;
   AppState unbound;  // the rules' names do not depend on the variables they are bound to
   for (bool global : {true, false}) {
-    std::vector<FieldRule> rules = RulesOf(global, unbound);
+    std::vector<forms::FieldRule> rules = RulesOf(global, unbound);
     for (size_t i = 0; i < rules.size(); ++i)
       keys.push_back({LowerAscii(rules[i].Name), global, static_cast<int>(i)});
   }
@@ -52,24 +52,24 @@ std::string WithoutTrailingBlanks(const std::string& text) {
   return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
-std::string Bounds(const FieldRule& rule) {
+std::string Bounds(const forms::FieldRule& rule) {
   return rule.RangeLow + "-" + rule.RangeHigh;
 }
 
 // What the checks of `rule` say of the value its variable holds, as leaving the field
 // would; "" when they take it.
-std::string CheckedRule(const FieldRule& rule) {
-  RuleRefusal refusal = CheckRules(std::span<const FieldRule>(&rule, 1));
+std::string CheckedRule(const forms::FieldRule& rule) {
+  forms::RuleRefusal refusal = forms::CheckRules(std::span<const forms::FieldRule>(&rule, 1));
   switch (refusal.Verdict) {
-    case FieldVerdict::Passed:
+    case forms::FieldVerdict::Passed:
       return "";
-    case FieldVerdict::OutOfRange:
+    case forms::FieldVerdict::OutOfRange:
       return "is outside " + refusal.RangeLow + "-" + refusal.RangeHigh;
-    case FieldVerdict::Required:
+    case forms::FieldVerdict::Required:
       return "is required";
-    case FieldVerdict::Invalid:
-    case FieldVerdict::Refused:
-      return "is refused (" + RefusalText(rule, refusal) + ")";
+    case forms::FieldVerdict::Invalid:
+    case forms::FieldVerdict::Refused:
+      return "is refused (" + forms::RefusalText(rule, refusal) + ")";
   }
   return "";
 }
@@ -99,7 +99,7 @@ bool TypedSwitch(const std::string& value, std::string& typed) {
   for (bool on : {true, false}) {
     for (const char* w : on ? kTrue : kFalse) {
       if (word == w) {
-        typed = std::string(1, Country().LogicalChars[on ? 1 : 0]);
+        typed = std::string(1, forms::Country().LogicalChars[on ? 1 : 0]);
         return true;
       }
     }
@@ -137,12 +137,12 @@ const SettingKey* RowSwitchOf(const SettingKey& key) {
 
 bool TypedAsksNothing(const SettingKey& key, const std::string& typed) {
   AppState unbound;
-  if (RuleOf(key, unbound).Type == FieldType::Logical)
-    return typed == std::string(1, Country().LogicalChars[0]);
+  if (RuleOf(key, unbound).Type == forms::FieldType::Logical)
+    return typed == std::string(1, forms::Country().LogicalChars[0]);
   return typed.find_first_not_of('0') == std::string::npos;
 }
 
-FieldRule RuleOf(const SettingKey& key, AppState& state) {
+forms::FieldRule RuleOf(const SettingKey& key, AppState& state) {
   return RulesOf(key.Global, state)[static_cast<size_t>(key.Index)];
 }
 
@@ -154,37 +154,37 @@ std::string AcceptValue(const SettingKey& key, const std::string& value, std::st
   }
   // Typed into variables of their own: a refused value leaves no trace.
   auto scratch = std::make_unique<AppState>();
-  FieldRule rule = RuleOf(key, *scratch);
+  forms::FieldRule rule = RuleOf(key, *scratch);
   // Typed into its field and left, a value is checked whether or not its row is shown.
   rule.CheckedWhile = nullptr;
   typed = text;
-  if (rule.Type == FieldType::Logical) {
+  if (rule.Type == forms::FieldType::Logical) {
     if (!TypedSwitch(text, typed)) return "is not a switch (Y/N, T/F, yes/no, true/false, 1/0)";
-  } else if (IsNumericType(rule.Type)) {
+  } else if (forms::IsNumericType(rule.Type)) {
     if (!TypedNumber(text, typed)) return "is not a whole number " + Bounds(rule);
     // More digits than the field has room for: beyond its range.
     if (typed.size() > static_cast<size_t>(rule.Width)) return "is outside " + Bounds(rule);
   }
   if (typed.size() > static_cast<size_t>(rule.Width))
     return "is longer than " + std::to_string(rule.Width) + " characters";
-  if (!TypeIntoRule(rule, typed)) return "has a character the field does not take";
+  if (!forms::TypeIntoRule(rule, typed)) return "has a character the field does not take";
   return CheckedRule(rule);
 }
 
 void ApplyValue(const SettingKey& key, const std::string& typed) {
-  FieldRule rule = RuleOf(key, App());
-  TypeIntoRule(rule, typed);
+  forms::FieldRule rule = RuleOf(key, App());
+  forms::TypeIntoRule(rule, typed);
   CheckedRule(rule);  // accepted before: this stores what the checks make of it
 }
 
 std::string ShownValue(const SettingKey& key) {
-  FieldRule rule = RuleOf(key, App());
+  forms::FieldRule rule = RuleOf(key, App());
   switch (rule.Type) {
-    case FieldType::String:
+    case forms::FieldType::String:
       return Utf8FromCp437(WithoutTrailingBlanks(*std::get<std::string*>(rule.Value)));
-    case FieldType::LongInt:
+    case forms::FieldType::LongInt:
       return std::to_string(*std::get<int32_t*>(rule.Value));
-    case FieldType::Logical:
+    case forms::FieldType::Logical:
       return *std::get<bool*>(rule.Value) ? "Y" : "N";
     default:
       return "";
@@ -193,7 +193,7 @@ std::string ShownValue(const SettingKey& key) {
 
 std::string QuotedValue(const std::string& shown, const SettingKey& key) {
   AppState unbound;
-  if (RuleOf(key, unbound).Type != FieldType::String) return shown;
+  if (RuleOf(key, unbound).Type != forms::FieldType::String) return shown;
   // Escaped as in JSON, so that a line can be split where a value ends whatever the label
   // holds: a quote inside it, or a backslash before the closing quote.
   std::string quoted = "\"";
@@ -225,9 +225,9 @@ std::string JsonString(const std::string& utf8) {
 std::string JsonOfShown(const std::string& shown, const SettingKey& key) {
   AppState unbound;
   switch (RuleOf(key, unbound).Type) {
-    case FieldType::String:
+    case forms::FieldType::String:
       return JsonString(shown);
-    case FieldType::Logical:
+    case forms::FieldType::Logical:
       return shown == "Y" ? "true" : "false";
     default:
       return shown;
@@ -241,13 +241,13 @@ std::string JsonValue(const SettingKey& key) {
 std::string HeldValueRefusal(const SettingKey& key) {
   std::string refused = CheckedRule(RuleOf(key, App()));
   // A range narrower than the screen's hint says: the message tells why.
-  FieldRule programs = ProgramRulesOf(key.Global, App())[static_cast<size_t>(key.Index)];
+  forms::FieldRule programs = ProgramRulesOf(key.Global, App())[static_cast<size_t>(key.Index)];
   std::string note = NarrowingNote(programs, ColumnsOf(key.Global, App()));
   if (!refused.empty() && !note.empty()) refused += " (" + note + ")";
   return refused;
 }
 
 void StoreCheckedValue(const SettingKey& key) {
-  FieldRule rule = RuleOf(key, App());
-  CheckRules(std::span<const FieldRule>(&rule, 1));
+  forms::FieldRule rule = RuleOf(key, App());
+  forms::CheckRules(std::span<const forms::FieldRule>(&rule, 1));
 }

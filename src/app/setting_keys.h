@@ -33,7 +33,7 @@ const SettingKey* RowSwitchOf(const SettingKey& key);
 // True when `typed`, accepted for `key`, asks for nothing: a switch off, a length of 0.
 bool TypedAsksNothing(const SettingKey& key, const std::string& typed);
 // The rule of `key`, bound to the variables of `state`.
-FieldRule RuleOf(const SettingKey& key, AppState& state);
+forms::FieldRule RuleOf(const SettingKey& key, AppState& state);
 
 // Checks `value` (UTF-8) as typing it into the setting's cleared field and leaving the
 // field would, on variables of its own. Returns "" with `typed` set to what to type (code

@@ -35,8 +35,8 @@ void StartUp() {
   screen::SetMouseEnabled(false);
 
   // A value out of range is refused without the range message; Esc ends a form.
-  SetRangeMessageOff();
-  SetEscapeOn();
+  forms::SetRangeMessageOff();
+  forms::SetEscapeOn();
 
   // Buttons white on red, the selected one yellow on green; boxes white on red.
   dialogs::SetButtonColors(15, 4, 14, 2);

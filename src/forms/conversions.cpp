@@ -8,6 +8,8 @@
 #include "forms/country.h"
 #include "platform/storage/decimal_text.h"
 
+namespace forms {
+
 namespace {
 
 constexpr size_t kMaxRealText = 30;
@@ -128,3 +130,5 @@ double DateKey(std::string_view date) {
   std::string day = part(monthFirst ? 3 : 0);
   return TextToReal(part(6) + month + day);
 }
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace forms {
+
 // Number conversions; they never fail: a text that is no number gives 0 and a number
 // beyond a type's limits is cut to the limit. Thousands separators are ignored.
 int16_t TextToInt(std::string_view text);
@@ -16,3 +18,5 @@ double TextToReal(std::string_view text);
 std::string RealToText(double r, int width, int decimals);
 // A date text in the country's order as the number yymmdd, for comparing dates.
 double DateKey(std::string_view date);
+
+}  // namespace forms

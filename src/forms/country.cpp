@@ -6,6 +6,8 @@
 
 #include "platform/storage/ascii_case.h"
 
+namespace forms {
+
 namespace {
 
 // The settings in force: fixed at start-up, and set again only by tests.
@@ -147,3 +149,5 @@ int DetectCountry(const CountryEnvironment& env) {
   if (IsSet(env.Country)) code = CountryVariableCode(*env.Country);
   return CountryCodeOfDialling(code);
 }
+
+}  // namespace forms

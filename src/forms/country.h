@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace forms {
+
 struct CountrySettings {
   uint8_t CountryCode = 0;                // 0 to 8; also selects the order of dates
   std::string LogicalChars = "NY";        // display of false, then of true
@@ -51,3 +53,5 @@ int CountryVariableCode(std::string_view value);
 int CountryCodeOfDialling(int dialling);
 // The country code to start with: the system's, or COUNTRY's when that is set, mapped.
 int DetectCountry(const CountryEnvironment& env);
+
+}  // namespace forms

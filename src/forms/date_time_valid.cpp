@@ -5,6 +5,8 @@
 
 #include "forms/country.h"
 
+namespace forms {
+
 namespace {
 // Characters `from` (from 1) to `from` + count - 1, blanks where the text is shorter.
 std::string Part(const std::string& s, int from, int count) {
@@ -117,3 +119,5 @@ bool TimeValid(std::string& text, bool hours) {
   }
   return true;
 }
+
+}  // namespace forms

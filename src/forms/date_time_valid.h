@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace forms {
+
 // True when `text` is a valid date in the country's order, or the blank date. Always
 // leaves `text` normalised: month and day with leading zeros, and a blank year replaced by
 // the current one. With `wildcards` (a Date GET declared with Decimals 64) a '?' stands
@@ -15,3 +17,5 @@ bool DateValid(std::string& text, bool wildcards = false);
 bool TimeValid(std::string& text, bool hours);
 // The current year of the system date, modulo 100.
 int CurrentYearOfCentury();
+
+}  // namespace forms

@@ -9,6 +9,8 @@
 #include "forms/get_table.h"
 #include "forms/range_message.h"
 
+namespace forms {
+
 namespace {
 int CountNonBlank(const std::string& s) {
   int n = 0;
@@ -111,3 +113,5 @@ bool FieldMayBeLeft(const GetEntry& f, int field) {
     ShowRangeMessage(f.RangeLow, f.RangeHigh);
   return false;
 }
+
+}  // namespace forms

@@ -5,6 +5,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // What the checks of a field made of its text.
 enum class FieldVerdict {
   Passed,
@@ -28,3 +30,5 @@ bool FieldMayBeLeft(const GetEntry& f, int field);
 // The parts of the checks, for the loop and for tests.
 bool HasRequiredValue(const GetEntry& f, const std::string& text, bool dateTimeOk);
 bool InRange(const GetEntry& f, const std::string& text);
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 #include "forms/forms_state.h"
 #include "screen/console_ops.h"
 
+namespace forms {
+
 namespace {
 const std::string& Text() {
   return Forms().EditBuffer;
@@ -148,3 +150,5 @@ void AdvanceAfterTyped(const GetEntry& f) {
   ++Cursor();
   while (IsLiteral(f) && Cursor() <= Last(f)) ++Cursor();
 }
+
+}  // namespace forms

@@ -5,6 +5,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // Columns of the field's extent (EndCol - GetCol + 1): the columns the cursor and the
 // editors work in.
 int FieldLength(const GetEntry& f);
@@ -39,3 +41,5 @@ void WordLeft(const GetEntry& f);            // kCmdWordLeft
 // After a typed key: one column right (not for ShowOnly), then on over literals while the
 // cursor is not beyond the last column.
 void AdvanceAfterTyped(const GetEntry& f);
+
+}  // namespace forms

@@ -6,6 +6,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace forms {
+
 namespace {
 std::string& Text() {
   return Forms().EditBuffer;
@@ -64,3 +66,5 @@ void RestoreLiterals(const GetEntry& f) {
   if (f.Type != FieldType::Memo) PutLiteralsBack(f);
   RedrawField(f);
 }
+
+}  // namespace forms

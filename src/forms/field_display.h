@@ -6,6 +6,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // The colour fields are edited in: ActiveFieldAttr, or f's EnhancedAttr when that is 0.
 uint8_t EditingAttr(const GetEntry& f);
 // Loads EditBuffer from f's variable, shows it, and keeps it as long as the field.
@@ -26,3 +28,5 @@ void FitToField(const GetEntry& f);
 void DrawFieldCells(const GetEntry& f, int from, int to);
 // Puts every template literal into EditBuffer (nothing for M and untemplated fields).
 void PutLiteralsBack(const GetEntry& f);
+
+}  // namespace forms

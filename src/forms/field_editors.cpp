@@ -15,6 +15,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace forms {
+
 namespace {
 std::string& Text() {
   return Forms().EditBuffer;
@@ -223,3 +225,5 @@ void NextChoice(const GetEntry& f) {
   Text() = choice;
   RedrawField(f);
 }
+
+}  // namespace forms

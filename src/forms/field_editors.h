@@ -9,6 +9,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // A typed character, with the first-key clearing of @K and the type and template checks;
 // true when it was taken.
 bool TypeChar(const GetEntry& f, uint8_t c);
@@ -25,3 +27,5 @@ void ClearToEnd(const GetEntry& f);  // kCmdClearToEnd
 void Undo(const GetEntry& f);        // kCmdUndo
 void ToggleInsert();                 // kCmdInsert
 void NextChoice(const GetEntry& f);  // Space in an M field
+
+}  // namespace forms

@@ -10,6 +10,8 @@
 #include "platform/help/help_context.h"
 #include "screen/letter_case.h"
 
+namespace forms {
+
 namespace {
 
 // The form layer's edit state, which the checks borrow as a field visit uses it: the
@@ -147,3 +149,5 @@ std::string RefusalText(const FieldRule& rule, const RuleRefusal& refusal) {
   }
   return "";
 }
+
+}  // namespace forms

@@ -13,6 +13,8 @@
 #include "forms/field_checks.h"
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // One field of a form.
 struct FieldRule {
   std::string Name;  // what the field edits, as a writer without the screen names it
@@ -66,3 +68,5 @@ bool TypeIntoRule(const FieldRule& rule, const std::string& text);
 // A short text of what was refused: "Range = 0 to 255", "A value is required", "Not a
 // valid date" (or time), or the rule's Refused text.
 std::string RefusalText(const FieldRule& rule, const RuleRefusal& refusal);
+
+}  // namespace forms

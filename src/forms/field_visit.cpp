@@ -18,6 +18,8 @@
 #include "screen/input_events.h"
 #include "screen/input_keys.h"
 
+namespace forms {
+
 namespace {
 using Read = ReadInProgress;
 
@@ -317,3 +319,5 @@ int EditField(ReadInProgress& r, int number) {
     ForgetRefusedLeave(r, v, exitCodeBefore);
   }
 }
+
+}  // namespace forms

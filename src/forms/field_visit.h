@@ -7,6 +7,8 @@
 #include "forms/forms_state.h"
 #include "forms/get_entry.h"
 
+namespace forms {
+
 constexpr int kReadEnds = -1;                // the next field when the read ends
 constexpr uint16_t kRightClickKey = 0x8001;  // the zone covering the whole screen
 
@@ -24,3 +26,5 @@ struct ReadInProgress {
 // Edits field `number` of the read until it is left, stores its text and shows it again;
 // returns the field to go to next, or kReadEnds.
 int EditField(ReadInProgress& r, int number);
+
+}  // namespace forms

@@ -8,6 +8,8 @@
 #include "forms/forms_state.h"
 #include "screen/letter_case.h"
 
+namespace forms {
+
 namespace {
 
 constexpr size_t kMaxText = 255;
@@ -192,3 +194,5 @@ bool TemplateAccepts(uint8_t templateChar, uint8_t c, const GetEntry& g) {
       return false;
   }
 }
+
+}  // namespace forms

@@ -9,6 +9,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // Template characters that stand for a typed character; every other one is a literal.
 inline constexpr std::string_view Placeholders = "!#9ALXYax";
 bool IsPlaceholder(uint8_t c);
@@ -38,3 +40,5 @@ std::string PasswordMask(const std::string& text, int width);
 bool TemplateAccepts(uint8_t templateChar, uint8_t c, const GetEntry& g);
 // True for the letters the A template takes: A-Z, a-z and code page 437 letters.
 bool IsTemplateLetter(uint8_t c);
+
+}  // namespace forms

@@ -12,6 +12,8 @@
 #include "screen/display.h"
 #include "screen/screen_state.h"
 
+namespace forms {
+
 void StartForms() {
   ResetFormsState();
   FormsState& state = Forms();
@@ -39,3 +41,5 @@ void EndForms() {
   }
   screen::EndScreen();
 }
+
+}  // namespace forms

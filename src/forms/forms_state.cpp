@@ -1,5 +1,7 @@
 #include "forms/forms_state.h"
 
+namespace forms {
+
 namespace {
 FormsState state;
 }
@@ -11,3 +13,5 @@ FormsState& Forms() {
 void ResetFormsState() {
   state = FormsState{};
 }
+
+}  // namespace forms

@@ -10,6 +10,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // How the last read ended (ReadExitCode); a positive value means the user abandoned the form.
 enum ReadExit : int8_t {
   kReadBackward = -2,  // PgUp, Ctrl-P, or backing out of field 1 with Up, Shift-Tab or Left
@@ -55,3 +57,5 @@ struct FormsState {
 FormsState& Forms();
 // Back to the values before start-up, every level closed (tests).
 void ResetFormsState();
+
+}  // namespace forms

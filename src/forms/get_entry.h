@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+namespace forms {
+
 // What kind of variable a GET edits, by its one-byte code.
 enum class FieldType : uint8_t {
   Undefined = 0,  // refused by SayGet
@@ -105,3 +107,5 @@ struct GetTable {
   GetEntry& Get(int n) { return *Slots[n - 1]; }
   const GetEntry& Get(int n) const { return *Slots[n - 1]; }
 };
+
+}  // namespace forms

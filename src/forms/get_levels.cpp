@@ -10,6 +10,8 @@
 #include "platform/help/help_context.h"
 #include "screen/scope_guards.h"
 
+namespace forms {
+
 void PushGetLevel() {
   FormsState& s = Forms();
   if (s.GetLevel >= kMaxGetLevels) {
@@ -71,3 +73,5 @@ void CallHook(FormProc proc, int field, int width) {
   s.CurrentGet = field;
   if (s.EditBuffer.empty()) s.EditBuffer.assign(static_cast<size_t>(width), ' ');
 }
+
+}  // namespace forms

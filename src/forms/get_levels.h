@@ -4,6 +4,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // Opens a new, empty level above the current one and makes it current. Error 220 when six
 // levels are open already, 217 when the new level's table cannot be had; the level in
 // force then stays as it was.
@@ -19,3 +21,5 @@ void PopGetLevel();
 // never declare into, or free, the form's own table. `width` is the GET's display width, to
 // which an emptied EditBuffer is filled with blanks.
 void CallHook(FormProc proc, int field, int width);
+
+}  // namespace forms

@@ -15,6 +15,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace forms {
+
 namespace {
 
 constexpr size_t kMaxText = 255;
@@ -289,3 +291,5 @@ void ClearGets() {
   }
   platform::Help().Get = 0;
 }
+
+}  // namespace forms

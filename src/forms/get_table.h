@@ -6,6 +6,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // True when a variable held by `value` may be edited as `type`.
 bool ValueFitsType(const GetValue& value, FieldType type);
 
@@ -60,3 +62,5 @@ void ClearGets();
 GetTable* CurrentTable();
 // The last GET of the current level; nullptr when it has none.
 GetEntry* LastGet();
+
+}  // namespace forms

@@ -8,6 +8,8 @@
 #include "platform/storage/ascii_case.h"
 #include "screen/console_ops.h"
 
+namespace forms {
+
 namespace {
 
 // Function letters that act instead of building a template.
@@ -85,3 +87,5 @@ void Picture(const std::string& given) {
   SetPicture(*last, given);
   if (last->FunctionChar == 'Z') ShowGet(last->Ordinal, false);
 }
+
+}  // namespace forms

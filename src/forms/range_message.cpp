@@ -11,6 +11,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace forms {
+
 namespace {
 constexpr int kMessageRow = 1;
 constexpr int kMessageCol = 19;
@@ -42,3 +44,5 @@ void ShowFieldMessage(const std::string& text) {
 void ShowRangeMessage(const std::string& low, const std::string& high) {
   ShowFieldMessage("Range = " + low + " to " + high);
 }
+
+}  // namespace forms

@@ -19,6 +19,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace forms {
+
 namespace {
 using Read = ReadInProgress;
 constexpr uint8_t kFieldZoneMask = screen::kLeftDown | screen::kLeftUp;
@@ -126,3 +128,5 @@ void SetEscapeOn() {
 void SetRangeMessageOff() {
   Forms().RangeMessage = false;
 }
+
+}  // namespace forms

@@ -1,6 +1,8 @@
 // ReadGets: runs the form made of the GETs of the current level.
 #pragma once
 
+namespace forms {
+
 // Shows every GET of the current level, lets the user move between them and edit them,
 // checks each value when its field is left and stores it into its variable, and empties
 // the level's table before it returns. Returns at once when the level has no GETs. How the
@@ -10,3 +12,5 @@ void ReadGets();
 void SetEscapeOn();
 // A value out of range is refused without the range message.
 void SetRangeMessageOff();
+
+}  // namespace forms

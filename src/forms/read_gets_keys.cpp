@@ -4,6 +4,8 @@
 
 #include "screen/input_events.h"
 
+namespace forms {
+
 namespace {
 struct ExtendedKey {
   uint8_t Scan;
@@ -45,3 +47,5 @@ KeyCommand PlainKeyCommand(uint8_t ch) {
   if (ch == kCmdTab) return {kCmdDown, kCmdTab, false};
   return {ch, ch, false};
 }
+
+}  // namespace forms

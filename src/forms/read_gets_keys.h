@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace forms {
+
 // Command codes with a meaning of their own (typed characters are their own code).
 enum CommandCode : uint8_t {
   kCmdNone = 0,
@@ -54,3 +56,5 @@ struct KeyCommand {
 KeyCommand ExtendedKeyCommand(uint8_t scan);
 // The command of an ordinary key: its character, except Tab, which moves on as Down does.
 KeyCommand PlainKeyCommand(uint8_t ch);
+
+}  // namespace forms

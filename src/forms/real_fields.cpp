@@ -9,6 +9,8 @@
 #include "forms/formatting.h"
 #include "forms/forms_state.h"
 
+namespace forms {
+
 namespace {
 std::string& Text() {
   return Forms().EditBuffer;
@@ -79,3 +81,5 @@ void RealignNumber(const GetEntry& f, bool wholeText, int screenCursor) {
   WriteNumber(f, TextToReal(number));
   RedrawField(f);
 }
+
+}  // namespace forms

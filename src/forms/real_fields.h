@@ -4,6 +4,8 @@
 
 #include "forms/get_entry.h"
 
+namespace forms {
+
 // Real fields: whether the loop lets the decimal point or '-' reach the typed-character
 // editor at the cursor's index; and the re-formatting after an accepted decimal point.
 bool RealAcceptsDecimalPoint(const GetEntry& f);
@@ -13,3 +15,5 @@ void AfterDecimalPoint(const GetEntry& f);
 // the screen cursor stood on (or from the whole text after a cursor key, `wholeText`),
 // written back right-aligned, and redrawn.
 void RealignNumber(const GetEntry& f, bool wholeText, int screenCursor);
+
+}  // namespace forms

@@ -23,11 +23,11 @@ struct CountrySource {
 };
 
 int FromLocale(const char* locale) {
-  return DetectCountry({std::nullopt, std::nullopt, std::string(locale), std::nullopt});
+  return forms::DetectCountry({std::nullopt, std::nullopt, std::string(locale), std::nullopt});
 }
 
 int FromCountryVariable(const char* value) {
-  return DetectCountry({std::string(value), std::nullopt, std::nullopt, std::nullopt});
+  return forms::DetectCountry({std::string(value), std::nullopt, std::nullopt, std::nullopt});
 }
 
 std::vector<CountrySource> Countries() {
@@ -77,15 +77,15 @@ using CountryRanges = HeadlessTest;
 TEST_F(CountryRanges, TheScreensRangesHoldInEveryCountry) {
   for (const CountrySource& country : Countries()) {
     SCOPED_TRACE(country.name);
-    SetCountry(country.code);
-    ASSERT_EQ(Country().DecimalPoint, country.point);
+    forms::SetCountry(country.code);
+    ASSERT_EQ(forms::Country().DecimalPoint, country.point);
     for (const RangeCase& c : kScreenRanges) {
       SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
       const SettingKey* key = FindSettingKey(c.key);
       ASSERT_NE(key, nullptr);
       AppState& app = App();
       for (FieldRec& row : app.FieldRows) row.ACTIVE = true;
-      FieldRule rule = RuleOf(*key, app);
+      forms::FieldRule rule = RuleOf(*key, app);
       *std::get<int32_t*>(rule.Value) = c.value;
       std::string refusal = HeldValueRefusal(*key);
       std::string outside = std::string("is outside ") + c.bounds;
@@ -106,22 +106,23 @@ TEST_F(CountryRanges, ANumberWithDecimalsHoldsInEveryCountry) {
   } cases[] = {{0, true}, {2.5, true}, {2.49, true}, {2.51, false}, {-0.01, false}, {10, false}};
   for (const CountrySource& country : Countries()) {
     SCOPED_TRACE(country.name);
-    SetCountry(country.code);
+    forms::SetCountry(country.code);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.value);
       double value = c.value;
-      FieldRule rule;
+      forms::FieldRule rule;
       rule.Name = "AMOUNT";
       rule.Col = 1;
       rule.Row = 1;
       rule.Value = &value;
-      rule.Type = FieldType::Real;
+      rule.Type = forms::FieldType::Real;
       rule.Width = 6;
       rule.Decimals = 2;
       rule.RangeLow = "0";
-      rule.RangeHigh = std::string("2") + Country().DecimalPoint + "5";
-      RuleRefusal refusal = CheckRules(std::span<const FieldRule>(&rule, 1));
-      EXPECT_EQ(refusal.Verdict, c.accepted ? FieldVerdict::Passed : FieldVerdict::OutOfRange);
+      rule.RangeHigh = std::string("2") + forms::Country().DecimalPoint + "5";
+      forms::RuleRefusal refusal = forms::CheckRules(std::span<const forms::FieldRule>(&rule, 1));
+      EXPECT_EQ(refusal.Verdict,
+                c.accepted ? forms::FieldVerdict::Passed : forms::FieldVerdict::OutOfRange);
       if (c.accepted) {
         EXPECT_DOUBLE_EQ(value, c.value) << "read back as it was shown";
       }

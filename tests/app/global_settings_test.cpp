@@ -76,7 +76,7 @@ TEST_F(GlobalSettings, PathsAreTrimmedUpperCasedAndEndInABackslash) {
 TEST_F(GlobalSettings, AFullPathWithoutBackslashIsRefused) {
   int fieldAfterEnter = 0;
   PushPath(std::string(45, 'q'));  // filling the last column leaves the field
-  hw->PushCapture([&] { fieldAfterEnter = Forms().CurrentGet; });
+  hw->PushCapture([&] { fieldAfterEnter = forms::Forms().CurrentGet; });
   PushLeave('N');
   std::string before = StoredPath();
   GlobalSettingsScreen();
@@ -110,7 +110,7 @@ TEST_F(GlobalSettings, CancelResumesOnTheSameFieldWithTheEditsInPlace) {
   hw->PushText("77");
   PushEsc();
   hw->PushKey('C');
-  hw->PushCapture([&] { resumedOn = Forms().CurrentGet; });
+  hw->PushCapture([&] { resumedOn = forms::Forms().CurrentGet; });
   PushLeave('Y');
   GlobalSettingsScreen();
   EXPECT_EQ(resumedOn, 2);

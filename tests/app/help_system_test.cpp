@@ -68,7 +68,7 @@ class HelpKeys : public SettingsTest {
 
   // What help must give back besides the cells.
   static std::vector<size_t> Stacks() {
-    return {static_cast<size_t>(Forms().GetLevel),
+    return {static_cast<size_t>(forms::Forms().GetLevel),
             screen::Screen().ColorStack.size(),
             screen::WindowStackDepth(),
             platform::Help().Context,
@@ -385,10 +385,10 @@ TEST_F(HelpKeys, F1InTheMainMenuDoesNothing) {
 TEST_F(HelpKeys, HelpIsHandedTheLevelSwitches) {
   ASSERT_NE(dialogs::Dialogs().Help.PushLevel, nullptr);
   dialogs::Dialogs().Help.PushLevel();
-  EXPECT_EQ(Forms().GetLevel, 2);
-  EXPECT_EQ(CurrentTable()->Count, 0);
+  EXPECT_EQ(forms::Forms().GetLevel, 2);
+  EXPECT_EQ(forms::CurrentTable()->Count, 0);
   dialogs::Dialogs().Help.PopLevel();
-  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_EQ(forms::Forms().GetLevel, 1);
 }
 
 }  // namespace

@@ -94,10 +94,10 @@ class SaveChecks : public SettingsTest {
         hw->PushKey(' ');    // answers the message
         hw->PushPause(100);  // which takes the keys typed ahead of it
         hw->PushCapture([&] {
-          resumedOn = Forms().CurrentGet;
+          resumedOn = forms::Forms().CurrentGet;
           cursorX = screen::WhereX();
           cursorY = screen::WhereY();
-          const GetEntry* g = CurrentGetEntry();
+          const forms::GetEntry* g = CurrentGetEntry();
           if (g != nullptr) {
             fieldX = g->GetCol;
             fieldY = g->Row;
@@ -123,12 +123,12 @@ class SaveChecks : public SettingsTest {
     }
   }
 
-  static const GetEntry* CurrentGetEntry();
+  static const forms::GetEntry* CurrentGetEntry();
 };
 
-const GetEntry* SaveChecks::CurrentGetEntry() {
-  FormsState& f = Forms();
-  const GetTable* table = f.Level().Table.get();
+const forms::GetEntry* SaveChecks::CurrentGetEntry() {
+  forms::FormsState& f = forms::Forms();
+  const forms::GetTable* table = f.Level().Table.get();
   if (table == nullptr || f.CurrentGet < 1 || f.CurrentGet > table->Count) return nullptr;
   return &table->Get(f.CurrentGet);
 }
@@ -249,7 +249,7 @@ TEST_F(SaveChecks, NoAndCancelRunNoChecks) {
     if (c.resumes) {
       hw->PushCapture([&] {
         messageRow = hw->RowText(1);
-        resumedOn = Forms().CurrentGet;
+        resumedOn = forms::Forms().CurrentGet;
       });
       PushEsc();
       hw->PushKey('N');

@@ -74,11 +74,11 @@ TEST_F(Utility, TitleLineRoundsTheVersionAsTheFieldsDo) {
     std::string shown = c.Shown;
     EXPECT_EQ(hw->RowText(25).substr(0, shown.size()), shown) << c.Version;
   }
-  SetCountry(5);  // a decimal comma in the fields; the version keeps the table's point
+  forms::SetCountry(5);  // a decimal comma in the fields; the version keeps the table's point
   App().ProgramVersion = 1.125;
   ShowTitleLine();
   EXPECT_EQ(hw->RowText(25).substr(0, 19), "VELDCONF VER:  1.13");
-  SetCountry(0);
+  forms::SetCountry(0);
 }
 
 using FirstRun = TableTest;

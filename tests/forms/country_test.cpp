@@ -36,8 +36,8 @@ TEST_F(CountrySettingsTest, EachCodeSelectsItsRow) {
       {8, 8, "X\x84", " \x8D", "\x8D\x84", " Xx\x84\x8D\xA4\xAD", '.', ' ', "99.99.99"},
   };
   for (const Case& c : cases) {
-    SetCountry(c.code);
-    const CountrySettings& s = Country();
+    forms::SetCountry(c.code);
+    const forms::CountrySettings& s = forms::Country();
     EXPECT_EQ(s.CountryCode, c.inForce) << c.code;
     EXPECT_EQ(s.TrueChars, c.trueChars) << c.code;
     EXPECT_EQ(s.FalseChars, c.falseChars) << c.code;
@@ -45,7 +45,7 @@ TEST_F(CountrySettingsTest, EachCodeSelectsItsRow) {
     EXPECT_EQ(s.LogicalInput, c.input) << c.code;
     EXPECT_EQ(s.DecimalPoint, c.point) << c.code;
     EXPECT_EQ(s.ThousandsSep, c.thousands) << c.code;
-    EXPECT_EQ(DateTemplate(), c.dateTemplate) << c.code;
+    EXPECT_EQ(forms::DateTemplate(), c.dateTemplate) << c.code;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(CountryDetection, CountryVariable) {
       {"0", 0},    {"000", 0},    {"44abc", 0},  {"abc", 0},  {"7", 7},
       {"+39", 39}, {"-1", -1},    {"1234", 123}, {"   ", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(CountryVariableCode(c.value), c.number) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(forms::CountryVariableCode(c.value), c.number) << c.value;
 }
 
 TEST(CountryDetection, LocaleTerritories) {
@@ -82,12 +82,13 @@ TEST(CountryDetection, LocaleTerritories) {
       {"", 0},
       {"de_AT", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(DiallingCodeOfLocale(c.locale), c.dialling) << c.locale;
+  for (const Case& c : cases)
+    EXPECT_EQ(forms::DiallingCodeOfLocale(c.locale), c.dialling) << c.locale;
 }
 
 TEST(CountryDetection, EnvironmentToCountryCode) {
   struct Case {
-    CountryEnvironment env;
+    forms::CountryEnvironment env;
     int code;
   } cases[] = {
       {{std::nullopt, std::nullopt, std::nullopt, std::nullopt}, 0},
@@ -104,7 +105,7 @@ TEST(CountryDetection, EnvironmentToCountryCode) {
       {{"", std::nullopt, std::nullopt, "de_DE"}, 5},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DetectCountry(c.env), c.code)
+    EXPECT_EQ(forms::DetectCountry(c.env), c.code)
         << c.env.Country.value_or("-") << " " << c.env.LcAll.value_or("-") << " "
         << c.env.LcNumeric.value_or("-") << " " << c.env.Lang.value_or("-");
 }
@@ -144,18 +145,18 @@ TEST_F(FormStartUp, AppliesTheCountryOfTheEnvironment) {
         {"COUNTRY", " 0 49"}, {"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LANG", "C"}};
     Start();
   }
-  EXPECT_EQ(Country().CountryCode, 5);
-  EXPECT_EQ(Country().DecimalPoint, ',');
+  EXPECT_EQ(forms::Country().CountryCode, 5);
+  EXPECT_EQ(forms::Country().DecimalPoint, ',');
   {
     ScopedEnvironment env{
         {"COUNTRY", nullptr}, {"LC_ALL", nullptr}, {"LC_NUMERIC", "it_IT.UTF-8"}, {"LANG", "C"}};
     Start();
   }
-  EXPECT_EQ(Country().CountryCode, 3);
+  EXPECT_EQ(forms::Country().CountryCode, 3);
 }
 
 TEST_F(FormStartUp, LevelOneIsReadyAndShutdownClearsEveryLevel) {
-  FormsState& f = Forms();
+  forms::FormsState& f = forms::Forms();
   EXPECT_EQ(f.GetLevel, 1);
   ASSERT_NE(f.Levels[1].Table, nullptr);
   EXPECT_EQ(f.Levels[2].Table, nullptr);
@@ -163,10 +164,10 @@ TEST_F(FormStartUp, LevelOneIsReadyAndShutdownClearsEveryLevel) {
   EXPECT_EQ(screen::Screen().ActiveFieldAttr, 0);
 
   std::string text = "x";
-  SayGet(1, 1, "", text, FieldType::String, 1, 0);
-  f.Levels[2].Table = std::make_unique<GetTable>();
+  forms::SayGet(1, 1, "", text, forms::FieldType::String, 1, 0);
+  f.Levels[2].Table = std::make_unique<forms::GetTable>();
   f.GetLevel = 2;
-  SayGet(1, 2, "", text, FieldType::String, 1, 0);
+  forms::SayGet(1, 2, "", text, forms::FieldType::String, 1, 0);
   screen::SetCursorShape(0x0007);
   platform::RunExitProcs();
   EXPECT_EQ(f.Levels[1].Count(), 0);

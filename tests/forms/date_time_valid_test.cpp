@@ -14,7 +14,7 @@ namespace {
 class DateTimeValid : public HeadlessTest {};
 
 TEST_F(DateTimeValid, DatesInMonthDayYearOrder) {
-  SetCountry(0);
+  forms::SetCountry(0);
   struct Case {
     std::string text;
     bool valid;
@@ -31,7 +31,7 @@ TEST_F(DateTimeValid, DatesInMonthDayYearOrder) {
   };
   for (Case c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(DateValid(text), c.valid) << c.text;
+    EXPECT_EQ(forms::DateValid(text), c.valid) << c.text;
     EXPECT_EQ(text, c.normalised) << c.text;
   }
 }
@@ -48,24 +48,24 @@ TEST_F(DateTimeValid, OtherCountriesReadDayFirstAndKeepTheirSeparator) {
       {5, "29.02.95", false, "29.02.95"}, {4, "31.04.95", false, "31.04.95"},
   };
   for (Case c : cases) {
-    SetCountry(c.country);
+    forms::SetCountry(c.country);
     std::string text = c.text;
-    EXPECT_EQ(DateValid(text), c.valid) << c.country << " " << c.text;
+    EXPECT_EQ(forms::DateValid(text), c.valid) << c.country << " " << c.text;
     EXPECT_EQ(text, c.normalised) << c.country << " " << c.text;
   }
 }
 
 TEST_F(DateTimeValid, ABlankYearIsTheCurrentOne) {
-  SetCountry(0);
+  forms::SetCountry(0);
   char year[8];
-  std::snprintf(year, sizeof year, "%2d", CurrentYearOfCentury());
+  std::snprintf(year, sizeof year, "%2d", forms::CurrentYearOfCentury());
   std::string text = "03/04/  ";
-  EXPECT_TRUE(DateValid(text));
+  EXPECT_TRUE(forms::DateValid(text));
   EXPECT_EQ(text, std::string("03/04/") + year);
 }
 
 TEST_F(DateTimeValid, WildcardsStandForAnyDigitWhenAllowed) {
-  SetCountry(0);
+  forms::SetCountry(0);
   struct Case {
     std::string text;
     bool valid;
@@ -75,10 +75,10 @@ TEST_F(DateTimeValid, WildcardsStandForAnyDigitWhenAllowed) {
   };
   for (Case c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(DateValid(text, true), c.valid) << c.text;
+    EXPECT_EQ(forms::DateValid(text, true), c.valid) << c.text;
   }
   std::string plain = "?\?/?\?/95";
-  EXPECT_FALSE(DateValid(plain)) << "without the allowance '?' is no digit";
+  EXPECT_FALSE(forms::DateValid(plain)) << "without the allowance '?' is no digit";
 }
 
 TEST_F(DateTimeValid, Times) {
@@ -95,7 +95,7 @@ TEST_F(DateTimeValid, Times) {
   };
   for (Case c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(TimeValid(text, c.hours), c.valid) << c.text << (c.hours ? " H" : "");
+    EXPECT_EQ(forms::TimeValid(text, c.hours), c.valid) << c.text << (c.hours ? " H" : "");
     EXPECT_EQ(text, c.normalised) << c.text;
   }
 }

@@ -50,9 +50,9 @@ TEST_F(FieldEditor, NumbersAreTypedLeftToRightAndAlignRightOnEnter) {
   };
   for (const Case& c : cases) {
     int32_t n = 5;
-    SayGet(11, 2, "", n, FieldType::LongInt, 3, 0);
+    forms::SayGet(11, 2, "", n, forms::FieldType::LongInt, 3, 0);
     Push(c.keys);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(n, c.stored) << c.shown;
     EXPECT_EQ(hw->Text(11, 2, 3), c.shown);
   }
@@ -72,10 +72,10 @@ TEST_F(FieldEditor, FunctionKClearsTheFieldOnlyForATypedFirstKey) {
   };
   for (const Case& c : cases) {
     std::string s = "abcde";
-    SayGet(11, 2, "", s, FieldType::String, 5, 0);
-    Picture(c.picture);
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 5, 0);
+    forms::Picture(c.picture);
     Push(c.keys);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(s, c.stored) << c.picture;
   }
 }
@@ -100,13 +100,13 @@ TEST_F(FieldEditor, TemplateLiteralsStayInPlace) {
   };
   for (const Case& c : cases) {
     std::string s = c.start;
-    SayGet(11, 2, "", s, FieldType::String, 5, 0);
-    Picture("99-99");
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 5, 0);
+    forms::Picture("99-99");
     screen::Screen().InsertMode = c.insert;
     Push(c.keys);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(s, c.stored) << c.start << (c.insert ? " insert" : " overwrite");
-    EXPECT_EQ(Forms().ExitKey, c.keys.back().ch == 23 ? 23 : '4');
+    EXPECT_EQ(forms::Forms().ExitKey, c.keys.back().ch == 23 ? 23 : '4');
   }
 }
 
@@ -134,11 +134,11 @@ TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
   };
   for (const Case& c : cases) {
     std::string s = c.start;
-    SayGet(11, 2, "", s, FieldType::String, 10, 0);
-    Picture(c.picture);
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 10, 0);
+    forms::Picture(c.picture);
     screen::Screen().InsertMode = c.insert;
     Push(c.keys);
-    ReadGets();
+    forms::ReadGets();
     std::string what = c.start + " with \"" + c.picture + "\"";
     EXPECT_EQ(s, c.stored) << what;
     EXPECT_EQ(hw->Text(11, 2, 10), c.stored) << what;
@@ -154,26 +154,26 @@ TEST_F(FieldEditor, ATemplateShorterThanTheFieldKeepsTheRestOfTheValue) {
 // a value past a short template as the editor does; a value typed in is the whole value.
 TEST_F(FieldEditor, ChecksWithoutTheScreenKeepTheRestOfTheValueAsTheEditorDoes) {
   std::string s = "1234567890";
-  FieldRule rule;
+  forms::FieldRule rule;
   rule.Name = "S";
   rule.Col = 11;
   rule.Row = 2;
   rule.Value = &s;
-  rule.Type = FieldType::String;
+  rule.Type = forms::FieldType::String;
   rule.Width = 10;
   rule.Picture = "999-99";
-  const FieldRule rules[] = {rule};
-  EXPECT_EQ(CheckRules(rules).Field, 0);
+  const forms::FieldRule rules[] = {rule};
+  EXPECT_EQ(forms::CheckRules(rules).Field, 0);
   EXPECT_EQ(s, "123-567890");
-  EXPECT_TRUE(TypeIntoRule(rule, "9876"));
+  EXPECT_TRUE(forms::TypeIntoRule(rule, "9876"));
   EXPECT_EQ(s, "987-6     ");
-  EXPECT_FALSE(TypeIntoRule(rule, "123456")) << "past the template's columns";
+  EXPECT_FALSE(forms::TypeIntoRule(rule, "123456")) << "past the template's columns";
   EXPECT_EQ(s, "987-6     ");
 }
 
 TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {
   double r = 0;
-  SayGet(11, 2, "", r, FieldType::Real, 8, 2);
+  forms::SayGet(11, 2, "", r, forms::FieldType::Real, 8, 2);
   Push("12.");
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 8), "   12.00");
@@ -190,11 +190,11 @@ TEST_F(FieldEditor, RealTakesItsDecimalPointAndMinusOnlyWhereTheyFit) {
   };
   for (const Case& c : cases) {
     Start();
-    SetCountry(0);
+    forms::SetCountry(0);
     double v = 0;
-    SayGet(11, 2, "", v, FieldType::Real, 8, 2);
+    forms::SayGet(11, 2, "", v, forms::FieldType::Real, 8, 2);
     Push(c.typed);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_DOUBLE_EQ(v, c.stored) << c.typed;
   }
 }
@@ -216,7 +216,7 @@ TEST_F(FieldEditor, CursorAndWordMoves) {
   for (const Case& c : cases) {
     Start();
     std::string s = "abc def";
-    SayGet(11, 2, "", s, FieldType::String, 10, 0);
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 10, 0);
     Push(c.keys);
     ASSERT_TRUE(ReadUntilScriptEnds());
     EXPECT_EQ(CursorCol(), c.col);
@@ -236,9 +236,9 @@ TEST_F(FieldEditor, DeletesByCharacterAndWord) {
   };
   for (const Case& c : cases) {
     std::string s = "abc def   ";
-    SayGet(11, 2, "", s, FieldType::String, 10, 0);
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 10, 0);
     Push(c.keys);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(s, c.stored);
   }
 }
@@ -254,11 +254,11 @@ TEST_F(FieldEditor, SpaceStepsThroughTheChoicesOfAnMField) {
   };
   for (const Case& c : cases) {
     std::string s = c.start;
-    SayGet(11, 2, "", s, FieldType::String, 3, 0);
-    Picture("@M Yes;No;May");
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 3, 0);
+    forms::Picture("@M Yes;No;May");
     Push(c.keys);
     hw->PushKey(23);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(s, c.stored) << c.start << " + '" << c.keys << "'";
   }
 }
@@ -279,10 +279,10 @@ TEST_F(FieldEditor, CursorKeysOfAnMFieldPassOverTheLettersOfItsChoices) {
   };
   for (const Case& c : cases) {
     Start();
-    SetCountry(0);
+    forms::SetCountry(0);
     std::string s = "Yes";
-    SayGet(11, 2, "", s, FieldType::String, 3, 0);
-    Picture("@M Yes;No;May");
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 3, 0);
+    forms::Picture("@M Yes;No;May");
     Push(c.keys);
     bool waiting = ReadUntilScriptEnds();
     EXPECT_EQ(waiting, !c.ended) << c.what;
@@ -295,19 +295,19 @@ TEST_F(FieldEditor, CursorKeysOfAnMFieldPassOverTheLettersOfItsChoices) {
 
 TEST_F(FieldEditor, TypesRefuseCharactersTheyCannotHold) {
   bool flag = true;
-  SayGet(11, 2, "", flag, FieldType::Logical, 1, 0);
+  forms::SayGet(11, 2, "", flag, forms::FieldType::Logical, 1, 0);
   Push("xf");
-  ReadGets();
+  forms::ReadGets();
   EXPECT_FALSE(flag);
 
   uint8_t b = 7;
-  SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
+  forms::SayGet(11, 2, "", b, forms::FieldType::Byte, 3, 0);
   Push("-a12\r");
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(b, 12);
 
   std::string shown = "abc";
-  SayGet(11, 2, "", shown, FieldType::ShowOnly, 3, 0);
+  forms::SayGet(11, 2, "", shown, forms::FieldType::ShowOnly, 3, 0);
   Push("xyz");
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 3), "abc");
@@ -316,45 +316,45 @@ TEST_F(FieldEditor, TypesRefuseCharactersTheyCannotHold) {
 
 TEST_F(FieldEditor, UpperCasesWhereThePictureSaysSo) {
   std::string s = "     ";
-  SayGet(11, 2, "", s, FieldType::String, 5, 0);
-  Picture("@! xxaAa");
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 5, 0);
+  forms::Picture("@! xxaAa");
   Push("abcde");
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(s, "ABCDE");
 
   std::string t = "    ";
-  SayGet(11, 2, "", t, FieldType::String, 4, 0);
-  Picture("!xAa");
+  forms::SayGet(11, 2, "", t, forms::FieldType::String, 4, 0);
+  forms::Picture("!xAa");
   Push("ab1cd");  // '1' is refused by the letter position
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(t, "AbCd");
 }
 
 TEST_F(FieldEditor, PasswordShowsAsterisksWhileTyping) {
   std::string p = "";
-  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  forms::SayGet(11, 2, "", p, forms::FieldType::Password, 4, 0);
   Push("ab");
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
 
   // A typed blank is hidden like any other character.
   Start();
-  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  forms::SayGet(11, 2, "", p, forms::FieldType::Password, 4, 0);
   Push("a ");
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 4), "**  ");
 
   Start();
-  SayGet(11, 2, "", p, FieldType::Password, 4, 0);
+  forms::SayGet(11, 2, "", p, forms::FieldType::Password, 4, 0);
   Push("ab");
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(p, "ab  ");
 }
 
 TEST_F(FieldEditor, InsertToggleChangesTheCursorShape) {
   std::string s = "ab";
-  SayGet(11, 2, "", s, FieldType::String, 4, 0);
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 4, 0);
   uint16_t before = screen::CursorShape();
   hw->PushExtended(screen::kScanIns);
   ASSERT_TRUE(ReadUntilScriptEnds());
@@ -363,17 +363,17 @@ TEST_F(FieldEditor, InsertToggleChangesTheCursorShape) {
 
   Start();
   screen::Screen().InsertMode = true;
-  SayGet(11, 2, "", s, FieldType::String, 4, 0);
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 4, 0);
   hw->PushExtended(screen::kScanIns);
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_FALSE(screen::Screen().InsertMode);
   EXPECT_EQ(screen::CursorShape(), before) << "the shape in use before the read comes back";
 }
 
 TEST_F(FieldEditor, AFieldPastColumn80GoesOnInTheNextRow) {
   std::string s = "abcdefghij";
-  SayGet(75, 2, "", s, FieldType::String, 10, 0);
+  forms::SayGet(75, 2, "", s, forms::FieldType::String, 10, 0);
   EXPECT_EQ(hw->Text(75, 2, 6), "abcdef");
   EXPECT_EQ(hw->Text(1, 3, 4), "ghij");
   for (int i = 0; i < 7; ++i) hw->PushExtended(screen::kScanRight);
@@ -387,11 +387,11 @@ TEST_F(FieldEditor, AFieldPastColumn80GoesOnInTheNextRow) {
 
 TEST_F(FieldEditor, FunctionEStartsAfterTheText) {
   std::string s = "ab";
-  SayGet(11, 2, "", s, FieldType::String, 6, 0);
-  Picture("@E");
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 6, 0);
+  forms::Picture("@E");
   hw->PushKey('c');
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(s, "abc   ");
 }
 

@@ -15,7 +15,7 @@ class FormConversions : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    SetCountry(0);
+    forms::SetCountry(0);
   }
 };
 
@@ -38,7 +38,7 @@ TEST_F(FormConversions, TextToInt) {
       {"  -  5", 0},
       {"+ 8", 8},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+  for (const Case& c : cases) EXPECT_EQ(forms::TextToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(FormConversions, TextToRealWithPoint) {
@@ -50,12 +50,13 @@ TEST_F(FormConversions, TextToRealWithPoint) {
       {"", 0},       {"  +12.75 ", 12.75},   {".25", 0.25}, {"7.", 7},  {"- + -3", -3},
       {"-", 0},      {"12 34", 12},          {"1e5", 1},    {"$", 0},   {"1,000,000", 1e6},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << '"' << c.text << '"';
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(forms::TextToReal(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(FormConversions, TextToRealAndRealToTextWithComma) {
-  SetCountry(5);
-  ASSERT_EQ(Country().DecimalPoint, ',');
+  forms::SetCountry(5);
+  ASSERT_EQ(forms::Country().DecimalPoint, ',');
   struct Case {
     std::string text;
     double value;
@@ -64,11 +65,12 @@ TEST_F(FormConversions, TextToRealAndRealToTextWithComma) {
                {"2,25", 2.25},
                {"1.5", 15},
                {"3,1,4", 3.1}};  // the second comma ends the number
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << '"' << c.text << '"';
-  EXPECT_EQ(RealToText(2.5, 6, 2), "  2,50");
-  EXPECT_EQ(RealToText(7, 3, 0), "  7") << "no decimals, no decimal point";
-  EXPECT_EQ(RealToText(0.125, 6, 2), "  0,13") << "rounded as with a point";
-  EXPECT_EQ(TextToInt("1.234"), 1234) << "the point groups thousands here";
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(forms::TextToReal(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(forms::RealToText(2.5, 6, 2), "  2,50");
+  EXPECT_EQ(forms::RealToText(7, 3, 0), "  7") << "no decimals, no decimal point";
+  EXPECT_EQ(forms::RealToText(0.125, 6, 2), "  0,13") << "rounded as with a point";
+  EXPECT_EQ(forms::TextToInt("1.234"), 1234) << "the point groups thousands here";
 }
 
 TEST_F(FormConversions, TextToLong) {
@@ -83,7 +85,7 @@ TEST_F(FormConversions, TextToLong) {
       {"2,147,483,647", 2147483647},
       {"x", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextToLong(c.text), c.value) << '"' << c.text << '"';
+  for (const Case& c : cases) EXPECT_EQ(forms::TextToLong(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(FormConversions, RealToText) {
@@ -98,9 +100,9 @@ TEST_F(FormConversions, RealToText) {
       {0.996, 0, 2, "1.00"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.text) << c.value;
-  EXPECT_EQ(RealToText(1e300, 0, 2).size(), 30u) << "at most 30 characters";
-  EXPECT_EQ(RealToText(1, 40, 0), std::string(39, ' ') + "1") << "a wide field still aligns";
+    EXPECT_EQ(forms::RealToText(c.value, c.width, c.decimals), c.text) << c.value;
+  EXPECT_EQ(forms::RealToText(1e300, 0, 2).size(), 30u) << "at most 30 characters";
+  EXPECT_EQ(forms::RealToText(1, 40, 0), std::string(39, ' ') + "1") << "a wide field still aligns";
 }
 
 // A number field shows a value as the table engine writes it into a numeric column, both
@@ -130,7 +132,7 @@ TEST_F(FormConversions, NumbersAreRoundedHalfAwayFromZeroAsTheTableWritesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string aligned = std::string(kWidth - c.text.size(), ' ') + c.text;
-    EXPECT_EQ(RealToText(c.value, kWidth, c.decimals), aligned) << "shown";
+    EXPECT_EQ(forms::RealToText(c.value, kWidth, c.decimals), aligned) << "shown";
     EXPECT_EQ(platform::FormatNumber(c.value, kWidth, c.decimals), aligned) << "stored";
   }
   EXPECT_EQ(platform::FormatNumber(99.995, 5, 2), "*****") << "100.00 does not fit";
@@ -138,11 +140,11 @@ TEST_F(FormConversions, NumbersAreRoundedHalfAwayFromZeroAsTheTableWritesThem) {
 }
 
 TEST_F(FormConversions, DateKeyFollowsTheCountrysOrder) {
-  EXPECT_DOUBLE_EQ(DateKey("12/31/95"), 951231);
-  EXPECT_DOUBLE_EQ(DateKey("  /  /  "), 0);
-  SetCountry(5);
-  EXPECT_DOUBLE_EQ(DateKey("31.12.95"), 951231);
-  EXPECT_DOUBLE_EQ(DateKey("01.02"), 201) << "a short text has no year";
+  EXPECT_DOUBLE_EQ(forms::DateKey("12/31/95"), 951231);
+  EXPECT_DOUBLE_EQ(forms::DateKey("  /  /  "), 0);
+  forms::SetCountry(5);
+  EXPECT_DOUBLE_EQ(forms::DateKey("31.12.95"), 951231);
+  EXPECT_DOUBLE_EQ(forms::DateKey("01.02"), 201) << "a short text has no year";
 }
 
 }  // namespace

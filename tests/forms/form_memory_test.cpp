@@ -62,9 +62,9 @@ class FormMemory : public HeadlessTest {
 
 TEST_F(FormMemory, StartWithoutRoomForTheFirstTableEndsAsFailure) {
   int code = ExitCodeOf([] {
-    ResetFormsState();
+    forms::ResetFormsState();
     allocationsLeft = 0;  // the first allocation is level 1's table
-    StartForms();
+    forms::StartForms();
   });
   EXPECT_EQ(code, 217) << "never exit code 0";
   EXPECT_EQ(hw->RowText(4).substr(0, 22), "For GET table [SAYGET]");
@@ -73,28 +73,29 @@ TEST_F(FormMemory, StartWithoutRoomForTheFirstTableEndsAsFailure) {
 TEST_F(FormMemory, SayGetAndPictureReport217AndLeaveTheTableAsItWas) {
   errors::Errors().ErrorsFatal = false;
   std::string text = "abc";
-  SayGet(1, 1, "", text, FieldType::String, 3, 0);
+  forms::SayGet(1, 1, "", text, forms::FieldType::String, 3, 0);
   const std::string label = "A label longer than any small string buffer";
   allocationsLeft = 0;
-  SayGet(5, 6, label, text, FieldType::String, 3, 0);
+  forms::SayGet(5, 6, label, text, forms::FieldType::String, 3, 0);
   EXPECT_EQ(errors::Errors().LastErrorCode, 217);
   EXPECT_EQ(errors::TakeErrorMessage(), "[SayGet]");
-  EXPECT_EQ(CurrentTable()->Count, 1);
+  EXPECT_EQ(forms::CurrentTable()->Count, 1);
 
   errors::Errors().LastErrorCode = 0;
-  Picture("@K");
+  forms::Picture("@K");
   const std::string picture = "@! A template too long for any small string buffer";
   allocationsLeft = 0;
-  Picture(picture);
+  forms::Picture(picture);
   EXPECT_EQ(errors::Errors().LastErrorCode, 217);
   EXPECT_EQ(errors::TakeErrorMessage(), "[PICTURE]");
-  EXPECT_EQ(LastGet()->Template, "") << "left without a template";
-  EXPECT_EQ(LastGet()->FunctionChar, 'K') << "and with its function unchanged";
+  EXPECT_EQ(forms::LastGet()->Template, "") << "left without a template";
+  EXPECT_EQ(forms::LastGet()->FunctionChar, 'K') << "and with its function unchanged";
 
   errors::Errors().ErrorsFatal = true;
   const std::string empty;
   allocationsLeft = 0;
-  EXPECT_EQ(ExitCodeOf([&] { SayGet(1, 2, empty, text, FieldType::String, 3, 0); }), 217);
+  EXPECT_EQ(ExitCodeOf([&] { forms::SayGet(1, 2, empty, text, forms::FieldType::String, 3, 0); }),
+            217);
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ class FormTest : public HeadlessTest {
 
   void SetUp() override {
     HeadlessTest::SetUp();
-    SetCountry(0);
+    forms::SetCountry(0);
     screen::SetColors(7, 1, 0, 3);
   }
   // Runs ReadGets; true when it was still waiting for input when the script ran out, so
   // that a test can look at the field in the middle of editing.
   static bool ReadUntilScriptEnds() {
     try {
-      ReadGets();
+      forms::ReadGets();
     } catch (const platform::ScriptExhausted&) {
       return true;
     }

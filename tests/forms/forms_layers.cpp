@@ -12,6 +12,6 @@ void StartLayersUnderTest() {
   platform::ResetHelpState();
   errors::StartErrors();
   screen::StartScreenLayer();
-  StartForms();
+  forms::StartForms();
   platform::StartTables();
 }

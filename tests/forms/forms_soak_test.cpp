@@ -30,9 +30,10 @@ int Random(int n) {
 
 // The hint line, and now and then a jump elsewhere, as a hook may ask for.
 void Hint() {
-  screen::Say(1, 24, "Field " + std::to_string(Forms().CurrentGet) + "   ");
+  screen::Say(1, 24, "Field " + std::to_string(forms::Forms().CurrentGet) + "   ");
   // Only from the outer form: the nested form has a single field.
-  if (Forms().GetLevel == 2 && Random(10) == 0) Forms().SGNextField = 1 + Random(formRows);
+  if (forms::Forms().GetLevel == 2 && Random(10) == 0)
+    forms::Forms().SGNextField = 1 + Random(formRows);
 }
 
 // Asks for a value in a small boxed form of its own, and sometimes refuses or rewrites.
@@ -42,21 +43,21 @@ void ValidWithForm() {
     screen::PushColors();
     screen::PushWindow(20, 15, 60, 19);
     screen::SetColors(15, 4, 14, 2);
-    SayGet(22, 16, "Value: ", nestedValue, FieldType::String, 10, 0);
-    Picture("@K");
-    ReadGets();
+    forms::SayGet(22, 16, "Value: ", nestedValue, forms::FieldType::String, 10, 0);
+    forms::Picture("@K");
+    forms::ReadGets();
     screen::PopWindow();
     screen::PopColors();
   }
   switch (Random(6)) {
     case 0:
-      Forms().ValidOk = false;
+      forms::Forms().ValidOk = false;
       break;
     case 1:
-      Forms().CurrentBuffer->clear();
+      forms::Forms().CurrentBuffer->clear();
       break;
     case 2:
-      *Forms().CurrentBuffer = "rewritten text that is too long";
+      *forms::Forms().CurrentBuffer = "rewritten text that is too long";
       break;
     default:
       break;
@@ -83,37 +84,38 @@ struct Variables {
 };
 
 void DeclareForm(Variables& v) {
-  SetHintProc(&Hint);
-  SayGet(2, 2, "Logical ", v.logical, FieldType::Logical, 1, 0);
-  SetValidProc(&ValidWithForm);
-  SayGet(2, 3, "Byte ", v.byte, FieldType::Byte, 3, 0);
-  Picture("@K");
-  SayGet(2, 4, "Char ", v.ch, FieldType::Char, 1, 0);
-  Picture("@!");
-  SayGet(2, 5, "Date ", v.date, FieldType::Date, 8, 0);
-  Range("01/01/90", "12/31/99");
-  SayGet(2, 6, "Any date ", v.wildDate, FieldType::Date, 8, 64);
-  SayGet(2, 7, "Time ", v.time, FieldType::Time, 8, 0);
-  SayGet(2, 8, "Short time ", v.shortTime, FieldType::Time, 5, 0);
-  Picture("H");
-  SayGet(2, 9, "Real ", v.real, FieldType::Real, 8, 2);
-  Range("-100", "100");
-  SayGet(2, 10, "Text ", v.text, FieldType::String, 0, 0);
-  Picture("@R !!!-99");
-  SetValidProc(&ValidWithForm);
-  SayGet(2, 11, "Choice ", v.choice, FieldType::String, 3, 0);
-  Picture("@M Yes;No;Maybe");
-  SayGet(2, 12, "Word ", v.word, FieldType::Word, 5, 0);
-  Picture("@Z");
-  SayGet(2, 13, "Integer ", v.integer, FieldType::Integer, 6, 0);
-  Range("-50", "50");
-  SetValidProc(&ValidWithForm);
-  SayGet(2, 14, "ShortInt ", v.shortInt, FieldType::ShortInt, 4, 0);
-  SayGet(70, 15, "LongInt ", v.longInt, FieldType::LongInt, 11, 0);  // flows onto row 16
-  Picture("@E");
-  SayGet(2, 17, "Shown ", v.shown, FieldType::ShowOnly, 10, 0);
-  SayGet(2, 18, "Password ", v.password, FieldType::Password, 8, 0);
-  formRows = CurrentTable()->Count;
+  forms::SetHintProc(&Hint);
+  forms::SayGet(2, 2, "Logical ", v.logical, forms::FieldType::Logical, 1, 0);
+  forms::SetValidProc(&ValidWithForm);
+  forms::SayGet(2, 3, "Byte ", v.byte, forms::FieldType::Byte, 3, 0);
+  forms::Picture("@K");
+  forms::SayGet(2, 4, "Char ", v.ch, forms::FieldType::Char, 1, 0);
+  forms::Picture("@!");
+  forms::SayGet(2, 5, "Date ", v.date, forms::FieldType::Date, 8, 0);
+  forms::Range("01/01/90", "12/31/99");
+  forms::SayGet(2, 6, "Any date ", v.wildDate, forms::FieldType::Date, 8, 64);
+  forms::SayGet(2, 7, "Time ", v.time, forms::FieldType::Time, 8, 0);
+  forms::SayGet(2, 8, "Short time ", v.shortTime, forms::FieldType::Time, 5, 0);
+  forms::Picture("H");
+  forms::SayGet(2, 9, "Real ", v.real, forms::FieldType::Real, 8, 2);
+  forms::Range("-100", "100");
+  forms::SayGet(2, 10, "Text ", v.text, forms::FieldType::String, 0, 0);
+  forms::Picture("@R !!!-99");
+  forms::SetValidProc(&ValidWithForm);
+  forms::SayGet(2, 11, "Choice ", v.choice, forms::FieldType::String, 3, 0);
+  forms::Picture("@M Yes;No;Maybe");
+  forms::SayGet(2, 12, "Word ", v.word, forms::FieldType::Word, 5, 0);
+  forms::Picture("@Z");
+  forms::SayGet(2, 13, "Integer ", v.integer, forms::FieldType::Integer, 6, 0);
+  forms::Range("-50", "50");
+  forms::SetValidProc(&ValidWithForm);
+  forms::SayGet(2, 14, "ShortInt ", v.shortInt, forms::FieldType::ShortInt, 4, 0);
+  forms::SayGet(70, 15, "LongInt ", v.longInt, forms::FieldType::LongInt, 11,
+                0);  // flows onto row 16
+  forms::Picture("@E");
+  forms::SayGet(2, 17, "Shown ", v.shown, forms::FieldType::ShowOnly, 10, 0);
+  forms::SayGet(2, 18, "Password ", v.password, forms::FieldType::Password, 8, 0);
+  formRows = forms::CurrentTable()->Count;
 }
 
 class FormsSoak : public FormTest {
@@ -176,10 +178,10 @@ TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
   static constexpr int kCountries[] = {0, 2, 3, 4, 5, 6, 7, 8};
 
   for (int read = 0; read < reads; ++read) {
-    SetCountry(kCountries[Random(8)]);
-    Forms().EscapeEnabled = Random(2) == 0;
-    Forms().RangeMessage = Random(3) == 0;
-    Forms().SGNextField = Random(25);
+    forms::SetCountry(kCountries[Random(8)]);
+    forms::Forms().EscapeEnabled = Random(2) == 0;
+    forms::Forms().RangeMessage = Random(3) == 0;
+    forms::Forms().SGNextField = Random(25);
     screen::Screen().ActiveFieldAttr = Random(4) == 0 ? 0x4F : 0;
     if (v.date.size() != 8) v.date = "12/31/95";  // the variable follows its field's width
     DeclareForm(v);
@@ -194,11 +196,11 @@ TEST_F(FormsSoak, RandomKeysAndClicksLeaveEveryStackLevel) {
                                     ? hw->Farewell()[2] + " / " + hw->Farewell()[3]
                                     : "");
     ASSERT_FALSE(waiting) << "read " << read << " kept waiting";
-    SetHintProc(nullptr);
+    forms::SetHintProc(nullptr);
     if (hw->RowText(1).find("Range = ") != std::string::npos) ++rangeRefusals;
 
-    ASSERT_EQ(Forms().GetLevel, 1) << "read " << read;
-    ASSERT_EQ(CurrentTable()->Count, 0) << "read " << read;
+    ASSERT_EQ(forms::Forms().GetLevel, 1) << "read " << read;
+    ASSERT_EQ(forms::CurrentTable()->Count, 0) << "read " << read;
     ASSERT_EQ(screen::Screen().ColorStack.size(), colours) << "read " << read;
     ASSERT_EQ(screen::WindowStackDepth(), windows) << "read " << read;
     ASSERT_TRUE(screen::Screen().Input.MouseStack.empty()) << "read " << read;

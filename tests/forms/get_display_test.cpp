@@ -19,21 +19,21 @@ class GetDisplay : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    SetCountry(0);
+    forms::SetCountry(0);
     screen::SetColors(7, 1, 0, 3);  // normal 0x17, enhanced 0x30
   }
   // Declares a GET at column 11 of row 2 with a picture (none when empty).
   template <typename T>
-  GetEntry& Declare(T& value, FieldType type, int width, int decimals = 0,
-                    const std::string& picture = "") {
-    SayGet(11, 2, "", value, type, width, decimals);
-    if (!picture.empty()) Picture(picture);
-    return *LastGet();
+  forms::GetEntry& Declare(T& value, forms::FieldType type, int width, int decimals = 0,
+                           const std::string& picture = "") {
+    forms::SayGet(11, 2, "", value, type, width, decimals);
+    if (!picture.empty()) forms::Picture(picture);
+    return *forms::LastGet();
   }
   // Stores `text` into the last GET's variable as leaving the field does.
   static void Store(const std::string& text) {
-    Forms().EditBuffer = text;
-    BufferToField(*LastGet());
+    forms::Forms().EditBuffer = text;
+    forms::BufferToField(*forms::LastGet());
   }
 };
 
@@ -45,22 +45,22 @@ TEST_F(GetDisplay, NumbersAlignRightAndOverflowAsAsterisks) {
   double real = 3.14159;
   double wide = 12345.6;
   struct Case {
-    GetEntry& g;
+    forms::GetEntry& g;
     std::string text;
   } cases[] = {
-      {Declare(shortInt, FieldType::ShortInt, 3), " -5"},
-      {Declare(longInt, FieldType::LongInt, 2), "**"},
-      {Declare(word, FieldType::Word, 0), "65535"},
-      {Declare(integer, FieldType::Integer, 4), "****"},
-      {Declare(real, FieldType::Real, 7, 2), "   3.14"},
-      {Declare(wide, FieldType::Real, 6, 2), "******"},
+      {Declare(shortInt, forms::FieldType::ShortInt, 3), " -5"},
+      {Declare(longInt, forms::FieldType::LongInt, 2), "**"},
+      {Declare(word, forms::FieldType::Word, 0), "65535"},
+      {Declare(integer, forms::FieldType::Integer, 4), "****"},
+      {Declare(real, forms::FieldType::Real, 7, 2), "   3.14"},
+      {Declare(wide, forms::FieldType::Real, 6, 2), "******"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DisplayText(c.g), c.text) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(forms::DisplayText(c.g), c.text) << c.text;
 }
 
 TEST_F(GetDisplay, ShowGetDrawsLabelAndValueInTheDeclaredColours) {
   int8_t n = -5;
-  SayGet(20, 6, "Level ", n, FieldType::ShortInt, 3, 0);
+  forms::SayGet(20, 6, "Level ", n, forms::FieldType::ShortInt, 3, 0);
   screen::SetColors(14, 4, 15, 2);  // later colours do not change a declared GET
   struct Expect {
     int col;
@@ -72,12 +72,12 @@ TEST_F(GetDisplay, ShowGetDrawsLabelAndValueInTheDeclaredColours) {
     EXPECT_EQ(hw->At(e.col, 6).Char, e.c) << "column " << e.col;
     EXPECT_EQ(hw->At(e.col, 6).Attr, e.attr) << "column " << e.col << " " << Hex(e.attr);
   }
-  ShowGet(1, true);
+  forms::ShowGet(1, true);
   EXPECT_EQ(hw->At(20, 6).Attr, 0x17) << "the label is not redrawn while a form runs";
   for (int col = 26; col <= 28; ++col) EXPECT_EQ(hw->At(col, 6).Attr, 0x30) << col;
   EXPECT_EQ(hw->Text(26, 6, 3), " -5");
-  ShowGet(2, true);  // no such GET: nothing happens
-  ShowGet(0, false);
+  forms::ShowGet(2, true);  // no such GET: nothing happens
+  forms::ShowGet(0, false);
 }
 
 TEST_F(GetDisplay, TextsPasswordsMemosAndLogicals) {
@@ -85,116 +85,117 @@ TEST_F(GetDisplay, TextsPasswordsMemosAndLogicals) {
   bool yes = true, no = false;
   char c = 'z';
   struct Case {
-    GetEntry& g;
+    forms::GetEntry& g;
     std::string text;
   } cases[] = {
-      {Declare(secret, FieldType::Password, 6), "***   "},
-      {Declare(blanks, FieldType::Password, 4), "    "},
-      {Declare(date, FieldType::String, 8, 0, "99/99/99"), "12/31/  "},
-      {Declare(list, FieldType::String, 3, 0, "@M Yes;No"), "No "},  // a list has no literals
-      {Declare(yes, FieldType::Logical, 1), "Y"},
-      {Declare(no, FieldType::Logical, 1), "N"},
-      {Declare(c, FieldType::Char, 1), "z"},
+      {Declare(secret, forms::FieldType::Password, 6), "***   "},
+      {Declare(blanks, forms::FieldType::Password, 4), "    "},
+      {Declare(date, forms::FieldType::String, 8, 0, "99/99/99"), "12/31/  "},
+      {Declare(list, forms::FieldType::String, 3, 0, "@M Yes;No"),
+       "No "},  // a list has no literals
+      {Declare(yes, forms::FieldType::Logical, 1), "Y"},
+      {Declare(no, forms::FieldType::Logical, 1), "N"},
+      {Declare(c, forms::FieldType::Char, 1), "z"},
   };
-  for (const Case& k : cases) EXPECT_EQ(DisplayText(k.g), k.text) << k.text;
+  for (const Case& k : cases) EXPECT_EQ(forms::DisplayText(k.g), k.text) << k.text;
 
-  SetCountry(5);
-  EXPECT_EQ(DisplayText(Declare(yes, FieldType::Logical, 1)), "J");
-  SetCountry(8);
-  EXPECT_EQ(DisplayText(Declare(yes, FieldType::Logical, 1)), "\x84");
+  forms::SetCountry(5);
+  EXPECT_EQ(forms::DisplayText(Declare(yes, forms::FieldType::Logical, 1)), "J");
+  forms::SetCountry(8);
+  EXPECT_EQ(forms::DisplayText(Declare(yes, forms::FieldType::Logical, 1)), "\x84");
 
-  MemoRef none, some{7};
-  GetEntry memo;
-  memo.Type = FieldType::Memo;
+  forms::MemoRef none, some{7};
+  forms::GetEntry memo;
+  memo.Type = forms::FieldType::Memo;
   memo.Width = 4;
   memo.Value = &none;
-  EXPECT_EQ(DisplayText(memo), "memo");
+  EXPECT_EQ(forms::DisplayText(memo), "memo");
   memo.Value = &some;
-  EXPECT_EQ(DisplayText(memo), "MEMO");
+  EXPECT_EQ(forms::DisplayText(memo), "MEMO");
 }
 
 TEST_F(GetDisplay, ZeroWithZShowsBlanks) {
   uint8_t zero = 0, five = 5;
   double realZero = 0;
-  EXPECT_EQ(DisplayText(Declare(zero, FieldType::Byte, 3, 0, "@Z")), "   ");
+  EXPECT_EQ(forms::DisplayText(Declare(zero, forms::FieldType::Byte, 3, 0, "@Z")), "   ");
   EXPECT_EQ(hw->Text(11, 2, 3), "   ") << "shown again at once";
-  EXPECT_EQ(DisplayText(Declare(zero, FieldType::Byte, 3, 0, "@z")), "  0")
+  EXPECT_EQ(forms::DisplayText(Declare(zero, forms::FieldType::Byte, 3, 0, "@z")), "  0")
       << "lower-case z acts only on a Real";
-  EXPECT_EQ(DisplayText(Declare(five, FieldType::Byte, 3, 0, "@Z")), "  5");
-  GetEntry& real = Declare(realZero, FieldType::Real, 6, 2, "@z");
-  EXPECT_EQ(DisplayText(real), "      ");
-  FieldToBuffer(real);
-  EXPECT_EQ(Forms().EditBuffer, "      ") << "the blanks go into the edit buffer too";
+  EXPECT_EQ(forms::DisplayText(Declare(five, forms::FieldType::Byte, 3, 0, "@Z")), "  5");
+  forms::GetEntry& real = Declare(realZero, forms::FieldType::Real, 6, 2, "@z");
+  EXPECT_EQ(forms::DisplayText(real), "      ");
+  forms::FieldToBuffer(real);
+  EXPECT_EQ(forms::Forms().EditBuffer, "      ") << "the blanks go into the edit buffer too";
 }
 
 TEST_F(GetDisplay, FieldToBufferLoadsTheTextAndShowsItInTheEditingColour) {
   std::string secret = "abc";
-  GetEntry& pw = Declare(secret, FieldType::Password, 6);
-  FieldToBuffer(pw);
-  EXPECT_EQ(Forms().EditBuffer, "abc   ") << "the buffer keeps a password in clear";
+  forms::GetEntry& pw = Declare(secret, forms::FieldType::Password, 6);
+  forms::FieldToBuffer(pw);
+  EXPECT_EQ(forms::Forms().EditBuffer, "abc   ") << "the buffer keeps a password in clear";
   EXPECT_EQ(hw->Text(11, 2, 6), "***   ");
   EXPECT_EQ(hw->At(11, 2).Attr, 0x30) << "no active field colour: the GET's enhanced one";
 
   screen::SetActiveFieldColors(15, 4);
   double real = 1e9;
-  GetEntry& big = Declare(real, FieldType::Real, 8, 2);
-  FieldToBuffer(big);
-  EXPECT_EQ(Forms().EditBuffer, "*****.**") << "the decimal point stays in an overflow";
+  forms::GetEntry& big = Declare(real, forms::FieldType::Real, 8, 2);
+  forms::FieldToBuffer(big);
+  EXPECT_EQ(forms::Forms().EditBuffer, "*****.**") << "the decimal point stays in an overflow";
   EXPECT_EQ(hw->At(11, 2).Attr, 0x4F);
 
   std::string date = "0102";
-  FieldToBuffer(Declare(date, FieldType::Date, 8));
-  EXPECT_EQ(Forms().EditBuffer, "01/2 /  ") << "a literal takes its own position";
+  forms::FieldToBuffer(Declare(date, forms::FieldType::Date, 8));
+  EXPECT_EQ(forms::Forms().EditBuffer, "01/2 /  ") << "a literal takes its own position";
   std::string longer = "abcdefgh";
-  FieldToBuffer(Declare(longer, FieldType::String, 5));
-  EXPECT_EQ(Forms().EditBuffer, "abcde");
+  forms::FieldToBuffer(Declare(longer, forms::FieldType::String, 5));
+  EXPECT_EQ(forms::Forms().EditBuffer, "abcde");
 }
 
 TEST_F(GetDisplay, BufferToFieldStoresEachType) {
   uint8_t byte = 1;
-  Declare(byte, FieldType::Byte, 3);
+  Declare(byte, forms::FieldType::Byte, 3);
   Store("300");
   EXPECT_EQ(byte, 255);
   Store(" -7");
   EXPECT_EQ(byte, 0);
 
   int8_t shortInt = 0;
-  Declare(shortInt, FieldType::ShortInt, 3);
+  Declare(shortInt, forms::FieldType::ShortInt, 3);
   Store(" -5");
   EXPECT_EQ(shortInt, -5);
-  EXPECT_EQ(DisplayText(*LastGet()), " -5");
+  EXPECT_EQ(forms::DisplayText(*forms::LastGet()), " -5");
   Store("999");
   EXPECT_EQ(shortInt, 127);
 
   uint16_t word = 0;
-  Declare(word, FieldType::Word, 6);
+  Declare(word, forms::FieldType::Word, 6);
   Store("65537");
   EXPECT_EQ(word, 1) << "the low 16 bits";
 
   int16_t integer = 0;
-  Declare(integer, FieldType::Integer, 6);
+  Declare(integer, forms::FieldType::Integer, 6);
   Store("-40000");
   EXPECT_EQ(integer, -32768);
 
   int32_t longInt = 0;
-  Declare(longInt, FieldType::LongInt, 11);
+  Declare(longInt, forms::FieldType::LongInt, 11);
   Store("-1.9");
   EXPECT_EQ(longInt, -1);
 
   double real = 0;
-  Declare(real, FieldType::Real, 8, 2);
+  Declare(real, forms::FieldType::Real, 8, 2);
   Store("   12.50");
   EXPECT_DOUBLE_EQ(real, 12.5);
 
   char c = 'a';
-  Declare(c, FieldType::Char, 1);
+  Declare(c, forms::FieldType::Char, 1);
   Store("Q");
   EXPECT_EQ(c, 'Q');
 }
 
 TEST_F(GetDisplay, LogicalStoresByTheCountrysCharacters) {
   bool flag = true;
-  Declare(flag, FieldType::Logical, 1);
+  Declare(flag, forms::FieldType::Logical, 1);
   struct Case {
     int country;
     std::string typed;
@@ -206,7 +207,7 @@ TEST_F(GetDisplay, LogicalStoresByTheCountrysCharacters) {
       {3, "i", true, false}, {8, "x", false, true},
   };
   for (const Case& c : cases) {
-    SetCountry(c.country);
+    forms::SetCountry(c.country);
     flag = c.before;
     Store(c.typed);
     EXPECT_EQ(flag, c.after) << "country " << c.country << " typed '" << c.typed << "'";
@@ -215,25 +216,25 @@ TEST_F(GetDisplay, LogicalStoresByTheCountrysCharacters) {
 
 TEST_F(GetDisplay, TextsStoreTheWholeBuffer) {
   std::string text = "old", trimmed = "old", shown = "keep", secret = "old";
-  Declare(text, FieldType::String, 6);
+  Declare(text, forms::FieldType::String, 6);
   Store(" ab   ");
   EXPECT_EQ(text, " ab   ") << "trailing blanks included";
-  Declare(trimmed, FieldType::String, 6, 1);
+  Declare(trimmed, forms::FieldType::String, 6, 1);
   Store(" ab   ");
   EXPECT_EQ(trimmed, "ab");
-  Declare(shown, FieldType::ShowOnly, 6);
+  Declare(shown, forms::FieldType::ShowOnly, 6);
   Store("change");
   EXPECT_EQ(shown, "keep");
-  Declare(secret, FieldType::Password, 6);
+  Declare(secret, forms::FieldType::Password, 6);
   Store("new   ");
   EXPECT_EQ(secret, "new   ");
 }
 
 TEST_F(GetDisplay, TemplateCharactersAcceptTypedCharacters) {
   std::string text;
-  GetEntry& g = Declare(text, FieldType::String, 5);
+  forms::GetEntry& g = Declare(text, forms::FieldType::String, 5);
   std::string date;
-  GetEntry& wildDate = Declare(date, FieldType::Date, 8, 64);
+  forms::GetEntry& wildDate = Declare(date, forms::FieldType::Date, 8, 64);
   struct Case {
     uint8_t templ;
     std::string accepted, refused;
@@ -252,20 +253,23 @@ TEST_F(GetDisplay, TemplateCharactersAcceptTypedCharacters) {
   };
   for (const Case& c : cases) {
     for (char a : c.accepted)
-      EXPECT_TRUE(TemplateAccepts(c.templ, static_cast<uint8_t>(a), g)) << c.templ << " " << a;
+      EXPECT_TRUE(forms::TemplateAccepts(c.templ, static_cast<uint8_t>(a), g))
+          << c.templ << " " << a;
     for (char r : c.refused)
-      EXPECT_FALSE(TemplateAccepts(c.templ, static_cast<uint8_t>(r), g)) << c.templ << " " << r;
+      EXPECT_FALSE(forms::TemplateAccepts(c.templ, static_cast<uint8_t>(r), g))
+          << c.templ << " " << r;
   }
-  EXPECT_TRUE(TemplateAccepts('9', '?', wildDate)) << "a wildcard date takes '?'";
-  SetCountry(5);
-  EXPECT_TRUE(TemplateAccepts('#', ',', g));
-  EXPECT_FALSE(TemplateAccepts('#', '.', g));
-  EXPECT_TRUE(TemplateAccepts('Y', 'j', g));
-  EXPECT_TRUE(TemplateAccepts('L', 'r', g));
-  EXPECT_FALSE(TemplateAccepts('L', 't', g));
-  for (char p : Placeholders) EXPECT_TRUE(IsPlaceholder(static_cast<uint8_t>(p))) << p;
-  EXPECT_FALSE(IsPlaceholder('N'));
-  EXPECT_FALSE(IsPlaceholder('/'));
+  EXPECT_TRUE(forms::TemplateAccepts('9', '?', wildDate)) << "a wildcard date takes '?'";
+  forms::SetCountry(5);
+  EXPECT_TRUE(forms::TemplateAccepts('#', ',', g));
+  EXPECT_FALSE(forms::TemplateAccepts('#', '.', g));
+  EXPECT_TRUE(forms::TemplateAccepts('Y', 'j', g));
+  EXPECT_TRUE(forms::TemplateAccepts('L', 'r', g));
+  EXPECT_FALSE(forms::TemplateAccepts('L', 't', g));
+  for (char p : forms::Placeholders)
+    EXPECT_TRUE(forms::IsPlaceholder(static_cast<uint8_t>(p))) << p;
+  EXPECT_FALSE(forms::IsPlaceholder('N'));
+  EXPECT_FALSE(forms::IsPlaceholder('/'));
 }
 
 }  // namespace

@@ -34,25 +34,25 @@ class GetLevels : public FormTest {
 
 // A valid procedure that asks for two values in a small form of its own.
 void AskTwoValues() {
-  seenLevel = Forms().GetLevel;
-  SayGet(30, 10, "", inner1, FieldType::String, 5, 0);
-  SayGet(30, 11, "", inner2, FieldType::String, 5, 0);
-  ReadGets();
-  seenBuffer = *Forms().CurrentBuffer;
+  seenLevel = forms::Forms().GetLevel;
+  forms::SayGet(30, 10, "", inner1, forms::FieldType::String, 5, 0);
+  forms::SayGet(30, 11, "", inner2, forms::FieldType::String, 5, 0);
+  forms::ReadGets();
+  seenBuffer = *forms::Forms().CurrentBuffer;
 }
 
 TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
   std::string a = "abcde", b = "fghij";
   platform::Help().Subject = "GLOBAL SETTINGS";
   platform::Help().Page = 3;
-  SayGet(11, 2, "", a, FieldType::String, 5, 0);
-  SetValidProc(&AskTwoValues);
-  SayGet(11, 3, "", b, FieldType::String, 5, 0);
+  forms::SayGet(11, 2, "", a, forms::FieldType::String, 5, 0);
+  forms::SetValidProc(&AskTwoValues);
+  forms::SayGet(11, 3, "", b, forms::FieldType::String, 5, 0);
   hw->PushKey('X');
   hw->PushExtended(screen::kScanPgDn);  // outer: end the read, after the checks
   hw->PushText("q\tr");                 // inner: one value, Tab, the other
   hw->PushKey(23);                      // inner: Ctrl-W
-  ReadGets();
+  forms::ReadGets();
 
   EXPECT_EQ(seenLevel, 2);
   EXPECT_EQ(inner1, "q    ");
@@ -60,10 +60,10 @@ TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
   EXPECT_EQ(seenBuffer, "Xbcde") << "CurrentBuffer is the outer field's text again";
   EXPECT_EQ(a, "Xbcde") << "the inner form must not overwrite the outer field's text";
   EXPECT_EQ(b, "fghij");
-  EXPECT_EQ(Forms().ReadExitCode, -1) << "the outer read's own ending comes back";
-  EXPECT_EQ(Forms().ExitKey, 23) << "ExitKey is what the inner read left";
-  EXPECT_EQ(Forms().CurrentGet, 1);
-  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_EQ(forms::Forms().ReadExitCode, -1) << "the outer read's own ending comes back";
+  EXPECT_EQ(forms::Forms().ExitKey, 23) << "ExitKey is what the inner read left";
+  EXPECT_EQ(forms::Forms().CurrentGet, 1);
+  EXPECT_EQ(forms::Forms().GetLevel, 1);
   EXPECT_EQ(platform::Help().Subject, "GLOBAL SETTINGS");
   EXPECT_EQ(platform::Help().Page, 3);
   EXPECT_EQ(platform::Help().Get, 0);
@@ -73,27 +73,27 @@ TEST_F(GetLevels, AHookRunsItsOwnFormAndTheOuterFormIsAsBefore) {
 
 TEST_F(GetLevels, GetsAHookLeavesUnreadAreFreed) {
   std::string a = "abcde";
-  SayGet(11, 2, "", a, FieldType::String, 5, 0);
-  SetValidProc([] {
-    SayGet(30, 10, "", inner1, FieldType::String, 5, 0);
-    SayGet(30, 11, "", inner2, FieldType::String, 5, 0);
-    seenLevel = CurrentTable()->Count;
+  forms::SayGet(11, 2, "", a, forms::FieldType::String, 5, 0);
+  forms::SetValidProc([] {
+    forms::SayGet(30, 10, "", inner1, forms::FieldType::String, 5, 0);
+    forms::SayGet(30, 11, "", inner2, forms::FieldType::String, 5, 0);
+    seenLevel = forms::CurrentTable()->Count;
   });
   hw->PushKey(13);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(seenLevel, 2);
-  EXPECT_EQ(Forms().GetLevel, 1);
-  EXPECT_EQ(Forms().Levels[2].Table, nullptr);
-  EXPECT_EQ(CurrentTable()->Count, 0);
-  ReadGets();  // nothing left to read: returns at once
+  EXPECT_EQ(forms::Forms().GetLevel, 1);
+  EXPECT_EQ(forms::Forms().Levels[2].Table, nullptr);
+  EXPECT_EQ(forms::CurrentTable()->Count, 0);
+  forms::ReadGets();  // nothing left to read: returns at once
 }
 
 TEST_F(GetLevels, AHookThatEmptiesTheTextLeavesBlanksOfTheFullWidth) {
   std::string a = "abcde";
-  SayGet(11, 2, "", a, FieldType::String, 5, 0);
-  SetValidProc([] { Forms().CurrentBuffer->clear(); });
+  forms::SayGet(11, 2, "", a, forms::FieldType::String, 5, 0);
+  forms::SetValidProc([] { forms::Forms().CurrentBuffer->clear(); });
   hw->PushKey(13);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(a, "     ");
 }
 
@@ -101,31 +101,31 @@ TEST_F(GetLevels, AHookThatEmptiesTheTextLeavesBlanksOfTheFullWidth) {
 // limit, and reads it.
 void NestDeeper() {
   ++depth;
-  if (Forms().GetLevel > depthLimit) return;
-  SayGet(1, 10 + depth, "", inner1, FieldType::String, 5, 0);
-  SetValidProc(&NestDeeper);
-  ReadGets();
+  if (forms::Forms().GetLevel > depthLimit) return;
+  forms::SayGet(1, 10 + depth, "", inner1, forms::FieldType::String, 5, 0);
+  forms::SetValidProc(&NestDeeper);
+  forms::ReadGets();
 }
 
 TEST_F(GetLevels, HooksNestFiveDeepAndTheSixthIsError220) {
   std::string a = "abcde";
   depthLimit = 5;  // the hook on level 6 runs no form
-  SayGet(11, 2, "", a, FieldType::String, 5, 0);
-  SetValidProc(&NestDeeper);
+  forms::SayGet(11, 2, "", a, forms::FieldType::String, 5, 0);
+  forms::SetValidProc(&NestDeeper);
   for (int i = 0; i < 8; ++i) hw->PushKey(13);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(depth, 5);
-  EXPECT_EQ(Forms().GetLevel, 1);
+  EXPECT_EQ(forms::Forms().GetLevel, 1);
   EXPECT_EQ(screen::Screen().Input.MouseStack.size(), 0u);
 
   Start();
   screen::SetColors(7, 1, 0, 3);
   depth = 0;
   depthLimit = 6;  // the form on level 6 calls one hook more
-  SayGet(11, 2, "", a, FieldType::String, 5, 0);
-  SetValidProc(&NestDeeper);
+  forms::SayGet(11, 2, "", a, forms::FieldType::String, 5, 0);
+  forms::SetValidProc(&NestDeeper);
   for (int i = 0; i < 8; ++i) hw->PushKey(13);
-  EXPECT_EQ(ExitCodeOf([] { ReadGets(); }), 220);
+  EXPECT_EQ(ExitCodeOf([] { forms::ReadGets(); }), 220);
   EXPECT_EQ(depth, 5);
   ASSERT_GE(hw->Farewell().size(), 4u);
   EXPECT_EQ(hw->Farewell()[3], "Attempting to nest GETS beyond 6 levels [ReadGets]");
@@ -133,26 +133,26 @@ TEST_F(GetLevels, HooksNestFiveDeepAndTheSixthIsError220) {
 
 TEST_F(GetLevels, WhenNoLevelCanBeOpenedTheHookIsNotRun) {
   errors::Errors().ErrorsFatal = false;
-  for (int i = 0; i < 5; ++i) PushGetLevel();
-  ASSERT_EQ(Forms().GetLevel, 6);
-  PushGetLevel();
-  EXPECT_EQ(Forms().GetLevel, 6);
+  for (int i = 0; i < 5; ++i) forms::PushGetLevel();
+  ASSERT_EQ(forms::Forms().GetLevel, 6);
+  forms::PushGetLevel();
+  EXPECT_EQ(forms::Forms().GetLevel, 6);
   EXPECT_EQ(errors::Errors().LastErrorCode, 220);
 
   std::string a = "abcde";
-  SayGet(11, 2, "", a, FieldType::String, 5, 0);
-  SetValidProc([] { ++procCalls; });
+  forms::SayGet(11, 2, "", a, forms::FieldType::String, 5, 0);
+  forms::SetValidProc([] { ++procCalls; });
   hw->PushKey('X');
   hw->PushKey(13);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(procCalls, 0);
   EXPECT_EQ(a, "Xbcde");
-  EXPECT_EQ(Forms().GetLevel, 6);
-  for (int i = 0; i < 5; ++i) PopGetLevel();
-  EXPECT_EQ(Forms().GetLevel, 1);
-  PopGetLevel();  // unpaired: level 1 stays
-  EXPECT_EQ(Forms().GetLevel, 1);
-  EXPECT_NE(CurrentTable(), nullptr) << "level 1's table must survive";
+  EXPECT_EQ(forms::Forms().GetLevel, 6);
+  for (int i = 0; i < 5; ++i) forms::PopGetLevel();
+  EXPECT_EQ(forms::Forms().GetLevel, 1);
+  forms::PopGetLevel();  // unpaired: level 1 stays
+  EXPECT_EQ(forms::Forms().GetLevel, 1);
+  EXPECT_NE(forms::CurrentTable(), nullptr) << "level 1's table must survive";
 }
 
 }  // namespace

@@ -31,18 +31,18 @@ class ReadGetsTest : public FormTest {
   std::array<std::string, 4> v = {"abcde", "fghij", "     ", "klmno"};
   void DeclareFour() {
     for (int i = 0; i < 4; ++i)
-      SayGet(11, 2 + i, "", v[static_cast<size_t>(i)], FieldType::String, 5, 0);
+      forms::SayGet(11, 2 + i, "", v[static_cast<size_t>(i)], forms::FieldType::String, 5, 0);
   }
 };
 
 TEST_F(ReadGetsTest, AnEmptyFormReturnsAtOnce) {
-  Forms().ExitKey = 5;
-  Forms().ReadExitCode = 1;
-  Forms().SGNextField = 3;
-  ReadGets();
-  EXPECT_EQ(Forms().ExitKey, 0);
-  EXPECT_EQ(Forms().ReadExitCode, 0);
-  EXPECT_EQ(Forms().SGNextField, 3);
+  forms::Forms().ExitKey = 5;
+  forms::Forms().ReadExitCode = 1;
+  forms::Forms().SGNextField = 3;
+  forms::ReadGets();
+  EXPECT_EQ(forms::Forms().ExitKey, 0);
+  EXPECT_EQ(forms::Forms().ReadExitCode, 0);
+  EXPECT_EQ(forms::Forms().SGNextField, 3);
   EXPECT_EQ(hw->RowText(2), std::string(80, ' '));
 }
 
@@ -64,12 +64,12 @@ TEST_F(ReadGetsTest, TheReadStartsAtSGNextFieldWhenItNamesAField) {
     v = {"abcde", "fghij", "     ", "klmno"};
     std::string before = v[c.typedInto];
     DeclareFour();
-    Forms().SGNextField = c.start;
+    forms::Forms().SGNextField = c.start;
     hw->PushKey('Z');
     hw->PushKey(23);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(v[c.typedInto][0], 'Z') << "start " << c.start;
-    EXPECT_EQ(Forms().SGNextField, 0);
+    EXPECT_EQ(forms::Forms().SGNextField, 0);
     EXPECT_EQ(errors::Errors().LastErrorCode, 0);
   }
 }
@@ -98,29 +98,29 @@ TEST_F(ReadGetsTest, KeysThatEndTheRead) {
   };
   for (const Case& c : cases) {
     DeclareFour();
-    Forms().SGNextField = c.start;
+    forms::Forms().SGNextField = c.start;
     hw->PushKey(c.ch, c.scan);
     EXPECT_FALSE(ReadUntilScriptEnds()) << c.name << " should end the read";
-    EXPECT_EQ(Forms().ReadExitCode, c.readExitCode) << c.name;
-    EXPECT_EQ(Forms().ExitKey, c.exitKey) << c.name;
-    EXPECT_EQ(Forms().CurrentGet, c.start) << c.name;
+    EXPECT_EQ(forms::Forms().ReadExitCode, c.readExitCode) << c.name;
+    EXPECT_EQ(forms::Forms().ExitKey, c.exitKey) << c.name;
+    EXPECT_EQ(forms::Forms().CurrentGet, c.start) << c.name;
   }
 }
 
 TEST_F(ReadGetsTest, RightPastTheLastColumnAndTheFilledLastFieldEndTheRead) {
   DeclareFour();
-  Forms().SGNextField = 4;
+  forms::Forms().SGNextField = 4;
   for (int i = 0; i < 5; ++i) hw->PushExtended(screen::kScanRight);
-  ReadGets();
-  EXPECT_EQ(Forms().ExitKey, 4);
-  EXPECT_EQ(Forms().ReadExitCode, 0);
+  forms::ReadGets();
+  EXPECT_EQ(forms::Forms().ExitKey, 4);
+  EXPECT_EQ(forms::Forms().ReadExitCode, 0);
 
   DeclareFour();
-  Forms().SGNextField = 4;
+  forms::Forms().SGNextField = 4;
   hw->PushText("vwxyz");
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[3], "vwxyz");
-  EXPECT_EQ(Forms().ExitKey, 'z');
+  EXPECT_EQ(forms::Forms().ExitKey, 'z');
 }
 
 TEST_F(ReadGetsTest, MovingBetweenFieldsStoresEachAndRepaintsPlainAtTheEnd) {
@@ -135,7 +135,7 @@ TEST_F(ReadGetsTest, MovingBetweenFieldsStoresEachAndRepaintsPlainAtTheEnd) {
   hw->PushKey('4');
   hw->PushKey(18);  // Ctrl-R: the first field
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[0], "1bcd!");
   EXPECT_EQ(v[1], "2ghij");
   EXPECT_EQ(v[3], "4lmno");
@@ -145,7 +145,7 @@ TEST_F(ReadGetsTest, MovingBetweenFieldsStoresEachAndRepaintsPlainAtTheEnd) {
     }
   }
   EXPECT_EQ(hw->Text(11, 2, 5), "1bcd!");
-  EXPECT_EQ(CurrentTable()->Count, 0);
+  EXPECT_EQ(forms::CurrentTable()->Count, 0);
   EXPECT_EQ(platform::Help().Get, 0);
 }
 
@@ -153,33 +153,33 @@ TEST_F(ReadGetsTest, EscEndsTheReadOnlyWhenEnabled) {
   DeclareFour();
   Esc();
   ASSERT_TRUE(ReadUntilScriptEnds());
-  EXPECT_EQ(Forms().ExitKey, 27) << "ExitKey reads 27 until the next key";
+  EXPECT_EQ(forms::Forms().ExitKey, 27) << "ExitKey reads 27 until the next key";
 
   Start();
   screen::SetColors(7, 1, 0, 3);
-  SetEscapeOn();
+  forms::SetEscapeOn();
   DeclareFour();
-  Picture("@R");  // field 4 must not be empty; Esc does not ask
+  forms::Picture("@R");  // field 4 must not be empty; Esc does not ask
   v[3] = "     ";
   hw->PushKey(24);
   hw->PushKey('x');
   Esc();
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[1], "xghij") << "the field's text is stored unchecked";
-  EXPECT_EQ(Forms().ExitKey, 27);
-  EXPECT_EQ(Forms().ReadExitCode, 2);
-  EXPECT_EQ(Forms().CurrentGet, 2);
+  EXPECT_EQ(forms::Forms().ExitKey, 27);
+  EXPECT_EQ(forms::Forms().ReadExitCode, 2);
+  EXPECT_EQ(forms::Forms().CurrentGet, 2);
 }
 
 TEST_F(ReadGetsTest, ARightClickAnywhereActsAsEsc) {
-  SetEscapeOn();
+  forms::SetEscapeOn();
   DeclareFour();
   hw->PushKey('x');
   RightClick(60, 20);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[0], "xbcde");
-  EXPECT_EQ(Forms().ExitKey, 27);
-  EXPECT_EQ(Forms().ReadExitCode, 2);
+  EXPECT_EQ(forms::Forms().ExitKey, 27);
+  EXPECT_EQ(forms::Forms().ReadExitCode, 2);
 }
 
 TEST_F(ReadGetsTest, ClicksMoveTheCursorOrJumpToAnotherField) {
@@ -200,7 +200,7 @@ TEST_F(ReadGetsTest, ClicksMoveTheCursorOrJumpToAnotherField) {
     hw->PushClick(c.col, c.row);
     hw->PushKey('Z');
     hw->PushKey(23);
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(v[c.typedInto], c.stored) << c.name;
   }
 }
@@ -219,8 +219,8 @@ TEST_F(ReadGetsTest, EndAndFunctionKeysOnlySetExitKey) {
     DeclareFour();
     hw->PushExtended(c.scan);
     ASSERT_TRUE(ReadUntilScriptEnds());
-    EXPECT_EQ(Forms().ExitKey, c.exitKey);
-    EXPECT_EQ(Forms().CurrentGet, 1) << "the key must not leave the field";
+    EXPECT_EQ(forms::Forms().ExitKey, c.exitKey);
+    EXPECT_EQ(forms::Forms().CurrentGet, 1) << "the key must not leave the field";
   }
 }
 
@@ -228,44 +228,44 @@ TEST_F(ReadGetsTest, CtrlRAndCtrlCReenterTheOnlyField) {
   for (uint8_t key : {uint8_t{18}, uint8_t{3}}) {
     hintCalls = 0;
     std::string s = "abc";
-    SetHintProc([] { ++hintCalls; });
-    SayGet(11, 2, "", s, FieldType::String, 3, 0);
+    forms::SetHintProc([] { ++hintCalls; });
+    forms::SayGet(11, 2, "", s, forms::FieldType::String, 3, 0);
     hw->PushKey(key);
     hw->PushKey(23);
-    ReadGets();
-    SetHintProc(nullptr);
+    forms::ReadGets();
+    forms::SetHintProc(nullptr);
     EXPECT_EQ(hintCalls, 2) << "key " << int{key};
   }
 }
 
 TEST_F(ReadGetsTest, ValidProceduresRefuseOrRewrite) {
   std::string s = "abc";
-  SayGet(11, 2, "", s, FieldType::String, 3, 0);
-  SetValidProc([] {
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 3, 0);
+  forms::SetValidProc([] {
     ++validCalls;
-    if (validCalls == 1) Forms().ValidOk = false;
+    if (validCalls == 1) forms::Forms().ValidOk = false;
   });
   hw->PushExtended(screen::kScanRight);
   hw->PushKey(13);  // refused: the cursor goes back to the first column
   hw->PushKey('X');
   hw->PushKey(13);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(validCalls, 2);
   EXPECT_EQ(s, "Xbc");
 
-  SayGet(11, 2, "", s, FieldType::String, 3, 0);
-  SetValidProc([] { *Forms().CurrentBuffer = "new"; });
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 3, 0);
+  forms::SetValidProc([] { *forms::Forms().CurrentBuffer = "new"; });
   hw->PushKey(13);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(s, "new");
   EXPECT_EQ(hw->Text(11, 2, 3), "new");
 }
 
 TEST_F(ReadGetsTest, SGNextFieldBeyondTheFormIsError212) {
   DeclareFour();
-  SetHintProc([] { Forms().SGNextField = 9; });
+  forms::SetHintProc([] { forms::Forms().SGNextField = 9; });
   hw->PushKey(13);
-  EXPECT_EQ(ExitCodeOf([] { ReadGets(); }), 212);
+  EXPECT_EQ(ExitCodeOf([] { forms::ReadGets(); }), 212);
   ASSERT_GE(hw->Farewell().size(), 5u);
   EXPECT_EQ(hw->Farewell()[3], "SGNextField = 9");
   EXPECT_EQ(hw->Farewell()[4], "Valid Range = 1..4 [ReadGets]");
@@ -273,21 +273,21 @@ TEST_F(ReadGetsTest, SGNextFieldBeyondTheFormIsError212) {
 
 TEST_F(ReadGetsTest, AHookMayKeepTheReadGoing) {
   DeclareFour();
-  SetHintProc([] {
-    if (Forms().CurrentGet == 4 && ++jumpTo == 1) Forms().SGNextField = 2;
+  forms::SetHintProc([] {
+    if (forms::Forms().CurrentGet == 4 && ++jumpTo == 1) forms::Forms().SGNextField = 2;
   });
-  Forms().SGNextField = 4;
+  forms::Forms().SGNextField = 4;
   hw->PushKey(13);  // past the last field, but the hook asked for field 2
   hw->PushKey('Q');
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[1], "Qghij");
 }
 
 TEST_F(ReadGetsTest, TheRangeMessageShowsOnRowOneAndGoesAway) {
   screen::PutText(std::string(80, '#'), 1, 1, 0x4E);
   uint8_t b = 7;
-  SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
+  forms::SayGet(11, 2, "", b, forms::FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
   ASSERT_TRUE(ReadUntilScriptEnds());
   std::string message = "Range = 0 to 255   Press any key...";
@@ -298,7 +298,7 @@ TEST_F(ReadGetsTest, TheRangeMessageShowsOnRowOneAndGoesAway) {
   Start();
   screen::SetColors(7, 1, 0, 3);
   screen::PutText(std::string(80, '#'), 1, 1, 0x4E);
-  SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
+  forms::SayGet(11, 2, "", b, forms::FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
   hw->PushKey(' ');     // answers the message; nothing reaches the field
   ASSERT_TRUE(ReadUntilScriptEnds());
@@ -309,13 +309,13 @@ TEST_F(ReadGetsTest, TheRangeMessageShowsOnRowOneAndGoesAway) {
 }
 
 TEST_F(ReadGetsTest, WithoutTheRangeMessageAValueOutOfRangeIsRefusedSilently) {
-  SetRangeMessageOff();
+  forms::SetRangeMessageOff();
   uint8_t b = 7;
-  SayGet(11, 2, "", b, FieldType::Byte, 3, 0);
+  forms::SayGet(11, 2, "", b, forms::FieldType::Byte, 3, 0);
   hw->PushText("300");  // the third digit leaves the field
   hw->PushKey(21);      // undo
   hw->PushText("42\r");
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(b, 42);
   EXPECT_EQ(hw->RowText(1), std::string(80, ' '));
 }
@@ -323,89 +323,89 @@ TEST_F(ReadGetsTest, WithoutTheRangeMessageAValueOutOfRangeIsRefusedSilently) {
 TEST_F(ReadGetsTest, ChecksOnLeaving) {
   struct Case {
     const char* name;
-    FieldType type;
+    forms::FieldType type;
     std::string picture, rangeLow, rangeHigh;
     std::string start;
     bool mayLeave;
   } cases[] = {
-      {"required and empty", FieldType::String, "@R", "", "", "     ", false},
-      {"required and filled", FieldType::String, "@R", "", "", "a    ", true},
-      {"required, only literals", FieldType::String, "@R 99-99", "", "", "  -  ", false},
-      {"string range: first letter", FieldType::String, "", "ABC", "", "Bxx  ", true},
-      {"string range: other letter", FieldType::String, "", "ABC", "", "Dxx  ", false},
-      {"invalid date", FieldType::Date, "", "", "", "02/30/95", false},
-      {"blank date", FieldType::Date, "", "", "", "  /  /  ", true},
-      {"date in range", FieldType::Date, "", "01/01/95", "12/31/95", "06/15/95", true},
-      {"date out of range", FieldType::Date, "", "01/01/95", "12/31/95", "06/15/96", false},
-      {"invalid time", FieldType::Time, "", "", "", "12:60:00", false},
-      {"time out of range", FieldType::Time, "", "08:00:00", "17:00:00", "18:00:00", false},
+      {"required and empty", forms::FieldType::String, "@R", "", "", "     ", false},
+      {"required and filled", forms::FieldType::String, "@R", "", "", "a    ", true},
+      {"required, only literals", forms::FieldType::String, "@R 99-99", "", "", "  -  ", false},
+      {"string range: first letter", forms::FieldType::String, "", "ABC", "", "Bxx  ", true},
+      {"string range: other letter", forms::FieldType::String, "", "ABC", "", "Dxx  ", false},
+      {"invalid date", forms::FieldType::Date, "", "", "", "02/30/95", false},
+      {"blank date", forms::FieldType::Date, "", "", "", "  /  /  ", true},
+      {"date in range", forms::FieldType::Date, "", "01/01/95", "12/31/95", "06/15/95", true},
+      {"date out of range", forms::FieldType::Date, "", "01/01/95", "12/31/95", "06/15/96", false},
+      {"invalid time", forms::FieldType::Time, "", "", "", "12:60:00", false},
+      {"time out of range", forms::FieldType::Time, "", "08:00:00", "17:00:00", "18:00:00", false},
   };
-  SetRangeMessageOff();
+  forms::SetRangeMessageOff();
   for (const Case& c : cases) {
     std::string s = c.start;
-    int width = c.type == FieldType::String ? 5 : 8;
-    SayGet(11, 2, "", s, c.type, width, 0);
-    if (!c.picture.empty()) Picture(c.picture);
-    if (!c.rangeLow.empty()) Range(c.rangeLow, c.rangeHigh);
+    int width = c.type == forms::FieldType::String ? 5 : 8;
+    forms::SayGet(11, 2, "", s, c.type, width, 0);
+    if (!c.picture.empty()) forms::Picture(c.picture);
+    if (!c.rangeLow.empty()) forms::Range(c.rangeLow, c.rangeHigh);
     hw->PushKey(13);
     EXPECT_EQ(ReadUntilScriptEnds(), !c.mayLeave) << c.name;
     Start();
     screen::SetColors(7, 1, 0, 3);
-    SetRangeMessageOff();
+    forms::SetRangeMessageOff();
   }
 }
 
 TEST_F(ReadGetsTest, ARefusedEndRequestIsForgotten) {
   DeclareFour();
-  Picture("@R");  // field 4 required
+  forms::Picture("@R");  // field 4 required
   v[3] = "     ";
-  Forms().SGNextField = 4;
+  forms::Forms().SGNextField = 4;
   hw->PushExtended(screen::kScanPgDn);  // refused: field 4 is empty
   hw->PushKey('x');
   hw->PushExtended(screen::kScanUp);  // leaves field 4 for field 3; the PgDn is gone
   hw->PushKey('y');
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[3], "x    ");
   EXPECT_EQ(v[2], "y    ") << "the read should have gone on to field 3";
-  EXPECT_EQ(Forms().ReadExitCode, 0);
+  EXPECT_EQ(forms::Forms().ReadExitCode, 0);
 }
 
 TEST_F(ReadGetsTest, ARefusedValueIsNotLeftByAMouseJump) {
   DeclareFour();
   v = {"abcde", "fghij", "     ", "klmno"};
-  SayGet(11, 6, "", v[2], FieldType::String, 5, 0);  // field 5, required
-  Picture("@R");
-  Forms().SGNextField = 5;
+  forms::SayGet(11, 6, "", v[2], forms::FieldType::String, 5, 0);  // field 5, required
+  forms::Picture("@R");
+  forms::Forms().SGNextField = 5;
   hw->PushClick(12, 2);  // refused: field 5 is empty
   hw->PushKey('x');
   hw->PushKey(13);  // past the last field: the jump is gone, so the read ends
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[2], "x    ");
   EXPECT_EQ(v[0], "abcde");
-  EXPECT_EQ(Forms().CurrentGet, 5);
+  EXPECT_EQ(forms::Forms().CurrentGet, 5);
 
   DeclareFour();
-  SetValidProc([] { Forms().ValidOk = ++validCalls > 1; });  // field 4 refuses once
-  Forms().SGNextField = 4;
+  forms::SetValidProc([] { forms::Forms().ValidOk = ++validCalls > 1; });  // field 4 refuses once
+  forms::Forms().SGNextField = 4;
   hw->PushClick(12, 2);               // refused by the valid procedure
   hw->PushExtended(screen::kScanUp);  // now accepted: to field 3, not to the clicked field
   hw->PushKey('y');
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[2], "y    ");
   EXPECT_EQ(v[0], "abcde");
 
   // An ignored Esc just before the click changes nothing: the checks still run.
   DeclareFour();
-  Picture("@R");
+  forms::Picture("@R");
   v[3] = "     ";
-  Forms().SGNextField = 4;
+  forms::Forms().SGNextField = 4;
   Esc();
   hw->PushClick(12, 2);
   hw->PushKey('z');
   hw->PushKey(23);
-  ReadGets();
+  forms::ReadGets();
   EXPECT_EQ(v[3], "z    ");
   EXPECT_EQ(v[0], "abcde");
 }
@@ -414,15 +414,15 @@ TEST_F(ReadGetsTest, TheHintProcedureSeesTheFieldAndItsVariableChanges) {
   static std::string* bound = nullptr;
   std::string s = "abc";
   bound = &s;
-  SetHintProc([] {
+  forms::SetHintProc([] {
     ++hintCalls;
     *bound = "hnt";  // the field is loaded again from the variable
   });
-  SayGet(11, 2, "", s, FieldType::String, 3, 0);
+  forms::SayGet(11, 2, "", s, forms::FieldType::String, 3, 0);
   ASSERT_TRUE(ReadUntilScriptEnds());
   EXPECT_EQ(hw->Text(11, 2, 3), "hnt");
   EXPECT_EQ(hintCalls, 1);
-  SetHintProc(nullptr);
+  forms::SetHintProc(nullptr);
 }
 
 TEST_F(ReadGetsTest, AnUntouchedFormSleepsUntilItsKey) {
@@ -430,7 +430,7 @@ TEST_F(ReadGetsTest, AnUntouchedFormSleepsUntilItsKey) {
   hw->PushPause(5000);
   hw->PushKey(23);  // Ctrl-W
   EXPECT_FALSE(ReadUntilScriptEnds());
-  EXPECT_EQ(Forms().ExitKey, 23);
+  EXPECT_EQ(forms::Forms().ExitKey, 23);
   EXPECT_EQ(hw->SpinningPolls(), 0) << "a loop that polls without waiting";
   EXPECT_LE(hw->Sleeps(), 2);
 }
@@ -447,7 +447,7 @@ TEST_F(ReadGetsTest, TheCursorComesBackAsTheDisplayShowsIt) {
     DeclareFour();
     hw->SetCursorShape(c.Before);
     hw->PushKey(23);  // Ctrl-W
-    ReadGets();
+    forms::ReadGets();
     EXPECT_EQ(hw->CursorShape(), c.After)
         << (c.Color ? "colour" : "monochrome") << ", " << Hex(c.Before) << " before the form";
   }
