@@ -32,7 +32,8 @@ bool CheckBeforeSaving(std::span<const forms::FieldRule> rules) {
       forms::HoldsOverflow(g, forms::EditText(g)))
     // The field shows asterisks: the message says what the table holds instead.
     forms::ShowFieldMessage(
-        "Holds " + WithoutBlanksAround(forms::RealToText(forms::HeldNumber(g), 0, g.Decimals)) +
+        "Holds " +
+        menu::WithoutBlanksAround(forms::RealToText(forms::HeldNumber(g), 0, g.Decimals)) +
         ": Range = " + refusal.RangeLow + " to " + refusal.RangeHigh);
   else if (refusal.Verdict == forms::FieldVerdict::OutOfRange)
     forms::ShowRangeMessage(refusal.RangeLow, refusal.RangeHigh);
@@ -56,7 +57,7 @@ FormEnd AskSave(int lastGet, std::span<const forms::FieldRule> rules) {
   FormEnd end = FormEnd::Resume;
   switch (f.ExitKey) {
     case forms::kCmdEsc: {
-      SavedScreen screen;
+      menu::SavedScreen screen;
       dialogs::SetMessageBox(10, screen::kSystemFrameStyle, screen::FramedTitle("IMPORTANT!"));
       uint8_t answer = dialogs::MessageBox(
           ";Save new information?" + CodePageLines() + "CENTERTEXT", "BUTTONS=YES NO CANCEL");

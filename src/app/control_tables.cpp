@@ -82,42 +82,42 @@ void RemoveLeftovers() {
 }
 
 void PrepareDirectories() {
-  if (!DirExists(kHelpDir)) {
+  if (!menu::DirExists(kHelpDir)) {
     ShowInitialising("Creating HELP directory...");
-    MakeDir(kHelpDir);
+    menu::MakeDir(kHelpDir);
     Pause();
   }
   for (const std::string& name : platform::FindFiles("_VELDCON.*")) MoveIntoHelp(name);
   if (platform::FileExists("_EDITOR.HLP")) MoveIntoHelp("_EDITOR.HLP");
   InstallShippedHelp(App().ShippedHelp);
-  if (!DirExists(kCtlDir)) {
+  if (!menu::DirExists(kCtlDir)) {
     ShowInitialising("Creating CTL directory...");
-    MakeDir(kCtlDir);
+    menu::MakeDir(kCtlDir);
     Pause();
   }
 }
 
 void CreateVerTable() {
-  ClearFieldDefs();
-  AddFieldDef("NUM", 'N', 5, 2);
-  platform::CreateDbf(kVerTable, FieldDefsInUse());
+  menu::ClearFieldDefs();
+  menu::AddFieldDef("NUM", 'N', 5, 2);
+  platform::CreateDbf(kVerTable, menu::FieldDefsInUse());
 }
 
 void CreateGsetTable() {
-  ClearFieldDefs();
-  AddFieldDef("ULOGPATH", 'C', 45, 0);
-  AddFieldDef("PRIV", 'N', 3, 0);
-  AddFieldDef("AFIELD", 'N', 1, 0);
-  AddFieldDef("AFLAG", 'N', 1, 0);
-  platform::CreateDbf(kGsetTable, FieldDefsInUse());
+  menu::ClearFieldDefs();
+  menu::AddFieldDef("ULOGPATH", 'C', 45, 0);
+  menu::AddFieldDef("PRIV", 'N', 3, 0);
+  menu::AddFieldDef("AFIELD", 'N', 1, 0);
+  menu::AddFieldDef("AFLAG", 'N', 1, 0);
+  platform::CreateDbf(kGsetTable, menu::FieldDefsInUse());
 }
 
 void CreateFsetTable() {
-  ClearFieldDefs();
-  AddFieldDef("TEXT", 'C', 11, 0);
-  AddFieldDef("ACTIVE", 'L', 1, 0);
-  AddFieldDef("REQUIRED", 'N', 2, 0);
-  platform::CreateDbf(kFsetTable, FieldDefsInUse());
+  menu::ClearFieldDefs();
+  menu::AddFieldDef("TEXT", 'C', 11, 0);
+  menu::AddFieldDef("ACTIVE", 'L', 1, 0);
+  menu::AddFieldDef("REQUIRED", 'N', 2, 0);
+  platform::CreateDbf(kFsetTable, menu::FieldDefsInUse());
 }
 
 void WriteDefaultFields() {

@@ -136,8 +136,8 @@ void FieldHint() {
 }
 
 void FieldSettingsScreen() {
-  SavedScreen screen;
-  ShowHelpKey();
+  menu::SavedScreen screen;
+  menu::ShowHelpKey();
   screen::SetColors(15, 1, 15, 1);
   screen::OpenWindow(10, 3, 70, 21, screen::kSystemFrameStyle,
                      screen::FramedTitle("ONLINE Registration"));
@@ -162,6 +162,6 @@ void FieldSettingsScreen() {
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) SaveFieldRows();
   platform::USE("");
-  ClearHelpKey();
+  menu::ClearHelpKey();
   screen.Restore();
 }

@@ -86,8 +86,8 @@ void GlobalHint() {
 void CheckLogPath() {
   forms::FormsState& f = forms::Forms();
   f.ValidOk = true;
-  std::string path = WithoutBlanksAround(*f.CurrentBuffer);
-  int n = LastNonBlank(path);
+  std::string path = menu::WithoutBlanksAround(*f.CurrentBuffer);
+  int n = menu::LastNonBlank(path);
   if (n >= 1 && n < kPathWidth && path.back() != '\\') path += '\\';
   if (n == kPathWidth && path.back() != '\\') f.ValidOk = false;
   path.resize(std::max(path.size(), static_cast<size_t>(kPathWidth)), ' ');
@@ -102,8 +102,8 @@ void SaveGlobalRecord() {
 }
 
 void GlobalSettingsScreen() {
-  SavedScreen screen;
-  ShowHelpKey();
+  menu::SavedScreen screen;
+  menu::ShowHelpKey();
   screen::SetColors(15, 1, 15, 1);
   screen::OpenWindow(4, 7, 75, 15, screen::kSystemFrameStyle,
                      screen::FramedTitle("Global Settings"));
@@ -124,6 +124,6 @@ void GlobalSettingsScreen() {
   } while (end == FormEnd::Resume);
   if (end == FormEnd::Save) SaveGlobalRecord();
   platform::USE("");
-  ClearHelpKey();
+  menu::ClearHelpKey();
   screen.Restore();
 }

@@ -31,7 +31,7 @@ bool ExitConfirmed() {
 int RunProgram() {
   StartUp();
   {
-    PickMenu menu("VELDMARK Setup", 45);
+    menu::PickMenu menu("VELDMARK Setup", 45);
     menu.AddItem("Field Settings");
     menu.AddItem("Global Settings");
     menu.AddItem("Quit");

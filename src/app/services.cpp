@@ -23,7 +23,7 @@ void StartServices() {
   screen::StartScreenLayer();
   forms::StartForms();
   dialogs::StartMessageBoxes();
-  ClearFieldDefs();
+  menu::ClearFieldDefs();
   ResetAppState();
   dialogs::SetHelpLevelProcs(&forms::PushGetLevel, &forms::PopGetLevel);
   // Added last so that it runs first: a table still open is closed while the screen can

@@ -78,7 +78,7 @@ std::string CheckedRule(const forms::FieldRule& rule) {
 // zeros too. Only whole decimal numbers are taken: the screen's number field would read
 // "12abc" as 12, which in a script is a typing error to refuse rather than a value.
 bool TypedNumber(const std::string& value, std::string& typed) {
-  std::string text = WithoutBlanksAround(value);
+  std::string text = menu::WithoutBlanksAround(value);
   bool negative = !text.empty() && text[0] == '-';
   size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
   if (at == text.size()) return false;
@@ -95,7 +95,7 @@ bool TypedNumber(const std::string& value, std::string& typed) {
 bool TypedSwitch(const std::string& value, std::string& typed) {
   static constexpr const char* kTrue[] = {"y", "yes", "t", "true", "1"};
   static constexpr const char* kFalse[] = {"n", "no", "f", "false", "0"};
-  std::string word = LowerAscii(WithoutBlanksAround(value));
+  std::string word = LowerAscii(menu::WithoutBlanksAround(value));
   for (bool on : {true, false}) {
     for (const char* w : on ? kTrue : kFalse) {
       if (word == w) {

@@ -164,7 +164,7 @@ int RunWithoutTerminal(const Command& command) {
 // True when the current directory has a door's folders (CTL\ or HELP\, of any kind): a
 // directory with neither is no door, which only a set told --init makes one.
 bool IsDoor() {
-  return DirExists(kCtlDir) || DirExists(kHelpDir);
+  return menu::DirExists(kCtlDir) || menu::DirExists(kHelpDir);
 }
 
 // The exit status of a command that reads `tables` when one of them is not there, after the
@@ -173,7 +173,7 @@ bool IsDoor() {
 // a file or as anything else, or out of this user's reach, which opening it then reports).
 int RefuseWhenMissing(const std::vector<const char*>& tables) {
   // A file where CTL\ belongs is no missing table: opening one reports it with its remedy.
-  if (DirExists(kCtlDir) && !platform::IsDirectory(kCtlDir)) return kExitDone;
+  if (menu::DirExists(kCtlDir) && !platform::IsDirectory(kCtlDir)) return kExitDone;
   for (const char* table : tables) {
     uint16_t code = MissingTable({table}) != nullptr ? NotFoundOnOpen(table) : 0;
     if (code == 0) continue;

@@ -17,7 +17,7 @@ std::string TitleText(double version) {
 }
 
 void ShowTitleLine() {
-  DrawBackdrop();
+  menu::DrawBackdrop();
   screen::GotoXY(1, 25);
   screen::SetTextColor(4);
   screen::WriteText(TitleText(App().ProgramVersion));

@@ -2,6 +2,8 @@
 
 #include "platform/storage/dos_files.h"
 
+namespace menu {
+
 namespace {
 std::string WithoutLastCharacter(const std::string& path) {
   return path.empty() ? path : path.substr(0, path.size() - 1);
@@ -17,3 +19,5 @@ void MakeDir(const std::string& path) {
   std::string name = WithoutLastCharacter(path);
   if (!name.empty()) platform::CreateDirectory(name);
 }
+
+}  // namespace menu

@@ -2,6 +2,8 @@
 
 #include "errors/errors.h"
 
+namespace menu {
+
 namespace {
 FieldDefTable table;
 }
@@ -22,3 +24,5 @@ void AddFieldDef(const std::string& name, char type, uint8_t width, uint8_t deci
 std::span<const platform::FieldDef> FieldDefsInUse() {
   return std::span<const platform::FieldDef>(table.FieldDefs.data(), table.FieldDefCount);
 }
+
+}  // namespace menu

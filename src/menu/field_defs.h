@@ -8,6 +8,8 @@
 
 #include "platform/storage/dbf_format.h"
 
+namespace menu {
+
 constexpr int kMaxFieldDefs = 128;
 
 struct FieldDefTable {
@@ -22,3 +24,5 @@ void ClearFieldDefs();
 void AddFieldDef(const std::string& name, char type, uint8_t width, uint8_t decimals);
 // The definitions in use, as CreateDbf takes them.
 std::span<const platform::FieldDef> FieldDefsInUse();
+
+}  // namespace menu

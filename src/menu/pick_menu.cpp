@@ -11,6 +11,8 @@
 #include "screen/mouse_zones.h"
 #include "screen/screen_state.h"
 
+namespace menu {
+
 PickMenu::PickMenu(const std::string& title, int width)
     : column_((80 - width) / 2 + 1), width_(width), title_(" " + title + " ") {
   title_ = title_.substr(0, 80);
@@ -114,3 +116,5 @@ void PickMenu::Run() {
   if (screen::MousePresent()) screen::ClearMouseZones();
   screen::ShowCursor();
 }
+
+}  // namespace menu

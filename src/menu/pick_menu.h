@@ -8,6 +8,8 @@
 #include "screen/input_events.h"
 #include "screen/scope_guards.h"
 
+namespace menu {
+
 class PickMenu {
  public:
   static constexpr int kMaxItems = 9;
@@ -47,3 +49,5 @@ class PickMenu {
   std::string title_;  // with a blank before and after
   std::array<std::string, kMaxItems> items_;
 };
+
+}  // namespace menu

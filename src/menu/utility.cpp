@@ -5,6 +5,8 @@
 #include "screen/screen_state.h"
 #include "screen/video.h"
 
+namespace menu {
+
 namespace {
 // Writes at (44, 25) in the console colour that `paint` sets, then puts back the cursor
 // and the console colour.
@@ -52,3 +54,5 @@ std::string WithoutBlanksAround(const std::string& text) {
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+}  // namespace menu

@@ -5,6 +5,8 @@
 
 #include "screen/scope_guards.h"
 
+namespace menu {
+
 // SaveScreen and RestoreScreen as one scope: the whole screen onto the window stack, and
 // back with Restore or when the scope ends (left by a throw, it is dropped unrestored).
 class SavedScreen {
@@ -24,3 +26,5 @@ void DrawBackdrop();
 int LastNonBlank(const std::string& text);
 // `text` without the blanks at its start and end.
 std::string WithoutBlanksAround(const std::string& text);
+
+}  // namespace menu

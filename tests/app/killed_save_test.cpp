@@ -73,11 +73,11 @@ void SaveFields(int v) {
 
 // A new empty log, replacing the old one when there is one.
 void CreateLog() {
-  ClearFieldDefs();
-  AddFieldDef("TEXT", 'C', 11, 0);
-  AddFieldDef("ACTIVE", 'L', 1, 0);
-  AddFieldDef("REQUIRED", 'N', 2, 0);
-  platform::CreateDbf(kLogTable, FieldDefsInUse());
+  menu::ClearFieldDefs();
+  menu::AddFieldDef("TEXT", 'C', 11, 0);
+  menu::AddFieldDef("ACTIVE", 'L', 1, 0);
+  menu::AddFieldDef("REQUIRED", 'N', 2, 0);
+  platform::CreateDbf(kLogTable, menu::FieldDefsInUse());
 }
 
 void AppendToLog() {

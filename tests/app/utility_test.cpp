@@ -18,10 +18,10 @@ namespace {
 using Utility = HeadlessTest;
 
 TEST(LastNonBlankTest, Cases) {
-  EXPECT_EQ(LastNonBlank("C:\\TBBS\\" + std::string(37, ' ')), 8);
-  EXPECT_EQ(LastNonBlank("    "), 0);
-  EXPECT_EQ(LastNonBlank(""), 0);
-  EXPECT_EQ(LastNonBlank("a b"), 3);
+  EXPECT_EQ(menu::LastNonBlank("C:\\TBBS\\" + std::string(37, ' ')), 8);
+  EXPECT_EQ(menu::LastNonBlank("    "), 0);
+  EXPECT_EQ(menu::LastNonBlank(""), 0);
+  EXPECT_EQ(menu::LastNonBlank("a b"), 3);
 }
 
 TEST_F(Utility, HelpKeyMarkKeepsCursorAndConsoleColour) {
@@ -29,13 +29,13 @@ TEST_F(Utility, HelpKeyMarkKeepsCursorAndConsoleColour) {
   screen::SetTextBackground(15);
   screen::GotoXY(12, 9);
   uint8_t before = screen::Screen().ConsoleAttr;
-  ShowHelpKey();
+  menu::ShowHelpKey();
   EXPECT_EQ(hw->Text(44, 25, 9), " F1=Help ");
   EXPECT_EQ(hw->At(44, 25).Attr, 0x20);
   EXPECT_EQ(screen::WhereX(), 12);
   EXPECT_EQ(screen::WhereY(), 9);
   EXPECT_EQ(screen::Screen().ConsoleAttr, before);
-  ClearHelpKey();
+  menu::ClearHelpKey();
   EXPECT_EQ(hw->Text(44, 25, 9), std::string(9, ' '));
   EXPECT_EQ(hw->At(44, 25).Attr, 0x74) << "the foreground stays, the background is light grey";
   EXPECT_EQ(screen::Screen().ConsoleAttr, before);

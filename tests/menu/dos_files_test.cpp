@@ -68,17 +68,17 @@ TEST_F(DosFilesTest, NamesAreFoundWhateverTheirCaseAndCreatedAsWritten) {
   EXPECT_TRUE(platform::FileExists("CTL\\_VER.DBF"));
   EXPECT_FALSE(platform::FileExists("CTL\\_GSET.DBF"));
   EXPECT_FALSE(platform::FileExists("CTL"));  // a directory is no file
-  MakeDir("HELP\\");
+  menu::MakeDir("HELP\\");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"HELP", "ctl"}));
 }
 
 TEST_F(DosFilesTest, DirExistsCountsAPlainFileAsADirectory) {
   fs::create_directory("help");
   WriteBytes("CTL", "not a directory");
-  EXPECT_TRUE(DirExists("HELP\\"));
-  EXPECT_TRUE(DirExists("CTL\\"));
-  EXPECT_FALSE(DirExists("DATA\\"));
-  EXPECT_FALSE(DirExists(""));
+  EXPECT_TRUE(menu::DirExists("HELP\\"));
+  EXPECT_TRUE(menu::DirExists("CTL\\"));
+  EXPECT_FALSE(menu::DirExists("DATA\\"));
+  EXPECT_FALSE(menu::DirExists(""));
 }
 
 TEST_F(DosFilesTest, CopyGivesTheCopyTheSourceTimeAndReplacesTheDestination) {

@@ -12,6 +12,6 @@ void StartLayersUnderTest() {
   platform::ResetHelpState();
   errors::StartErrors();
   screen::StartScreenLayer();
-  ClearFieldDefs();
+  menu::ClearFieldDefs();
   platform::StartTables();
 }

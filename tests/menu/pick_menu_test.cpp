@@ -21,7 +21,7 @@ class PickMenuTest : public HeadlessTest {
     MakeMenu();
   }
   void MakeMenu() {
-    menu = std::make_unique<PickMenu>("VELDMARK Setup", 45);
+    menu = std::make_unique<menu::PickMenu>("VELDMARK Setup", 45);
     menu->AddItem("Field Settings");
     menu->AddItem("Global Settings");
     menu->AddItem("Quit");
@@ -52,7 +52,7 @@ class PickMenuTest : public HeadlessTest {
     return 0;
   }
 
-  std::unique_ptr<PickMenu> menu;
+  std::unique_ptr<menu::PickMenu> menu;
 };
 
 TEST_F(PickMenuTest, DrawsTheNumberedItemsInACentredFrame) {
@@ -173,7 +173,7 @@ TEST_F(PickMenuTest, BarColoursOnColourAndMonochromeDisplays) {
 }
 
 TEST_F(PickMenuTest, EmptyMenuDrawsNothing) {
-  PickMenu empty("Nothing", 30);
+  menu::PickMenu empty("Nothing", 30);
   std::string before = hw->RowText(7);
   empty.Run();
   EXPECT_EQ(hw->RowText(7), before);
@@ -181,7 +181,7 @@ TEST_F(PickMenuTest, EmptyMenuDrawsNothing) {
 }
 
 TEST_F(PickMenuTest, ATenthItemIsIgnored) {
-  PickMenu many("Many", 30);
+  menu::PickMenu many("Many", 30);
   for (int i = 1; i <= 10; ++i) many.AddItem("Item");
   hw->PushKey(27);
   many.Run();

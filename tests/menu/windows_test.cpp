@@ -78,18 +78,18 @@ TEST_F(Windows, SaveAndRestoreScreen) {
   FillPattern();
   auto original = Snapshot();
   {
-    SavedScreen screen;
-    DrawBackdrop();
+    menu::SavedScreen screen;
+    menu::DrawBackdrop();
     screen.Restore();
     EXPECT_EQ(Snapshot(), original);
-    DrawBackdrop();
+    menu::DrawBackdrop();
   }
   EXPECT_NE(Snapshot(), original) << "a restored screen is not restored again";
   EXPECT_EQ(screen::WindowStackDepth(), 0u);
   FillPattern();
   {
-    SavedScreen screen;
-    DrawBackdrop();
+    menu::SavedScreen screen;
+    menu::DrawBackdrop();
   }
   EXPECT_EQ(Snapshot(), original) << "the end of the scope restores the screen";
   EXPECT_EQ(screen::WindowStackDepth(), 0u);
