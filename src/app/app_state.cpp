@@ -1,5 +1,7 @@
 #include "app/app_state.h"
 
+namespace app {
+
 namespace {
 AppState state;
 }
@@ -11,3 +13,5 @@ AppState& App() {
 void ResetAppState() {
   state = AppState{};
 }
+
+}  // namespace app

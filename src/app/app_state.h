@@ -7,6 +7,8 @@
 
 #include "app/control_records.h"
 
+namespace app {
+
 struct AppState {
   double ProgramVersion = 0;  // NUM of the version table; 0 until it has been read
   bool QuitRequested = false;
@@ -31,3 +33,5 @@ struct AppState {
 
 AppState& App();
 void ResetAppState();
+
+}  // namespace app

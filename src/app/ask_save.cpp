@@ -13,6 +13,8 @@
 #include "platform/storage/dbf_engine.h"
 #include "screen/frames.h"
 
+namespace app {
+
 namespace {
 
 // Leaving a field checks only that field, and Esc leaves without checks: what a YES saves
@@ -86,3 +88,5 @@ FormEnd AskSave(int lastGet, std::span<const forms::FieldRule> rules) {
   }
   return end;
 }
+
+}  // namespace app

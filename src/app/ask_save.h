@@ -5,6 +5,8 @@
 
 #include "forms/field_rules.h"
 
+namespace app {
+
 // How the save prompt ended a settings screen's form.
 enum class FormEnd {
   Resume,   // run the form again (from SGNextField)
@@ -23,3 +25,5 @@ enum class FormEnd {
 // form resumes on the refused field, after a message on row 1 that says why: the range
 // message for a value out of range, the rule's own words for any other refusal.
 FormEnd AskSave(int lastGet, std::span<const forms::FieldRule> rules);
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include "app/setting_keys.h"
 #include "platform/storage/dos_names.h"
 
+namespace app {
+
 std::string ChangeLine(const SavedChange& change) {
   std::string table = platform::SlashedName(change.Table) + ": ";
   if (change.Key == nullptr) return table + "made, with the defaults";
@@ -27,3 +29,5 @@ std::string ChangesJson(const std::vector<SavedChange>& changes) {
   }
   return json + "]\n";
 }
+
+}  // namespace app

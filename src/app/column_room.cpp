@@ -5,6 +5,8 @@
 #include "forms/conversions.h"
 #include "platform/storage/ascii_case.h"
 
+namespace app {
+
 namespace {
 
 // Names as dBase compares them: upper case, without the blanks some writers pad with.
@@ -52,3 +54,5 @@ std::string NarrowingNote(const forms::FieldRule& rule,
   const platform::FieldDef* column = ColumnOfRule(rule, columns);
   return NameKey(column->Name) + " is N(" + std::to_string(column->Width) + ",0) in the table";
 }
+
+}  // namespace app

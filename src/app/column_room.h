@@ -12,6 +12,8 @@
 #include "forms/field_rules.h"
 #include "platform/storage/dbf_format.h"
 
+namespace app {
+
 // The column of `columns` that holds the field of `rule` ("PRIV", "A.REQUIRED" is kept in
 // REQUIRED), by name in any case; nullptr when the table has none.
 const platform::FieldDef* ColumnOfRule(const forms::FieldRule& rule,
@@ -28,3 +30,5 @@ void FitRangesToColumns(std::vector<forms::FieldRule>& rules,
 // table"; "" when it is not.
 std::string NarrowingNote(const forms::FieldRule& rule,
                           const std::vector<platform::FieldDef>& columns);
+
+}  // namespace app

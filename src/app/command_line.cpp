@@ -14,6 +14,8 @@
 #include "app/wait_option.h"
 #include "platform/storage/dos_files.h"
 
+namespace app {
+
 namespace {
 
 const char* const kShortUsage =
@@ -184,3 +186,5 @@ int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp) {
   }
   return kExitDone;
 }
+
+}  // namespace app

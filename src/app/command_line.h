@@ -11,6 +11,8 @@
 #include "app/wait_option.h"
 #include "platform/storage/door_handle.h"
 
+namespace app {
+
 struct CommandLine {
   enum class Action {
     Start,     // run the screens
@@ -46,3 +48,5 @@ int EnterDirectories(const std::vector<std::string>& directories, platform::Door
 // the shipped help texts, or "". Returns the exit status: 0, kExitUsage for a refusal,
 // kExitOutputFailed when the answer could not be written (a full disk, a closed pipe).
 int AnswerCommandLine(const CommandLine& line, const std::string& shippedHelp);
+
+}  // namespace app

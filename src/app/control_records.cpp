@@ -1,5 +1,7 @@
 #include "app/control_records.h"
 
+namespace app {
+
 namespace {
 platform::FieldDef Column(const char* name, char type, uint8_t width, uint8_t decimals = 0) {
   return platform::FieldDef{name, type, width, decimals};
@@ -25,3 +27,5 @@ platform::RecordBuffer BufferOf(FieldRec& record) {
                                  {Column("ACTIVE", 'L', 1), &record.ACTIVE},
                                  {Column("REQUIRED", 'N', 2), &record.REQUIRED}}};
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 
 #include "platform/storage/record_buffer.h"
 
+namespace app {
+
 // CTL\_VER.DBF: the version of the control data.
 struct VersionRec {
   bool Deleted = false;
@@ -39,3 +41,5 @@ constexpr int kFieldRecordSize = 18;
 platform::RecordBuffer BufferOf(VersionRec& record);
 platform::RecordBuffer BufferOf(GlobalRec& record);
 platform::RecordBuffer BufferOf(FieldRec& record);
+
+}  // namespace app

@@ -20,6 +20,8 @@
 #include "screen/console_ops.h"
 #include "screen/frames.h"
 
+namespace app {
+
 namespace {
 
 // How long each initialisation message stays before the next step.
@@ -190,3 +192,5 @@ void CreateControlTables() {
     Pause();
   }
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 
 #include "app/door_files.h"
 
+namespace app {
+
 // HELP\ and CTL\ as host paths, for the door lock: another door may share either through a
 // link, and its copy must then be kept out as a second copy of this door is.
 std::vector<std::string> DoorFolders();
@@ -30,3 +32,5 @@ void WriteDefaultFields();
 // file: the global record, or the questionnaire rows in FieldRows and RequiredYes.
 void LoadDefaultGlobalRecord();
 void LoadDefaultFieldRows();
+
+}  // namespace app

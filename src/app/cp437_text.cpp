@@ -5,6 +5,8 @@
 
 #include "platform/console/cp437_glyphs.h"
 
+namespace app {
+
 namespace {
 
 // The length of the UTF-8 sequence that starts with `lead`; 0 for a byte that starts none.
@@ -98,3 +100,5 @@ std::string HexBytes(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace app {
+
 // The UTF-8 of a code page 437 text, each code as the glyph the PC shows for it.
 std::string Utf8FromCp437(std::string_view text);
 // The code page 437 text of UTF-8 `text`, taking the characters code page 437 has, the
@@ -16,3 +18,5 @@ bool Cp437FromUtf8(std::string_view text, std::string& out, std::string& bad);
 bool IsUtf8(std::string_view text);
 // Bytes that are no text, for a message: "byte 0xFF", "bytes 0xE2 0x82".
 std::string HexBytes(std::string_view bytes);
+
+}  // namespace app

@@ -16,6 +16,8 @@
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
 
+namespace app {
+
 namespace {
 
 bool AnyFor(const std::vector<SettingChange>& changes, bool global) {
@@ -325,3 +327,5 @@ std::vector<std::string> CheckDoorTables() {
   platform::USE("");
   return warnings;
 }
+
+}  // namespace app

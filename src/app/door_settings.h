@@ -8,6 +8,8 @@
 
 #include "app/setting_change.h"
 
+namespace app {
+
 // The first control table of `tables` whose name nothing in the directory has; nullptr
 // when each is there (as a file or as anything else, which opening it then refuses).
 const char* MissingTable(const std::vector<const char*>& tables);
@@ -64,3 +66,5 @@ std::vector<const char*> TablesToMake();
 // fails ends the program through the error reporter with its error number. Returns a
 // warning for each table that declares a code page other than the door's 437.
 std::vector<std::string> CheckDoorTables();
+
+}  // namespace app

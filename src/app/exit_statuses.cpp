@@ -3,6 +3,8 @@
 #include "errors/errors.h"
 #include "platform/storage/dos_files.h"
 
+namespace app {
+
 const std::vector<ExitStatus>& OwnExitStatuses() {
   static const std::vector<ExitStatus> statuses = {
       {kExitDone, "done: a confirmed exit, or a command that did its work"},
@@ -43,3 +45,5 @@ int DoorLockExitStatus(const platform::DoorLockOutcome& lock) {
   // The lock file could not be made or opened: a file access DOS would have refused.
   return platform::DosErrorFor(lock.Errno, kFileAccessDenied);
 }
+
+}  // namespace app

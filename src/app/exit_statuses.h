@@ -12,6 +12,8 @@
 
 #include "platform/storage/door_lock.h"
 
+namespace app {
+
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitUsage = 64;         // an unknown command, option or argument
 inline constexpr int kExitRefused = 65;       // a value, a pair or a settings file refused
@@ -34,3 +36,5 @@ int DoorLockExitStatus(const platform::DoorLockOutcome& lock);
 // The exit-status part of the usage text: the table of OwnExitStatuses with the stopping
 // errors and the signals between them.
 std::string ExitStatusUsage();
+
+}  // namespace app

@@ -16,6 +16,8 @@
 #include "screen/console_ops.h"
 #include "screen/frames.h"
 
+namespace app {
+
 namespace {
 
 const std::string kNameSample(24, 'x');
@@ -165,3 +167,5 @@ void FieldSettingsScreen() {
   menu::ClearHelpKey();
   screen.Restore();
 }
+
+}  // namespace app

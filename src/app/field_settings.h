@@ -6,6 +6,8 @@
 #include "app/app_state.h"
 #include "forms/field_rules.h"
 
+namespace app {
+
 // The Field Settings screen: label, shown or not, and requirement of the eleven
 // questionnaire fields of CTL\_FSET.DBF, edited in FieldRows and saved on YES.
 void FieldSettingsScreen();
@@ -24,3 +26,5 @@ int FieldScreenRow(int i);
 // and RequiredYes, in form order: "A.TEXT", "A.ACTIVE", "A.REQUIRED", "B.TEXT", and so
 // on. The screen declares its form from them and checks them before it saves.
 std::vector<forms::FieldRule> FieldSettingsRules(AppState& app);
+
+}  // namespace app

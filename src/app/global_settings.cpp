@@ -17,6 +17,8 @@
 #include "screen/console_ops.h"
 #include "screen/frames.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kPathWidth = 45;
@@ -127,3 +129,5 @@ void GlobalSettingsScreen() {
   menu::ClearHelpKey();
   screen.Restore();
 }
+
+}  // namespace app

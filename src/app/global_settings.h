@@ -6,6 +6,8 @@
 #include "app/control_records.h"
 #include "forms/field_rules.h"
 
+namespace app {
+
 // The Global Settings screen: the user log path, the privilege level and the
 // authorisation flag of CTL\_GSET.DBF, edited in its record buffer and saved on YES.
 void GlobalSettingsScreen();
@@ -20,3 +22,5 @@ void CheckLogPath();
 // The four fields of the form, bound to `record`, in form order: ULOGPATH, PRIV, AFIELD,
 // AFLAG. The screen declares its form from them and checks them before it saves.
 std::vector<forms::FieldRule> GlobalRules(GlobalRec& record);
+
+}  // namespace app

@@ -30,7 +30,7 @@ namespace {
 // the door is touched; a door that belongs to two users, or a part of which others than
 // its owner may write, is refused. False when refused, the reason on stderr.
 bool WorkAsDoorOwner(platform::DoorOpening& door) {
-  platform::HoldDoorFolders(DoorFolders(), door);
+  platform::HoldDoorFolders(app::DoorFolders(), door);
   if (!door.Refusal.empty()) {
     std::fputs(door.Refusal.c_str(), stderr);
     return false;
@@ -40,7 +40,7 @@ bool WorkAsDoorOwner(platform::DoorOpening& door) {
   // refuses to drop it in silence.
   if (root) {
     std::vector<std::string> files;
-    for (const char* name : {kVerTable, kGsetTable, kFsetTable, kHelpFile})
+    for (const char* name : {app::kVerTable, app::kGsetTable, app::kFsetTable, app::kHelpFile})
       files.push_back(platform::HostPath(name));
     platform::NoteRootsAttributes(files);
   }
@@ -59,13 +59,13 @@ bool WorkAsDoorOwner(platform::DoorOpening& door) {
 
 int main(int argc, char** argv) {
   // Answered before the terminal is taken over or anything in the directory is touched.
-  CommandLine line = ParseCommandLine(argc, argv);
-  bool touchesDoor =
-      line.What == CommandLine::Action::Settings || line.What == CommandLine::Action::Start;
+  app::CommandLine line = app::ParseCommandLine(argc, argv);
+  bool touchesDoor = line.What == app::CommandLine::Action::Settings ||
+                     line.What == app::CommandLine::Action::Start;
   // The door is the directory -C names, whose owner is then the user to work as.
   if (touchesDoor) {
     platform::DoorOpening door;
-    if (int entered = EnterDirectories(line.Directories, door); entered != kExitDone)
+    if (int entered = app::EnterDirectories(line.Directories, door); entered != app::kExitDone)
       return entered;
     // A door it may not work in is one DOS would deny access to.
     if (!WorkAsDoorOwner(door)) return kFileAccessDenied;
@@ -73,12 +73,13 @@ int main(int argc, char** argv) {
   // Found as the user the program works as: help texts that user may not read are not
   // copied into a door that user owns. The screens want them only for a door without a
   // help file, and the search resolves every folder of the program's path.
-  bool wanted = line.What != CommandLine::Action::Start || !platform::PathExists(kHelpFile);
-  std::string shippedHelp = wanted ? LocateShippedHelp() : "";
-  if (!touchesDoor) return AnswerCommandLine(line, shippedHelp);
+  bool wanted =
+      line.What != app::CommandLine::Action::Start || !platform::PathExists(app::kHelpFile);
+  std::string shippedHelp = wanted ? app::LocateShippedHelp() : "";
+  if (!touchesDoor) return app::AnswerCommandLine(line, shippedHelp);
   // The settings commands need no terminal either.
-  if (line.What == CommandLine::Action::Settings)
-    return RunSettingsCommand(line.Words, shippedHelp);
+  if (line.What == app::CommandLine::Action::Settings)
+    return app::RunSettingsCommand(line.Words, shippedHelp);
 
   // One copy per door, taken before any file of the door is read or made, once the
   // terminal is known to be usable (so that a start that cannot run leaves the door as it
@@ -86,30 +87,30 @@ int main(int argc, char** argv) {
   // leaves the user's screen as it was, and only says who holds the door.
   std::string why;
   platform::DoorLockOutcome lock;
-  int lockStatus = kExitDone;
+  int lockStatus = app::kExitDone;
   platform::TerminalOptions options;
   options.Mouse = line.Mouse;
   options.BeforeTakingOver = [&] {
-    lock = platform::LockDoorWaiting(DoorFolders(), line.WaitSeconds);
-    lockStatus = DoorLockExitStatus(lock);
-    return lockStatus == kExitDone;
+    lock = platform::LockDoorWaiting(app::DoorFolders(), line.WaitSeconds);
+    lockStatus = app::DoorLockExitStatus(lock);
+    return lockStatus == app::kExitDone;
   };
   std::unique_ptr<platform::Console> terminal = platform::OpenTerminal(why, options);
-  if (lockStatus != kExitDone) {
+  if (lockStatus != app::kExitDone) {
     std::fputs(platform::DoorLockMessage(lock).c_str(), stderr);
     return lockStatus;
   }
   if (!terminal) {
     std::fprintf(stderr, "%s\n", why.c_str());
-    return kExitNoScreens;
+    return app::kExitNoScreens;
   }
   platform::InstallConsole(std::move(terminal));
   int code = 0;
   int signal = 0;
   try {
-    StartServices();
-    App().ShippedHelp = shippedHelp;
-    code = RunProgram();
+    app::StartServices();
+    app::App().ShippedHelp = shippedHelp;
+    code = app::RunProgram();
   } catch (const platform::ProgramExit& exit) {
     code = exit.Code;
     signal = exit.Signal;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 char Lower(char c) {
@@ -47,3 +49,5 @@ std::string NearestWord(std::string_view typed, const std::vector<std::string>& 
   }
   return tied ? "" : nearest;
 }
+
+}  // namespace app

@@ -10,6 +10,8 @@
 #include "platform/help/help_context.h"
 #include "screen/mouse_pointer.h"
 
+namespace app {
+
 namespace {
 enum MainMenuChoice { kFieldSettings = 1, kGlobalSettings = 2, kQuit = 3 };
 
@@ -57,3 +59,5 @@ int RunProgram() {
   }  // destroying the menu gives back the colours its construction saved
   return 0;
 }
+
+}  // namespace app

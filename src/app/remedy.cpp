@@ -10,6 +10,8 @@
 #include "platform/storage/dos_files.h"
 #include "platform/storage/dos_names.h"
 
+namespace app {
+
 namespace {
 
 // The table engine's refusals of a table it cannot read as the program's table: not a
@@ -133,3 +135,5 @@ std::string ControlRemedy(uint16_t code, const std::string& message) {
     return UnwritableRemedy(message);
   return "";
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+
 // The remedy for error `code` raised with `message`, in lines split by line feeds, or ""
 // when there is none to tell. Never advice that loses settings:
 // - a plain file where CTL\ or HELP\ belongs, named in the message: says so;
@@ -20,3 +22,5 @@
 // - a write into CTL\ refused (3, 5, 19, 150): that CTL\ cannot be written, or else that
 //   the table cannot be, when the host lets the process write the directory but not it.
 std::string ControlRemedy(uint16_t code, const std::string& message);
+
+}  // namespace app

@@ -13,6 +13,8 @@
 #include "platform/storage/dbf_engine.h"
 #include "screen/screen_layer.h"
 
+namespace app {
+
 // Layer by layer from the bottom; the test program of each layer starts the same layers up
 // to its own, in this order.
 void StartServices() {
@@ -30,3 +32,5 @@ void StartServices() {
   // still show a failure.
   platform::StartTables();
 }
+
+}  // namespace app

@@ -2,6 +2,10 @@
 // and stopped by the exit procedures on every way out.
 #pragma once
 
+namespace app {
+
 // Needs an installed console. Starts the error reporter, the screen, and every other layer;
 // resets each layer's state first, so tests call it to begin from a clean program.
 void StartServices();
+
+}  // namespace app

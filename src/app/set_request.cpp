@@ -3,6 +3,8 @@
 #include "app/nearest_word.h"
 #include "app/wait_option.h"
 
+namespace app {
+
 namespace {
 
 // Short options may be given together, as "-vn".
@@ -54,3 +56,5 @@ std::string ReadSetRequest(const std::vector<std::string>& args, SetRequest& req
   if (request.Sources.empty()) return "set needs KEY=VALUE pairs or --from FILE";
   return "";
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 struct SetRequest {
   struct Source {
     bool File;         // a settings file (--from), or one KEY=VALUE argument
@@ -23,3 +25,5 @@ struct SetRequest {
 // Reads set's arguments into `request`. "--" ends the options: every argument after it is
 // a pair. Returns "" or what is wrong with them, for a usage error.
 std::string ReadSetRequest(const std::vector<std::string>& args, SetRequest& request);
+
+}  // namespace app

@@ -6,6 +6,8 @@
 
 #include "app/setting_keys.h"
 
+namespace app {
+
 struct SettingChange {
   const SettingKey* Key;
   std::string Typed;  // what AcceptValue took, to be typed into the field
@@ -17,3 +19,5 @@ struct SavedChange {
   const SettingKey* Key;  // the setting whose value changed; nullptr: the table was made
   std::string From, To;   // its value before and after, as ShownValue gives them
 };
+
+}  // namespace app

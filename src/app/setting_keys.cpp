@@ -11,6 +11,8 @@
 #include "forms/country.h"
 #include "menu/utility.h"
 
+namespace app {
+
 namespace {
 
 // The rules of one screen as the program makes its fields.
@@ -251,3 +253,5 @@ void StoreCheckedValue(const SettingKey& key) {
   forms::FieldRule rule = RuleOf(key, App());
   forms::CheckRules(std::span<const forms::FieldRule>(&rule, 1));
 }
+
+}  // namespace app

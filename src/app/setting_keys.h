@@ -12,6 +12,8 @@
 #include "app/app_state.h"
 #include "forms/field_rules.h"
 
+namespace app {
+
 struct SettingKey {
   std::string Name;  // the rule's name in lower case: "priv", "a.text"
   bool Global;       // kept in CTL\_GSET.DBF; else in CTL\_FSET.DBF
@@ -64,3 +66,5 @@ std::string HeldValueRefusal(const SettingKey& key);
 // Runs the field's checks on the value App() holds for what they store, as YES does before
 // it writes (the path gets its backslash); the value has passed them before.
 void StoreCheckedValue(const SettingKey& key);
+
+}  // namespace app

@@ -10,6 +10,8 @@
 #include "app/cp437_text.h"
 #include "app/settings_json.h"
 
+namespace app {
+
 namespace {
 
 std::string WithoutBlanksAround(const std::string& text) {
@@ -194,3 +196,5 @@ void CheckJson(const std::string& text, const std::string& name, CheckedPairs& c
 }
 
 }  // namespace
+
+}  // namespace app

@@ -8,6 +8,8 @@
 
 #include "app/setting_change.h"
 
+namespace app {
+
 // What the pairs asked for: every accepted change in the order given, and one message per
 // refusal ("priv: 300 is outside 0-255"), each naming the key, the value and the rule.
 struct CheckedPairs {
@@ -33,3 +35,5 @@ void CheckPairsFile(const std::string& name, CheckedPairs& checked);
 std::vector<std::string> UnkeptRequirements(
     const std::vector<SettingChange>& changes,
     const std::function<bool(const SettingKey& rowSwitch)>& shownWithout);
+
+}  // namespace app

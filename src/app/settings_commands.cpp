@@ -31,6 +31,8 @@
 #include "platform/storage/save_intent.h"
 #include "platform/storage/tables_lock.h"
 
+namespace app {
+
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -390,3 +392,5 @@ int RunSettingsCommand(const std::vector<std::string>& words, const std::string&
   }
   return command->Run(args);
 }
+
+}  // namespace app

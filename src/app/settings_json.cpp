@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace app {
+
 namespace {
 
 // Deeper than show ever prints, and shallow enough that a file of a million brackets does
@@ -311,3 +313,5 @@ bool LooksLikeJson(const std::string& text) {
 std::string ReadSettingsJson(const std::string& text, std::vector<JsonSetting>& settings) {
   return JsonReader(text).Read(settings);
 }
+
+}  // namespace app

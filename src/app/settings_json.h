@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 struct JsonSetting {
   std::string Key;    // the member's name, its escapes undone
   std::string Value;  // as set takes it: a string's text, a number as written, Y or N
@@ -24,3 +26,5 @@ bool LooksLikeJson(const std::string& text);
 // blanks, into `settings` in the order written. Returns "", or where and what is wrong, with
 // the line and the column (in characters) from 1: "3:14: expected ',' or '}'".
 std::string ReadSettingsJson(const std::string& text, std::vector<JsonSetting>& settings);
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "app/settings_usage.h"
 
+namespace app {
+
 const char* const kSettingsCommandsUsage =
     "\n"
     "Without a terminal (veldconf COMMAND --help tells more of one):\n"
@@ -94,3 +96,5 @@ const char* SettingsCommandUsage(std::string_view name) {
     if (command.Name == name) return command.Usage;
   return nullptr;
 }
+
+}  // namespace app

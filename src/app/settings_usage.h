@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace app {
+
 // The commands' part of the usage text of `veldconf --help`.
 extern const char* const kSettingsCommandsUsage;
 
@@ -15,3 +17,5 @@ bool IsSettingsCommand(const char* word);
 std::vector<std::string> SettingsCommandNames();
 // The usage text of `veldconf NAME --help`; nullptr when `name` names no settings command.
 const char* SettingsCommandUsage(std::string_view name);
+
+}  // namespace app

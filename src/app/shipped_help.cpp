@@ -13,6 +13,8 @@
 #include "platform/process/program_path.h"
 #include "platform/storage/dos_files.h"
 
+namespace app {
+
 namespace {
 constexpr char kShippedName[] = "/_VELDCON.HLP";
 
@@ -55,3 +57,5 @@ void InstallShippedHelp(const std::string& shippedHelp) {
   if (shippedHelp.empty() || platform::PathExists(kHelpFile)) return;
   platform::CopyInFromHost(shippedHelp, kHelpFile);
 }
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace app {
+
 // The host path of the shipped help file that belongs to this executable: veldconf/ in the
 // data folder it was installed with, found from its own folder (../share/veldconf/ for
 // bin/ and share/, under any prefix, or a tree moved elsewhere), or share/veldconf/ in the
@@ -15,3 +17,5 @@ std::string LocateShippedHelp();
 // own help, or whatever else stands in its place, is never replaced; a copy that cannot be
 // made leaves the door without help, as before, rather than stopping the program.
 void InstallShippedHelp(const std::string& shippedHelp);
+
+}  // namespace app

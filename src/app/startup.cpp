@@ -13,6 +13,8 @@
 #include "screen/console_ops.h"
 #include "screen/mouse_pointer.h"
 
+namespace app {
+
 namespace {
 // The version of the control data, when a table of it exists; no table is no error.
 void ReadVersion() {
@@ -55,3 +57,5 @@ void PrepareDoor() {
 
   CreateControlTables();
 }
+
+}  // namespace app

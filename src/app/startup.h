@@ -1,6 +1,8 @@
 // What a start does before the main menu: the title, the door's folders, tables and help.
 #pragma once
 
+namespace app {
+
 // The start-up sequence: version, title line, loading notice, service settings, first-run
 // creation of directories and tables, help.
 void StartUp();
@@ -8,3 +10,5 @@ void StartUp();
 // moved into HELP\, the help file opened, and every missing control table created with its
 // default contents. StartUp runs it; so does a settings command that writes.
 void PrepareDoor();
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace app {
+
 namespace {
 
 // Language driver bytes as dBase, FoxPro and the GIS tools write them, with their code page.
@@ -43,3 +45,5 @@ std::string CodePageWarning(const std::string& table, uint8_t languageDriver) {
   return table + ": marked for " + other +
          "; its text is read and saved as code page 437, the door's";
 }
+
+}  // namespace app

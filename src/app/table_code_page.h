@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+
 // What a language byte declares that is not code page 437: "code page 850", or "language
 // byte 0x9F" for one the program does not know; "" for 437 (in any of its national
 // variants) and for 0, which declares nothing.
@@ -15,3 +17,5 @@ std::string OtherCodePage(uint8_t languageDriver);
 // The warning for a table (named as the commands name it, "CTL/_GSET.DBF") whose language
 // byte declares another code page; "" when it declares 437 or nothing.
 std::string CodePageWarning(const std::string& table, uint8_t languageDriver);
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include "screen/colors.h"
 #include "screen/console_ops.h"
 
+namespace app {
+
 std::string TitleText(double version) {
   if (version == 0) return "VELDCONF            -- by ARBOLT";
   // Rounded as every number of the screens and the tables is (1.125 gives 1.13, and -0.001
@@ -22,3 +24,5 @@ void ShowTitleLine() {
   screen::SetTextColor(4);
   screen::WriteText(TitleText(App().ProgramVersion));
 }
+
+}  // namespace app

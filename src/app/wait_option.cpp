@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace app {
+
 bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wrong) {
   if (argument == "--wait") {
     seconds = kWaitForever;
@@ -21,3 +23,5 @@ bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wron
   seconds = static_cast<int>(value);
   return true;
 }
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace app {
+
 // The seconds of a --wait without a number: until the door is free.
 inline constexpr int kWaitForever = -1;
 
@@ -11,3 +13,5 @@ inline constexpr int kWaitForever = -1;
 // `seconds`. False when `argument` is no --wait; `wrong` is then set when it is one with a
 // number that is not taken.
 bool ReadWaitOption(const std::string& argument, int& seconds, std::string& wrong);
+
+}  // namespace app

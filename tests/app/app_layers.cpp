@@ -3,5 +3,5 @@
 #include "test_support.h"
 
 void StartLayersUnderTest() {
-  StartServices();
+  app::StartServices();
 }

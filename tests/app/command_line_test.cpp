@@ -12,15 +12,15 @@
 
 namespace {
 
-CommandLine Parsed(std::vector<std::string> args) {
+app::CommandLine Parsed(std::vector<std::string> args) {
   args.insert(args.begin(), "veldconf");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
 TEST(CommandLineTest, ASettingsCommandTakesTheWordsAfterIt) {
-  using Action = CommandLine::Action;
+  using Action = app::CommandLine::Action;
   struct Case {
     std::vector<std::string> Args;
     Action What;
@@ -77,7 +77,7 @@ TEST(CommandLineTest, ASettingsCommandTakesTheWordsAfterIt) {
        "--wait takes a whole number of seconds up to 86400, not '86401'"},
   };
   for (const Case& c : cases) {
-    CommandLine line = Parsed(c.Args);
+    app::CommandLine line = Parsed(c.Args);
     EXPECT_EQ(line.What, c.What) << c.Args[0] << " " << c.Args.size();
     EXPECT_EQ(line.Words, c.Words) << c.Args[0];
     EXPECT_EQ(line.Refusal, c.Refusal) << c.Args[0];
@@ -109,7 +109,7 @@ TEST(CommandLineTest, AMistypedWordIsToldTheNearestKnownOne) {
       {"aflg", keys, "aflag"},
       {std::string(200, 'p'), keys, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(NearestWord(c.Typed, c.Known), c.Nearest) << c.Typed;
+  for (const Case& c : cases) EXPECT_EQ(app::NearestWord(c.Typed, c.Known), c.Nearest) << c.Typed;
 }
 
 TEST(CommandLineTest, WaitTakesWholeSecondsOrWaitsForEver) {
@@ -118,14 +118,14 @@ TEST(CommandLineTest, WaitTakesWholeSecondsOrWaitsForEver) {
     int Seconds;
   } cases[] = {
       {{}, 0},
-      {{"--wait"}, kWaitForever},
+      {{"--wait"}, app::kWaitForever},
       {{"--wait=0"}, 0},
       {{"--wait=30", "--no-mouse"}, 30},
       {{"--wait=86400"}, 86400},
   };
   for (const Case& c : cases) {
-    CommandLine line = Parsed(c.Args);
-    EXPECT_EQ(line.What, CommandLine::Action::Start) << line.Refusal;
+    app::CommandLine line = Parsed(c.Args);
+    EXPECT_EQ(line.What, app::CommandLine::Action::Start) << line.Refusal;
     EXPECT_EQ(line.WaitSeconds, c.Seconds) << (c.Args.empty() ? "" : c.Args[0]);
   }
 }
@@ -142,8 +142,8 @@ TEST(CommandLineTest, TheLastMouseOptionWins) {
       {{"--mouse", "--no-mouse"}, false},
   };
   for (const Case& c : cases) {
-    CommandLine line = Parsed(c.Args);
-    EXPECT_EQ(line.What, CommandLine::Action::Start) << c.Args.size();
+    app::CommandLine line = Parsed(c.Args);
+    EXPECT_EQ(line.What, app::CommandLine::Action::Start) << c.Args.size();
     EXPECT_EQ(line.Mouse, c.Mouse) << c.Args.size() << " options";
   }
 }

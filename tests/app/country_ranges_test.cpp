@@ -81,17 +81,17 @@ TEST_F(CountryRanges, TheScreensRangesHoldInEveryCountry) {
     ASSERT_EQ(forms::Country().DecimalPoint, country.point);
     for (const RangeCase& c : kScreenRanges) {
       SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
-      const SettingKey* key = FindSettingKey(c.key);
+      const app::SettingKey* key = app::FindSettingKey(c.key);
       ASSERT_NE(key, nullptr);
-      AppState& app = App();
-      for (FieldRec& row : app.FieldRows) row.ACTIVE = true;
-      forms::FieldRule rule = RuleOf(*key, app);
+      app::AppState& app = app::App();
+      for (app::FieldRec& row : app.FieldRows) row.ACTIVE = true;
+      forms::FieldRule rule = app::RuleOf(*key, app);
       *std::get<int32_t*>(rule.Value) = c.value;
-      std::string refusal = HeldValueRefusal(*key);
+      std::string refusal = app::HeldValueRefusal(*key);
       std::string outside = std::string("is outside ") + c.bounds;
       EXPECT_EQ(refusal, c.accepted ? "" : outside) << "held";
       std::string typed;
-      EXPECT_EQ(AcceptValue(*key, std::to_string(c.value), typed), c.accepted ? "" : outside)
+      EXPECT_EQ(app::AcceptValue(*key, std::to_string(c.value), typed), c.accepted ? "" : outside)
           << "typed";
     }
   }

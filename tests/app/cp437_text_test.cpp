@@ -16,9 +16,9 @@ TEST(Cp437Text, EveryCharacterIsGlibcsUtf8BothWays) {
   for (int code = 0x20; code < 256; ++code) {
     if (code == 0x7F) continue;  // a control to iconv, the PC's picture to the screens
     const std::string byte(1, static_cast<char>(code));
-    EXPECT_EQ(Utf8FromCp437(byte), glibc.Utf8[code]) << "code " << code << " shown";
+    EXPECT_EQ(app::Utf8FromCp437(byte), glibc.Utf8[code]) << "code " << code << " shown";
     std::string back, bad;
-    EXPECT_TRUE(Cp437FromUtf8(glibc.Utf8[code], back, bad)) << "code " << code << ": " << bad;
+    EXPECT_TRUE(app::Cp437FromUtf8(glibc.Utf8[code], back, bad)) << "code " << code << ": " << bad;
     EXPECT_EQ(back, byte) << "code " << code << " typed";
   }
 }

@@ -12,11 +12,11 @@ class DamagedTableTest : public TableTest {};
 
 TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
   std::filesystem::create_directory("CTL");
-  CreateFsetTable();
-  WriteDefaultFields();
+  app::CreateFsetTable();
+  app::WriteDefaultFields();
   const std::string sound = ReadBytes("CTL/_FSET.DBF");
   ASSERT_EQ(sound.size(), 295u);
-  FieldRec& record = App().FieldRecord;
+  app::FieldRec& record = app::App().FieldRecord;
   for (const DamagedCase& c : DamagedFieldTables()) {
     std::string damaged = sound;
     c.Change(damaged);
@@ -24,7 +24,7 @@ TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
     int read = 0;
     std::string misfit;
     Raised raised = RaisedBy([&] {
-      platform::USE(kFsetTable, BufferOf(record), kFieldRecordSize);
+      platform::USE(app::kFsetTable, app::BufferOf(record), app::kFieldRecordSize);
       misfit = platform::LastUseMisfit();
       while (platform::TableOpen() && !platform::AtEof()) {
         ++read;
@@ -43,8 +43,9 @@ TEST_F(DamagedTableTest, IsRefusedWithItsNumberAndNeverWritten) {
 TEST_F(DamagedTableTest, AFatalRefusalEndsTheProgramWithItsNumber) {
   std::filesystem::create_directory("CTL");
   WriteBytes("CTL/_GSET.DBF", "not a table at all");
-  int code = ExitCodeOf(
-      [] { platform::USE(kGsetTable, BufferOf(App().GlobalRecord), kGlobalRecordSize); });
+  int code = ExitCodeOf([] {
+    platform::USE(app::kGsetTable, app::BufferOf(app::App().GlobalRecord), app::kGlobalRecordSize);
+  });
   EXPECT_EQ(code, 210);
   EXPECT_EQ(hw->Farewell()[2], "Error # 210 (Not a dBASE data file)");
   EXPECT_EQ(hw->Farewell()[3], "Not a dBASE file: CTL\\_GSET.DBF [USE]");

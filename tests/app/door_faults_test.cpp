@@ -103,7 +103,7 @@ class DoorFaultTest : public SettingsTest {
     if (c.ReadOnly == Protect::Door) MakeReadOnly(fs::current_path().string());
     if (c.ReadOnly == Protect::Ctl) MakeReadOnly((fs::current_path() / "CTL").string());
     Restart();
-    EXPECT_EQ(ExitCodeOf(&StartUp), std::stoi(c.Number + 8)) << c.What;
+    EXPECT_EQ(ExitCodeOf(&app::StartUp), std::stoi(c.Number + 8)) << c.What;
     Report report = ReportOf(*hw);
     EXPECT_EQ(report.Number, c.Number) << c.What;
     EXPECT_EQ(report.Message, c.Message) << c.What;
@@ -150,7 +150,7 @@ const ReadOnlySave kReadOnlySaves[] = {
 };
 
 TEST_F(DoorFaultTest, AReadOnlyCtlShowsTheSettingsAndRefusesToSaveThem) {
-  StartUp();
+  app::StartUp();
   platform::RunExitProcs();
   const std::string tables[] = {"CTL/_VER.DBF", "CTL/_GSET.DBF", "CTL/_FSET.DBF"};
   std::vector<std::string> before;
@@ -168,7 +168,7 @@ TEST_F(DoorFaultTest, AReadOnlyCtlShowsTheSettingsAndRefusesToSaveThem) {
       PushEsc();
       hw->PushKey(static_cast<uint8_t>(c.Answer));
       if (c.ExitCode == 0) hw->PushText("3Y");  // Quit, and confirm
-      EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), c.ExitCode == 0 ? -1 : c.ExitCode) << c.What;
+      EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), c.ExitCode == 0 ? -1 : c.ExitCode) << c.What;
       EXPECT_NE(shown.find(c.MenuKey == '2' ? "C:\\TBBS\\" : "Home Phone:"), std::string::npos)
           << c.What << ": the settings were not shown: " << shown;
       platform::RunExitProcs();  // as the program's end does, closing what is still open

@@ -359,7 +359,7 @@ TEST_F(ConcurrentBuildTest, TwoProcessesBuildingTheTablesAtOnceMakeOneSetOfThem)
   const fs::path door = fs::current_path();
   fs::create_directories("alone/CTL");
   fs::current_path("alone");
-  CreateControlTables();
+  app::CreateControlTables();
   std::vector<std::string> tables = Listing("CTL");
   ASSERT_EQ(tables.size(), 3u);
   std::map<std::string, std::string> whole;
@@ -381,7 +381,7 @@ TEST_F(ConcurrentBuildTest, TwoProcessesBuildingTheTablesAtOnceMakeOneSetOfThem)
         char c;
         ssize_t ignored = read(go[0], &c, 1);  // both start when the pipe closes
         (void)ignored;
-        int code = ExitCodeOf([] { CreateControlTables(); });
+        int code = ExitCodeOf([] { app::CreateControlTables(); });
         std::fprintf(stderr, "%s", code == -1 ? "" : hw->Farewell().at(3).c_str());
         _exit(code == -1 ? 0 : 1);
       }

@@ -35,7 +35,7 @@ TEST(ExitStatuses, NoTwoMeaningsShareAStatus) {
   std::map<int, std::set<std::string>> meanings;
   for (uint16_t number : errors::ErrorNumbers()) {
     int code = errors::ExitCodeFor(number);
-    EXPECT_NE(code, kExitDone) << "error " << number << " ends as a success";
+    EXPECT_NE(code, app::kExitDone) << "error " << number << " ends as a success";
     meanings[code].insert(ErrorMeaning(number));
   }
   // The door lock and -C end with the DOS number of the host's reason: one the errors know.
@@ -46,7 +46,7 @@ TEST(ExitStatuses, NoTwoMeaningsShareAStatus) {
       meanings[errors::ExitCodeFor(number)].insert(ErrorMeaning(number));
     }
   }
-  for (const ExitStatus& status : OwnExitStatuses()) {
+  for (const app::ExitStatus& status : app::OwnExitStatuses()) {
     if (status.Code == platform::kDoorBusyExitCode) {
       // A door held by another copy is the DOS lock violation, the same meaning.
       EXPECT_EQ(errors::ErrorText(33), "File lock violation");
@@ -66,12 +66,12 @@ TEST(ExitStatuses, NoTwoMeaningsShareAStatus) {
 }
 
 TEST(ExitStatuses, TheHelpTheManualAndTheGuideListEachOwnStatus) {
-  const std::string usage = ExitStatusUsage();
+  const std::string usage = app::ExitStatusUsage();
   const std::string manual = FileText(VELDCONF_SOURCE_DIR "/doc/veldconf.1");
   const std::string guide = FileText(VELDCONF_SOURCE_DIR "/doc/commands.md");
   size_t manualTable = manual.find(".SH EXIT STATUS");
   ASSERT_NE(manualTable, std::string::npos);
-  for (const ExitStatus& status : OwnExitStatuses()) {
+  for (const app::ExitStatus& status : app::OwnExitStatuses()) {
     const std::string code = std::to_string(status.Code);
     EXPECT_NE(usage.find("\n  " + code + " "), std::string::npos) << code << " in set --help";
     EXPECT_NE(manual.find("\n.B " + code + "\n", manualTable), std::string::npos)

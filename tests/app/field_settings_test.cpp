@@ -25,8 +25,8 @@ class FieldSettings : public SettingsTest {
   std::string Record(int row) { return RecordBytes("CTL/_FSET.DBF", row); }
   // Stores REQUIRED of a row straight into the table.
   void StoreRequired(int row, int32_t value) {
-    AppState& app = App();
-    platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+    app::AppState& app = app::App();
+    platform::USE(app::kFsetTable, app::BufferOf(app.FieldRecord), app::kFieldRecordSize);
     for (int i = 1; i < row; ++i) platform::SKIP(1);
     app.FieldRecord.REQUIRED = value;
     platform::REPLACE();
@@ -40,7 +40,7 @@ TEST_F(FieldSettings, DefaultScreen) {
     for (int r = 1; r <= 25; ++r) rows[r] = hw->RowText(r);
   });
   PushLeave('N');
-  FieldSettingsScreen();
+  app::FieldSettingsScreen();
   const char* labels[11] = {
       "       Sex:", "Birth Date:", "Home Phone:", "Work Phone:", " Fax Phone:", "      Name:",
       "   Address:", "CTY,ST ZIP:", "   Country:", "  Your BBS:", "    Number:"};
@@ -68,13 +68,13 @@ TEST_F(FieldSettings, AnInactiveFieldSavesNoRequirement) {
   PushToField(8);     // Home Phone's active switch
   hw->PushText("N");  // typing its only column moves on
   PushLeave('Y');
-  FieldSettingsScreen();
+  app::FieldSettingsScreen();
   EXPECT_EQ(Record(3), " Home Phone:F 0");
 
   PushToField(17);  // Name's active switch
   hw->PushText("n");
   PushLeave('Y');
-  FieldSettingsScreen();
+  app::FieldSettingsScreen();
   EXPECT_EQ(Record(6), "       Name:F 0");
 }
 
@@ -83,7 +83,7 @@ TEST_F(FieldSettings, AStoredTwoShowsNoAndSavesZero) {
   std::string shown;
   hw->PushCapture([&] { shown = hw->Text(67, 6, 1); });
   PushLeave('Y');
-  FieldSettingsScreen();
+  app::FieldSettingsScreen();
   EXPECT_EQ(shown, "N");
   EXPECT_EQ(Record(1), "        Sex:T 0");
 }
@@ -103,7 +103,7 @@ TEST_F(FieldSettings, LengthRangesByRow) {
     PushToField(c.field);
     hw->PushText(c.typed);  // two columns filled: the field is left, and checked
     PushLeave(c.stored == " 6" ? 'N' : 'Y');
-    FieldSettingsScreen();
+    app::FieldSettingsScreen();
     EXPECT_EQ(Record(c.row).substr(13, 2), c.stored) << "field " << c.field << " " << c.typed;
   }
 }
@@ -117,7 +117,7 @@ TEST_F(FieldSettings, Hints) {
   PushToField(16);
   hw->PushCapture([&] { thirtyThree = hw->Text(15, 20, 55); });
   PushLeave('N');
-  FieldSettingsScreen();
+  app::FieldSettingsScreen();
   auto padded = [](std::string s) { return s + std::string(55 - s.size(), ' '); };
   EXPECT_EQ(three, padded("Force the user to complete this field."));
   EXPECT_EQ(eighteen, padded("Force the user to complete this field; min # of chars."));
@@ -130,12 +130,12 @@ namespace {
 
 TEST_F(FieldSettings, FewerThanElevenRowsEndInError212BeforeTheForm) {
   std::filesystem::remove("CTL/_FSET.DBF");
-  CreateFsetTable();
-  AppState& app = App();
-  platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+  app::CreateFsetTable();
+  app::AppState& app = app::App();
+  platform::USE(app::kFsetTable, app::BufferOf(app.FieldRecord), app::kFieldRecordSize);
   for (int i = 0; i < 10; ++i) platform::APPEND();
   platform::USE("");
-  EXPECT_EQ(ExitCodeOf([] { FieldSettingsScreen(); }), 212);
+  EXPECT_EQ(ExitCodeOf([] { app::FieldSettingsScreen(); }), 212);
   EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");
 }
 

@@ -77,7 +77,7 @@ TEST_F(FifoNames, NoCommandNorTheScreensOpenAFifoInANameOfTheDoor) {
           RunInChild([] {
             // A start stopped by an error ends here, not in the test program's own code.
             try {
-              StartUp();
+              app::StartUp();
             } catch (const platform::ProgramExit& exit) {
               return exit.Code;
             }

@@ -62,7 +62,7 @@ class FileFaultTest : public TableTest {
   std::map<std::string, std::string> WholeFirstRun() {
     EnterNewDoor();
     Restart();
-    StartUp();
+    app::StartUp();
     platform::RunExitProcs();
     return FilesHere();
   }
@@ -96,7 +96,7 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
   EnterNewDoor();
   Restart();
   platform::FaultyFileSystem& counting = platform::InstallFaultyFileSystem();
-  StartUp();
+  app::StartUp();
   platform::RunExitProcs();
   std::map<FileCall, int> calls;
   for (const StrikeKind& k : kStrikes) calls[k.Fault.Call] = counting.Calls(k.Fault.Call);
@@ -111,7 +111,7 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
       fault.Nth = nth;
       platform::InstallFaultyFileSystem().Fail(fault);
       const std::string where = std::string(k.What) + " at call " + std::to_string(nth);
-      int code = ExitCodeOf(&StartUp);
+      int code = ExitCodeOf(&app::StartUp);
       platform::RunExitProcs();
       platform::InstallFileSystem(nullptr);
       if (code != -1) {
@@ -131,7 +131,7 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
           << where << ": the help file was lost";
 
       Restart();  // the next run, with the fault gone
-      EXPECT_EQ(ExitCodeOf(&StartUp), -1) << where << ": " << ReportOf(*hw).Message;
+      EXPECT_EQ(ExitCodeOf(&app::StartUp), -1) << where << ": " << ReportOf(*hw).Message;
       platform::RunExitProcs();
       EXPECT_EQ(FilesHere(), whole) << where << ": the next run did not finish the door";
     }
@@ -150,7 +150,7 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
   platform::InstallFaultyFileSystem().BeforeCall = [&](FileCall, int, const std::string&) {
     ++calls;
   };
-  StartUp();
+  app::StartUp();
   platform::RunExitProcs();
   platform::InstallFileSystem(nullptr);
   ASSERT_GT(calls, 10);
@@ -167,7 +167,7 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
         f.BeforeCall = [&f, kill, stop, seen = 0](FileCall, int, const std::string&) mutable {
           if (++seen == kill) StopNow(f, stop);
         };
-        ExitCodeOf(&StartUp);
+        ExitCodeOf(&app::StartUp);
         platform::RunExitProcs();
         StopNow(f, stop);
       }
@@ -193,7 +193,7 @@ TEST_F(FileFaultTest, AFirstRunStoppedAtAnyCallLeavesOnlyWholeFilesAndTheNextRun
       // The next run, holding the door lock as the program does.
       ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
       Restart();
-      EXPECT_EQ(ExitCodeOf(&StartUp), -1) << where << ": " << ReportOf(*hw).Message;
+      EXPECT_EQ(ExitCodeOf(&app::StartUp), -1) << where << ": " << ReportOf(*hw).Message;
       platform::RunExitProcs();
       platform::UnlockDoor();
       std::map<std::string, std::string> after = FilesHere();
@@ -224,14 +224,14 @@ TEST_F(FileFaultTest, ATableThatAppearedDuringItsBuildIsKeptAndUsed) {
     files.BeforeCall = [&](FileCall call, int, const std::string& path) {
       if (call == FileCall::Rename && path == table) WriteBytes(table, theirs);
     };
-    EXPECT_EQ(ExitCodeOf(&StartUp), -1) << table << ": " << ReportOf(*hw).Message;
+    EXPECT_EQ(ExitCodeOf(&app::StartUp), -1) << table << ": " << ReportOf(*hw).Message;
     platform::RunExitProcs();
     platform::InstallFileSystem(nullptr);
     std::map<std::string, std::string> expected = whole;
     expected[table] = theirs;
     EXPECT_EQ(FilesHere(), expected) << table;
     if (table == "CTL/_VER.DBF") {
-      EXPECT_EQ(App().ProgramVersion, 1.05) << "the title line shows the version of the table";
+      EXPECT_EQ(app::App().ProgramVersion, 1.05) << "the title line shows the version of the table";
     }
   }
 }
@@ -292,7 +292,7 @@ TEST_F(FileFaultTest, AFirstRunInADoorThatMayNotBeWrittenStopsWithTheDosError) {
     if (c.EmptyCtl) fs::create_directory("CTL");
     Restart();
     platform::InstallFaultyFileSystem().Fail(platform::ReadOnlyDisk(c.Errno, c.Under));
-    EXPECT_EQ(ExitCodeOf(&StartUp), std::stoi(c.Number + 8)) << c.What;
+    EXPECT_EQ(ExitCodeOf(&app::StartUp), std::stoi(c.Number + 8)) << c.What;
     platform::RunExitProcs();
     platform::InstallFileSystem(nullptr);
     Report report = ReportOf(*hw);
@@ -329,7 +329,7 @@ class SaveFaultTest : public SettingsTest {
     });
     hw->PushKey(static_cast<uint8_t>(answer));
     hw->PushText("3Y");
-    int code = ExitCodeOf([] { RunProgram(); });
+    int code = ExitCodeOf([] { app::RunProgram(); });
     platform::RunExitProcs();  // as the program's end does, closing what is still open
     if (atEnd && faulty) atEnd(*faulty);
     platform::InstallFileSystem(nullptr);
@@ -458,7 +458,7 @@ TEST_F(SaveFaultTest, AFieldSettingsSaveStoppedAtAnyCallLeavesTheOldOrTheNewTabl
       // The next start.
       ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
       Restart();
-      EXPECT_EQ(ExitCodeOf(&StartUp), -1) << ReportOf(*hw).Message;
+      EXPECT_EQ(ExitCodeOf(&app::StartUp), -1) << ReportOf(*hw).Message;
       platform::RunExitProcs();
       platform::UnlockDoor();
       std::map<std::string, std::string> after = FilesHere();

@@ -77,7 +77,7 @@ class FirstRunTest : public TableTest {
 };
 
 TEST_F(FirstRunTest, CreatesTheDirectoriesAndTheThreeTablesByteForByte) {
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(Listing(), (std::vector<std::string>{"CTL", "HELP"}));
   EXPECT_EQ(Listing("CTL"), (std::vector<std::string>{"_FSET.DBF", "_GSET.DBF", "_VER.DBF"}));
   EXPECT_EQ(ReadBytes("CTL/_VER.DBF"), kVerBytes);
@@ -87,14 +87,14 @@ TEST_F(FirstRunTest, CreatesTheDirectoriesAndTheThreeTablesByteForByte) {
   EXPECT_EQ(kGsetBytes.size(), 213u);
   EXPECT_EQ(kFsetBytes.size(), 295u);
   EXPECT_EQ(ReadBytes("CTL/_FSET.DBF").substr(129 + 2 * 15, 15), " Home Phone:T 1");
-  EXPECT_EQ(App().ProgramVersion, 1.0);
+  EXPECT_EQ(app::App().ProgramVersion, 1.0);
 }
 
 TEST_F(FirstRunTest, TheDefaultPathReadsBackWithItsBlanks) {
-  StartUp();
-  GlobalRec& global = App().GlobalRecord;
-  global = GlobalRec{true, "x", 9, 9, 9};
-  platform::USE(kGsetTable, BufferOf(global), kGlobalRecordSize);
+  app::StartUp();
+  app::GlobalRec& global = app::App().GlobalRecord;
+  global = app::GlobalRec{true, "x", 9, 9, 9};
+  platform::USE(app::kGsetTable, app::BufferOf(global), app::kGlobalRecordSize);
   EXPECT_EQ(global.ULOGPATH, "C:\\TBBS\\" + std::string(37, ' '));
   EXPECT_FALSE(global.Deleted);
   EXPECT_EQ(global.PRIV + global.AFIELD + global.AFLAG, 0);
@@ -103,16 +103,16 @@ TEST_F(FirstRunTest, TheDefaultPathReadsBackWithItsBlanks) {
 TEST_F(FirstRunTest, ShowsEachStepInTheInitialiseWindowForSixHundredMilliseconds) {
   screen::SetColors(15, 4, 15, 4);  // as the start-up leaves them
   uint32_t start = hw->Millis();
-  PrepareDirectories();
+  app::PrepareDirectories();
   EXPECT_EQ(hw->Millis() - start, 1200u);
   EXPECT_EQ(InitialiseMessage(), "Creating CTL directory...");
-  CreateControlTables();
+  app::CreateControlTables();
   EXPECT_EQ(hw->Millis() - start, 3000u);
   EXPECT_EQ(InitialiseMessage(), "Creating _FSET.DBF...");
 }
 
 TEST_F(FirstRunTest, RecreatesOnlyWhatIsMissing) {
-  StartUp();
+  app::StartUp();
   // A changed settings table shows that an existing table is left alone.
   std::string gset = kGsetBytes;
   gset[161 + 1] = 'D';
@@ -131,7 +131,7 @@ TEST_F(FirstRunTest, RecreatesOnlyWhatIsMissing) {
     fs::remove_all(c.Missing);
     Restart();
     uint32_t start = hw->Millis();
-    StartUp();
+    app::StartUp();
     EXPECT_EQ(hw->Millis() - start, 600u) << c.Missing;
     EXPECT_EQ(InitialiseMessage(), c.Message);
     EXPECT_EQ(ReadBytes("CTL/_VER.DBF"), kVerBytes) << c.Missing;
@@ -142,12 +142,12 @@ TEST_F(FirstRunTest, RecreatesOnlyWhatIsMissing) {
 }
 
 TEST_F(FirstRunTest, ASecondRunCreatesNothingAndShowsNoMessage) {
-  StartUp();
+  app::StartUp();
   struct stat before;
   ASSERT_EQ(stat("CTL/_FSET.DBF", &before), 0);
   Restart();
   uint32_t start = hw->Millis();
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(hw->Millis() - start, 0u);
   EXPECT_EQ(hw->At(10, 17).Char, 176) << "an INITIALIZE window was drawn";
   EXPECT_EQ(hw->Text(1, 25, 33), "VELDCONF VER:  1.00 -- Loading...");
@@ -160,7 +160,7 @@ TEST_F(FirstRunTest, ASecondRunCreatesNothingAndShowsNoMessage) {
 }
 
 TEST_F(FirstRunTest, ADoorDirectoryCopiedFromDosIsUsedWhateverItsCase) {
-  StartUp();
+  app::StartUp();
   fs::rename("CTL/_VER.DBF", "CTL/_ver.dbf");
   fs::rename("CTL/_GSET.DBF", "CTL/_Gset.Dbf");
   fs::rename("CTL/_FSET.DBF", "CTL/_fset.dbf");
@@ -168,9 +168,9 @@ TEST_F(FirstRunTest, ADoorDirectoryCopiedFromDosIsUsedWhateverItsCase) {
   fs::rename("HELP", "help");
   Restart();
   uint32_t start = hw->Millis();
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(hw->Millis() - start, 0u);
-  EXPECT_EQ(App().ProgramVersion, 1.0);
+  EXPECT_EQ(app::App().ProgramVersion, 1.0);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"ctl", "help"}));
   EXPECT_EQ(Listing("ctl"), (std::vector<std::string>{"_Gset.Dbf", "_fset.dbf", "_ver.dbf"}));
 }
@@ -182,7 +182,7 @@ TEST_F(FirstRunTest, HelpFilesAreMovedIntoHelpAlsoWhenThereAlready) {
   WriteBytes("_VELDCONF.TXT", "not a help file");
   fs::create_directory("HELP");
   WriteBytes("HELP/_veldcon.hlp", "old help text");
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(Listing(), (std::vector<std::string>{"CTL", "HELP", "_VELDCONF.TXT"}));
   EXPECT_EQ(Listing("HELP"),
             (std::vector<std::string>{"_EDITOR.HLP", "_veldcon.hlp", "_veldcon.idx"}));
@@ -191,7 +191,7 @@ TEST_F(FirstRunTest, HelpFilesAreMovedIntoHelpAlsoWhenThereAlready) {
 
   WriteBytes("_VELDCON.HLP", "newer help text");
   Restart();
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(Listing("HELP"),
             (std::vector<std::string>{"_EDITOR.HLP", "_veldcon.hlp", "_veldcon.idx"}));
   EXPECT_EQ(ReadBytes("HELP/_veldcon.hlp"), "newer help text");
@@ -201,7 +201,7 @@ TEST_F(FirstRunTest, HelpFilesAreMovedIntoHelpAlsoWhenThereAlready) {
 TEST_F(FirstRunTest, APlainFileNamedHelpStopsTheMoveBeforeAnythingIsErased) {
   WriteBytes("HELP", "a plain file");
   WriteBytes("_VELDCON.HLP", "help text");
-  int code = ExitCodeOf([] { StartUp(); });
+  int code = ExitCodeOf([] { app::StartUp(); });
   EXPECT_EQ(code, 3);
   EXPECT_EQ(hw->Farewell()[2], "Error #   3 (Path not found)");
   EXPECT_EQ(hw->Farewell()[3],
@@ -241,8 +241,8 @@ TEST_F(FirstRunTest, TheShippedHelpIsCopiedOnlyWhereNothingHasItsName) {
     fs::current_path(dir);
     c.Prepare();
     Restart();
-    App().ShippedHelp = (top / "shipped.hlp").string();
-    StartUp();
+    app::App().ShippedHelp = (top / "shipped.hlp").string();
+    app::StartUp();
     EXPECT_EQ(fs::status("HELP/_VELDCON.HLP").type(), c.Kept);
     if (c.Kept == fs::file_type::regular) {
       EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), c.Bytes);
@@ -261,22 +261,22 @@ TEST_F(FirstRunTest, ShippedHelpThatFindsNoRoomIsCopiedByTheNextStart) {
   fs::create_directory("door");
   fs::current_path("door");
   Restart();
-  App().ShippedHelp = shipped;
+  app::App().ShippedHelp = shipped;
   // Only the copy's first write finds the disk full: a small file written after it fits.
   platform::FileFault full;
   full.Call = platform::FileCall::Write;
   full.Errno = ENOSPC;
   full.Under = "HELP";
   platform::InstallFaultyFileSystem().Fail(full);
-  StartUp();
+  app::StartUp();
   platform::RunExitProcs();
   platform::InstallFileSystem(nullptr);
   EXPECT_EQ(Listing("HELP"), std::vector<std::string>{}) << "a help file that keeps it out";
   EXPECT_TRUE(fs::exists("CTL/_FSET.DBF"));
 
   Restart();
-  App().ShippedHelp = shipped;
-  StartUp();
+  app::App().ShippedHelp = shipped;
+  app::StartUp();
   platform::RunExitProcs();
   EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), ReadBytes(shipped));
   fs::current_path("..");
@@ -308,9 +308,9 @@ TEST_F(FirstRunTest, AHelpFileSeenInHelpThroughALinkIsLeftWhereItIs) {
     WriteBytes("_EDITOR.HLP", "editor help");
     c.Link();
     Restart();
-    App().ShippedHelp = (top / "shipped.hlp").string();
-    WriteBytes(App().ShippedHelp, "shipped help");
-    StartUp();
+    app::App().ShippedHelp = (top / "shipped.hlp").string();
+    WriteBytes(app::App().ShippedHelp, "shipped help");
+    app::StartUp();
     EXPECT_EQ(ReadBytes("_VELDCON.HLP"), "the door's own help");
     EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), "the door's own help");
     EXPECT_EQ(ReadBytes("_EDITOR.HLP"), "editor help");
@@ -319,13 +319,13 @@ TEST_F(FirstRunTest, AHelpFileSeenInHelpThroughALinkIsLeftWhereItIs) {
 }
 
 TEST_F(FirstRunTest, TheProgramShowsTheNewVersionAndEndsWithZero) {
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(hw->Text(1, 25, 33), "VELDCONF            -- Loading...");
   Restart();
   fs::remove_all("CTL");
   hw->PushKey('3');  // Quit, and YES to the exit question
   hw->PushKey(13);
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(app::RunProgram(), 0);
   EXPECT_EQ(hw->Text(1, 25, 32), "VELDCONF VER:  1.00 -- by ARBOLT");
   EXPECT_EQ(hw->At(10, 17).Char, 176) << "the repaint covers the INITIALIZE windows";
 }

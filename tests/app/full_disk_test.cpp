@@ -51,7 +51,7 @@ class FullDiskTest : public TableTest {
     fs::current_path("reference");
     WriteBytes("_VELDCON.HLP", kHelpText);
     Restart();
-    StartUp();
+    app::StartUp();
     platform::RunExitProcs();
     std::map<std::string, std::string> files;
     for (const std::string& name : Tree()) {
@@ -97,7 +97,7 @@ TEST_F(FullDiskTest, AFirstRunStopsWhereTheDiskFillsAndLeavesOnlyWholeFiles) {
         FillLeaving("disk/filler", pages);
         fs::current_path("disk/door");
         Restart();
-        int code = ExitCodeOf(&StartUp);
+        int code = ExitCodeOf(&app::StartUp);
         finished = code == -1;
         Report report = ReportOf(*hw);
         if (!finished) {
@@ -135,7 +135,7 @@ TEST_F(FullDiskTest, NeitherSettingsNorAHelpTextSaveOnAFullDiskAndTheOldFilesSta
     WriteBytes("disk/door/_VELDCON.HLP", kHelpText);
     fs::current_path("disk/door");
     Restart();
-    StartUp();
+    app::StartUp();
     platform::RunExitProcs();
     FillLeaving("../filler", 0);
     const std::string tableBefore = ReadBytes("CTL/_GSET.DBF");
@@ -148,7 +148,7 @@ TEST_F(FullDiskTest, NeitherSettingsNorAHelpTextSaveOnAFullDiskAndTheOldFilesSta
     hw->PushKey(13);
     hw->PushKey(27);
     hw->PushText("Y3Y");
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 101);
+    EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), 101);
     EXPECT_EQ(ReportOf(*hw).Number, kDiskFull);
     EXPECT_EQ(ReportOf(*hw).Message, "Error writing CTL\\_GSET.DBF [REPLACE]");
     platform::RunExitProcs();
@@ -162,7 +162,7 @@ TEST_F(FullDiskTest, NeitherSettingsNorAHelpTextSaveOnAFullDiskAndTheOldFilesSta
     hw->PushText("More.");
     hw->PushKey(27);
     hw->PushKey('Y');
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 101);
+    EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), 101);
     EXPECT_EQ(ReportOf(*hw).Message, "Error writing HELP\\_VELDCON.HLP [Help]");
     platform::RunExitProcs();
     EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), kHelpText) << "the old help text was lost";

@@ -30,7 +30,7 @@ TEST_F(GlobalSettings, DefaultScreen) {
   std::vector<platform::Cell> seen;
   hw->PushCapture([&] { seen = Cells(); });
   PushLeave('N');
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   auto at = [&](int col, int row) { return seen[static_cast<size_t>((row - 1) * 80 + col - 1)]; };
   auto text = [&](int col, int row, int n) {
     std::string s;
@@ -67,7 +67,7 @@ TEST_F(GlobalSettings, PathsAreTrimmedUpperCasedAndEndInABackslash) {
   for (const Case& c : cases) {
     PushPath(c.typed);
     PushLeave('Y');
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     std::string expected = c.stored + std::string(45 - c.stored.size(), ' ');
     EXPECT_EQ(StoredPath(), expected) << "typed [" << c.typed << "]";
   }
@@ -79,7 +79,7 @@ TEST_F(GlobalSettings, AFullPathWithoutBackslashIsRefused) {
   hw->PushCapture([&] { fieldAfterEnter = forms::Forms().CurrentGet; });
   PushLeave('N');
   std::string before = StoredPath();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(fieldAfterEnter, 1) << "the cursor stays in the path field";
   EXPECT_EQ(StoredPath(), before);
 }
@@ -89,7 +89,7 @@ TEST_F(GlobalSettings, NumbersAreSavedOnYesAndDiscardedOnNo) {
   hw->PushText("42");
   PushEnter();
   PushLeave('N');
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(RecordBytes("CTL/_GSET.DBF", 1).substr(46, 3), "  0");
 
   PushEnter();
@@ -100,7 +100,7 @@ TEST_F(GlobalSettings, NumbersAreSavedOnYesAndDiscardedOnNo) {
   PushCtrl('Y');
   hw->PushText("8");
   PushLeave('Y');
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(RecordBytes("CTL/_GSET.DBF", 1).substr(46, 5), " 4238");
 }
 
@@ -112,7 +112,7 @@ TEST_F(GlobalSettings, CancelResumesOnTheSameFieldWithTheEditsInPlace) {
   hw->PushKey('C');
   hw->PushCapture([&] { resumedOn = forms::Forms().CurrentGet; });
   PushLeave('Y');
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(resumedOn, 2);
   EXPECT_EQ(RecordBytes("CTL/_GSET.DBF", 1).substr(46, 3), " 77");
 }
@@ -125,7 +125,7 @@ TEST_F(GlobalSettings, HintOfFieldThreeIsReplacedCompletelyByFieldFour) {
   hw->PushExtended(80);  // Down
   hw->PushCapture([&] { four = hw->Text(7, 14, 68); });
   PushLeave('N');
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   std::string hint3 = "Set authorization flag in this field after registration [0-4].";
   std::string hint4 = "Authorization flag number to set after registration [0-8].";
   EXPECT_EQ(three, hint3 + std::string(68 - hint3.size(), ' '));
@@ -138,11 +138,11 @@ namespace {
 
 TEST_F(GlobalSettings, AnEmptyTableShowsBlanksAndSavingEndsInError212) {
   std::filesystem::remove("CTL/_GSET.DBF");
-  CreateGsetTable();
+  app::CreateGsetTable();
   std::string path;
   hw->PushCapture([&] { path = hw->Text(29, 9, 45); });
   PushLeave('Y');
-  EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 212);
+  EXPECT_EQ(ExitCodeOf([] { app::GlobalSettingsScreen(); }), 212);
   EXPECT_EQ(path, std::string(45, ' '));
   EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");
 }

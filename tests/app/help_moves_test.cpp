@@ -49,7 +49,7 @@ TEST_F(HelpMoveTest, OnlyFilesOfTheDoorsOwnOfAHelpFilesSizeAreMoved) {
   if (!sparse) fs::remove("_VELDCON.BIG");
   WriteBytes("_VELDCON.HLP", "the door's help");
 
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(Listing("HELP"), std::vector<std::string>{"_VELDCON.HLP"});
   EXPECT_EQ(ReadBytes("HELP/_VELDCON.HLP"), "the door's help");
   for (const std::string& name : planted)
@@ -71,7 +71,7 @@ TEST_F(HelpMoveTest, AHelpFileIsRenamedIntoHelpOnTheSameFileSystem) {
   ASSERT_EQ(chmod("_VELDCON.HLP", 0640), 0);
   struct stat before;
   ASSERT_EQ(stat("_VELDCON.HLP", &before), 0);
-  StartUp();
+  app::StartUp();
   struct stat after;
   ASSERT_EQ(stat("HELP/_VELDCON.HLP", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -89,7 +89,7 @@ TEST_F(HelpMoveTest, ACopyAcrossFileSystemsEndsAtASignalAndLeavesTheFileWhole) {
     fs::create_directory("HELP");
     MountSmallDisk("HELP", size_t{32} << 20);
     WriteBytes("_VELDCON.HLP", help);
-    StartUp();
+    app::StartUp();
     EXPECT_FALSE(fs::exists("_VELDCON.HLP"));
     EXPECT_TRUE(ReadBytes("HELP/_VELDCON.HLP") == help) << "the copy is not whole";
 
@@ -103,7 +103,7 @@ TEST_F(HelpMoveTest, ACopyAcrossFileSystemsEndsAtASignalAndLeavesTheFileWhole) {
       if (call == platform::FileCall::Read && nth == 2) raise(SIGTERM);
     };
     Restart();
-    int code = ExitCodeOf(&StartUp);
+    int code = ExitCodeOf(&app::StartUp);
     int reads = files.Calls(platform::FileCall::Read);
     platform::InstallFileSystem(nullptr);
     platform::RemoveTerminalSignals();

@@ -91,7 +91,7 @@ TEST_F(HelpKeys, F1ShowsTheFieldThenTheScreenEntryThenTheHint) {
   PushHelpKey(59, onField3);
   PushCloseAndCheck();
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(onField2, Line("The level."));
   EXPECT_EQ(onField3, Line("The screen.")) << "a field without its own entry shows the screen's";
 
@@ -100,7 +100,7 @@ TEST_F(HelpKeys, F1ShowsTheFieldThenTheScreenEntryThenTheHint) {
   PushHelpKey(59, nothing, &keys);
   PushCloseAndCheck();
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(nothing, Line("No help has been written for this yet. Press Alt-F1 to write it."));
   EXPECT_EQ(keys, KeyLine(" Esc Close   \x18\x19 PgUp PgDn Scroll   Alt-F1 Edit "));
 }
@@ -117,7 +117,7 @@ TEST_F(HelpKeys, AltF1EditsAndSavesThenF1ShowsTheNewText) {
   PushHelpKey(59, shown);
   PushCloseAndCheck();
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(shown, Line("Where USERLOG.BBS is."));
   platform::HelpFile file;
   ASSERT_TRUE(platform::LoadHelpFile(dialogs::HelpFilePath(), file));
@@ -135,7 +135,7 @@ TEST_F(HelpKeys, AltF1WithoutSavingKeepsTheFile) {
   hw->PushKey(27);
   hw->PushKey('N');
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(editing, Line("Old."));
   EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), "@@ GLOBAL SETTINGS | 1 | 1\nOld.\n");
 }
@@ -155,7 +155,7 @@ TEST_F(HelpKeys, AltF1LeftUnchangedAsksNothing) {
     }
     PushCloseAndCheck();
     PushLeaveForm();
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), help);
   }
 }
@@ -173,7 +173,7 @@ TEST_F(HelpKeys, AltF1KeepsEveryWordOfALineWiderThanTheWindow) {
   hw->PushKey(27);
   hw->PushKey('Y');
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   std::vector<std::string> rows = dialogs::WrapHelpLines({wide}, 66);
   ASSERT_GT(rows.size(), 2u);
   rows.insert(rows.begin(), "QShort.");
@@ -228,7 +228,7 @@ TEST_F(HelpKeys, AltF1WrapsWhatIsTypedPastTheEdge) {
     hw->PushKey(27);
     hw->PushKey('Y');
     PushLeaveForm();
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     std::string expected = "@@ GLOBAL SETTINGS | 1 | 1\n";
     for (const std::string& line : c.saved) expected += line + "\n";
     expected += "\n";  // a saved entry ends with a blank line
@@ -248,7 +248,7 @@ TEST_F(HelpKeys, ShiftF1ListsTheSubjectsAndEnterShowsOne) {
   hw->PushCapture([this, &shown] { shown = hw->Text(8, 5, 66); });
   PushCloseAndCheck();
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(list, Line("\x10 FIELD SETTINGS"));
   EXPECT_EQ(second, Line("  GLOBAL SETTINGS"));
   EXPECT_EQ(shown, Line("Global."));
@@ -285,7 +285,7 @@ TEST_F(HelpKeys, TheCursorStandsOnWhatHelpShows) {
   hw->PushKey(27);
   hw->PushKey('N');  // not saved
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   const std::vector<Seen> expected = {
       {8, 5, true}, {8, 5, true}, {10, 5, true}, {10, 6, true}, {10, 5, false}};
   EXPECT_EQ(seen, expected);
@@ -325,7 +325,7 @@ TEST_F(HelpKeys, AHelpFileThatIsNoRegularFileOrTooLargeIsRefused) {
       PushCloseAndCheck();
     }
     PushLeaveForm();
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(shown[k], Line(std::string("No help can be shown: HELP\\_VELDCON.HLP ") + c.says))
           << c.name << ", help key " << int(keys[k]);
@@ -360,7 +360,7 @@ TEST_F(HelpKeys, AHelpSaveThatWouldPassTheSizeReadIsRefusedWithAMessage) {
   hw->PushCapture([this, &refusal] { refusal = hw->Text(8, 5, 66); });
   hw->PushKey(27);
   PushLeaveForm();
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_EQ(refusal, Line("Not saved: HELP\\_VELDCON.HLP would be larger than 16 MB."));
   EXPECT_EQ(ReadBytes(dialogs::HelpFilePath()), big) << "the help file was changed";
 }
@@ -377,7 +377,7 @@ TEST_F(HelpKeys, F1InTheMainMenuDoesNothing) {
   hw->PushCapture([&] { after = Cells(); });
   hw->PushKey('3');
   hw->PushKey(13);
-  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(app::RunProgram(), 0);
   ASSERT_FALSE(before.empty());
   EXPECT_EQ(after, before) << "the menu is no help context";
 }

@@ -35,34 +35,34 @@ std::string Padded(std::string text, size_t width) {
 }
 
 // The two versions that the saves write in turn.
-GlobalRec GlobalVersion(int v) {
+app::GlobalRec GlobalVersion(int v) {
   return {false, Padded(v ? "E:\\DOOR\\" : "D:\\BBS\\LOGS\\", 45), v ? 255 : 10, v ? 4 : 1,
           v ? 8 : 2};
 }
-FieldRec FieldVersion(int v, int row) {
+app::FieldRec FieldVersion(int v, int row) {
   return {false, Padded((v ? "Label " : "Field ") + std::to_string(row), 11), v == 1, row + 10 * v};
 }
 
-bool Same(const GlobalRec& a, const GlobalRec& b) {
+bool Same(const app::GlobalRec& a, const app::GlobalRec& b) {
   return a.Deleted == b.Deleted && a.ULOGPATH == b.ULOGPATH && a.PRIV == b.PRIV &&
          a.AFIELD == b.AFIELD && a.AFLAG == b.AFLAG;
 }
-bool Same(const FieldRec& a, const FieldRec& b) {
+bool Same(const app::FieldRec& a, const app::FieldRec& b) {
   return a.Deleted == b.Deleted && a.TEXT == b.TEXT && a.ACTIVE == b.ACTIVE &&
          a.REQUIRED == b.REQUIRED;
 }
 
 void SaveGlobal(int v) {
-  GlobalRec& record = App().GlobalRecord;
-  platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
+  app::GlobalRec& record = app::App().GlobalRecord;
+  platform::USE(app::kGsetTable, app::BufferOf(record), app::kGlobalRecordSize);
   record = GlobalVersion(v);
   platform::REPLACE();
   platform::USE("");
 }
 
 void SaveFields(int v) {
-  FieldRec& record = App().FieldRecord;
-  platform::USE(kFsetTable, BufferOf(record), kFieldRecordSize);
+  app::FieldRec& record = app::App().FieldRecord;
+  platform::USE(app::kFsetTable, app::BufferOf(record), app::kFieldRecordSize);
   for (int row = 1; row <= 11; ++row) {
     record = FieldVersion(v, row);
     platform::REPLACE();
@@ -81,9 +81,9 @@ void CreateLog() {
 }
 
 void AppendToLog() {
-  FieldRec& record = App().FieldRecord;
+  app::FieldRec& record = app::App().FieldRecord;
   if (!platform::FileExists(kLogTable)) CreateLog();
-  platform::USE(kLogTable, BufferOf(record), kFieldRecordSize);
+  platform::USE(kLogTable, app::BufferOf(record), app::kFieldRecordSize);
   uint32_t next = platform::RecordCount() + 1;
   if (next > kLogLimit) {
     platform::USE("");
@@ -100,8 +100,8 @@ void SaveRound(int round) {
   SaveGlobal(round % 2);
   SaveFields(round % 2);
   AppendToLog();
-  platform::EraseFile(kVerTable);
-  CreateControlTables();
+  platform::EraseFile(app::kVerTable);
+  app::CreateControlTables();
 }
 
 // What the killed child does until it is killed.
@@ -117,22 +117,22 @@ void SaveRound(int round) {
 class KilledSaveTest : public TableTest {
  protected:
   void CheckTables(int kill) {
-    AppState& app = App();
-    platform::USE(kVerTable, BufferOf(app.VersionRecord), kVersionRecordSize);
+    app::AppState& app = app::App();
+    platform::USE(app::kVerTable, app::BufferOf(app.VersionRecord), app::kVersionRecordSize);
     EXPECT_EQ(platform::RecordCount(), 1u) << "kill " << kill;
     EXPECT_EQ(app.VersionRecord.NUM, 1.00) << "kill " << kill;
 
-    platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+    platform::USE(app::kGsetTable, app::BufferOf(app.GlobalRecord), app::kGlobalRecordSize);
     EXPECT_EQ(platform::RecordCount(), 1u) << "kill " << kill;
     EXPECT_TRUE(Same(app.GlobalRecord, defaultGlobal_) ||
                 Same(app.GlobalRecord, GlobalVersion(0)) ||
                 Same(app.GlobalRecord, GlobalVersion(1)))
         << "kill " << kill << ": global settings " << app.GlobalRecord.ULOGPATH;
 
-    platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+    platform::USE(app::kFsetTable, app::BufferOf(app.FieldRecord), app::kFieldRecordSize);
     EXPECT_EQ(platform::RecordCount(), 11u) << "kill " << kill;
     for (int row = 1; row <= 11 && !platform::AtEof(); ++row) {
-      const FieldRec& r = app.FieldRecord;
+      const app::FieldRec& r = app.FieldRecord;
       EXPECT_TRUE(Same(r, defaultFields_[row - 1]) || Same(r, FieldVersion(0, row)) ||
                   Same(r, FieldVersion(1, row)))
           << "kill " << kill << ": field row " << row << " is '" << r.TEXT << "'";
@@ -140,12 +140,12 @@ class KilledSaveTest : public TableTest {
     }
 
     if (platform::FileExists(kLogTable)) {
-      platform::USE(kLogTable, BufferOf(app.FieldRecord), kFieldRecordSize);
+      platform::USE(kLogTable, app::BufferOf(app.FieldRecord), app::kFieldRecordSize);
       uint32_t count = platform::RecordCount();
       EXPECT_LE(count, kLogLimit) << "kill " << kill;
       for (uint32_t n = 1; n <= count; ++n) {
-        FieldRec expected{false, Padded("LOG " + std::to_string(n), 11), true,
-                          static_cast<int32_t>(n)};
+        app::FieldRec expected{false, Padded("LOG " + std::to_string(n), 11), true,
+                               static_cast<int32_t>(n)};
         EXPECT_TRUE(Same(app.FieldRecord, expected)) << "kill " << kill << ": log record " << n;
         platform::SKIP(1);
       }
@@ -160,12 +160,12 @@ class KilledSaveTest : public TableTest {
 
   // Starts the program and keeps the default records that the first run made.
   void StartAndKeepDefaults() {
-    StartUp();
-    AppState& app = App();
-    platform::USE(kGsetTable, BufferOf(app.GlobalRecord), kGlobalRecordSize);
+    app::StartUp();
+    app::AppState& app = app::App();
+    platform::USE(app::kGsetTable, app::BufferOf(app.GlobalRecord), app::kGlobalRecordSize);
     defaultGlobal_ = app.GlobalRecord;
-    platform::USE(kFsetTable, BufferOf(app.FieldRecord), kFieldRecordSize);
-    for (FieldRec& row : defaultFields_) {
+    platform::USE(app::kFsetTable, app::BufferOf(app.FieldRecord), app::kFieldRecordSize);
+    for (app::FieldRec& row : defaultFields_) {
       row = app.FieldRecord;
       platform::SKIP(1);
     }
@@ -175,7 +175,7 @@ class KilledSaveTest : public TableTest {
   void NextStartFinds(int kill) {
     Restart();
     int code = ExitCodeOf([&] {
-      StartUp();
+      app::StartUp();
       CheckTables(kill);
     });
     ASSERT_EQ(code, -1) << "kill " << kill << ": " << ReportOf(*hw).Number << " "
@@ -183,8 +183,8 @@ class KilledSaveTest : public TableTest {
     platform::RunExitProcs();
   }
 
-  GlobalRec defaultGlobal_;
-  FieldRec defaultFields_[11];
+  app::GlobalRec defaultGlobal_;
+  app::FieldRec defaultFields_[11];
 };
 
 // The power cut at random calls of the saves: every write and every name not yet flushed

@@ -78,7 +78,7 @@ class LinkSaveTest : public SettingsTest {
       return;
     }
     if (c.Save == 'M') {
-      EXPECT_EQ(ExitCodeOf(&StartUp), -1) << ReportOf(*hw).Message;
+      EXPECT_EQ(ExitCodeOf(&app::StartUp), -1) << ReportOf(*hw).Message;
       platform::RunExitProcs();
       return;
     }
@@ -87,7 +87,7 @@ class LinkSaveTest : public SettingsTest {
     hw->PushText(c.Typed);
     PushEsc();
     hw->PushText("Y3Y");
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), -1) << ReportOf(*hw).Message;
+    EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), -1) << ReportOf(*hw).Message;
     platform::RunExitProcs();
   }
 };
@@ -98,7 +98,7 @@ TEST_F(LinkSaveTest, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
     fs::current_path(door);
     fs::create_directory(c.What);
     fs::current_path(c.What);
-    StartUp();  // a door of its own, with help texts of its own
+    app::StartUp();  // a door of its own, with help texts of its own
     platform::RunExitProcs();
     WriteBytes("HELP/_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 0\nOld.\n");
     c.Make();
@@ -145,7 +145,7 @@ TEST_F(LinkSaveTest, ASaveKeepsTheOwnerOfTheFileItReplaces) {
     fs::current_path(door);
     fs::create_directory(c.What);
     fs::current_path(c.What);
-    StartUp();
+    app::StartUp();
     platform::RunExitProcs();
     WriteBytes("HELP/_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 0\nOld.\n");
     ASSERT_EQ(chown(c.Target, kUser, kGroup), 0) << c.What;

@@ -31,7 +31,7 @@ class MainLoopTest : public TableTest {
   // (-1): then the screen shows where it waits.
   static int RunUntilIdle() {
     try {
-      return RunProgram();
+      return app::RunProgram();
     } catch (const platform::ScriptExhausted&) {
       return -1;
     }
@@ -86,7 +86,7 @@ TEST_F(MainLoopTest, EscAsksToExitAndNoLeadsBackWithQuitHighlighted) {
             << s.name << ", item " << item;
       }
     }
-    EXPECT_EQ(App().QuitRequested, s.exitCode == 0) << s.name;
+    EXPECT_EQ(app::App().QuitRequested, s.exitCode == 0) << s.name;
   }
 }
 

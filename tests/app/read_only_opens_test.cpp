@@ -47,7 +47,7 @@ TEST_F(ReadOnlyOpens, ShowGetCheckAndAStartOpenNothingOfTheDoorForWriting) {
       {"show"}, {"show", "--json"}, {"get", "priv"}, {"check"}};
   for (const std::vector<std::string>& command : kCommands) {
     ProgramRun run = RunInChild(
-        [&] { return ReportingWrites([&] { return RunSettingsCommand(command, ""); }); });
+        [&] { return ReportingWrites([&] { return app::RunSettingsCommand(command, ""); }); });
     EXPECT_EQ(run.Code, 0) << command[0] << ": " << run.Err;
     EXPECT_EQ(run.Err, "") << command[0];
   }
@@ -59,7 +59,7 @@ TEST_F(ReadOnlyOpens, ShowGetCheckAndAStartOpenNothingOfTheDoorForWriting) {
     }
     ProgramRun start = RunInChild([] {
       return ReportingWrites([] {
-        StartUp();
+        app::StartUp();
         platform::RunExitProcs();
         return 0;
       });
@@ -74,7 +74,7 @@ TEST_F(ReadOnlyOpens, ATableThatIsADeviceIsRefusedWithoutBeingOpenedForWriting) 
   fs::create_symlink("/dev/null", "CTL/_GSET.DBF");
   for (const char* command : {"show", "check"}) {
     ProgramRun run = RunInChild(
-        [&] { return ReportingWrites([&] { return RunSettingsCommand({command}, ""); }); });
+        [&] { return ReportingWrites([&] { return app::RunSettingsCommand({command}, ""); }); });
     EXPECT_NE(run.Code, 0) << command;
     EXPECT_NE(run.Err.find("Failure to open CTL\\_GSET.DBF [OpenDbf]"), std::string::npos)
         << command << ": " << run.Err;

@@ -119,13 +119,14 @@ TEST_F(Remedy, ADamagedControlTableCanBeKeptUnderAnotherName) {
     WriteBytes(c.file, damaged);
     Restart();
     if (c.menuKey != 0) hw->PushKey(c.menuKey);
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), errors::ExitCodeFor(static_cast<uint16_t>(c.code)));
+    EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }),
+              errors::ExitCodeFor(static_cast<uint16_t>(c.code)));
     std::vector<std::string> message(c.lines.begin() + 1, c.lines.end());
     ExpectReport(c.lines[0], message, {KeepIt(c.kept)});
 
     fs::rename(c.file, "CTL/" + c.kept);
     Restart();
-    StartUp();
+    app::StartUp();
     EXPECT_EQ(ReadBytes("CTL/_VER.DBF"), fresh[0]);
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), fresh[1]);
     EXPECT_EQ(ReadBytes("CTL/_FSET.DBF"), fresh[2]);
@@ -202,7 +203,7 @@ TEST_F(Remedy, ATableOfAnotherShapeIsToldInTheEnginesWordsWithTheColumnBelow) {
     WriteBytes("CTL/_GSET.DBF", table);
     Restart();
     hw->PushKey('2');
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 216);
+    EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), 216);
     std::vector<std::string> remedy = {KeepIt("_GSET.BAD"), kShowWhatCanBeRead};
     if (!c.column.empty()) remedy.insert(remedy.begin(), c.column);
     ExpectReport("Error # 216 (Invalid size)", c.message, remedy);
@@ -216,7 +217,7 @@ TEST_F(Remedy, AVersionTableOfAnotherShapeIsToldItHoldsNoSetting) {
   const std::string table = OneRecordTable({{"NUM", 'C', 5}}, " 1.00");
   WriteBytes("CTL/_VER.DBF", table);
   Restart();
-  EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 216);
+  EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), 216);
   ExpectReport(
       "Error # 216 (Invalid size)",
       {"Database record/buffer size mismatch: CTL\\_VER.DBF [USE]", "Record Size=7, Buffer Size=9"},
@@ -239,12 +240,12 @@ TEST_F(Remedy, AControlTableThatIsNoFileIsNamed) {
     }
     Restart();
     // The start, which makes a missing table, may not make one in its place.
-    EXPECT_EQ(ExitCodeOf([] { RunProgram(); }), 5);
+    EXPECT_EQ(ExitCodeOf([] { app::RunProgram(); }), 5);
     ExpectReport("Error #   5 (File access denied)", {"Error writing CTL\\_GSET.DBF. [CreateDbf]"},
                  {"CTL/_GSET.DBF is not a file: move it away (mv CTL/_GSET.DBF CTL/_GSET.BAD)."});
     fs::remove("CTL/_GSET.DBF");
     Restart();
-    StartUp();
+    app::StartUp();
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), fresh);
   }
 }
@@ -280,7 +281,7 @@ TEST_F(Remedy, TheDoorDirectoryOnAFirstRun) {
     fs::current_path(dir);
     c.prepare();
     Restart();
-    EXPECT_EQ(ExitCodeOf(&StartUp), 3);
+    EXPECT_EQ(ExitCodeOf(&app::StartUp), 3);
     ExpectReport(c.lines[0], {c.lines[1]}, {c.remedy});
     fs::current_path(top);
   }
@@ -303,12 +304,12 @@ TEST_F(Remedy, AReadOnlyCtlOrTableIsNamed) {
     RUN_WITH_OWN_MOUNTS([&] {
       MakeReadOnly((fs::current_path() / c.readOnly).string());
       Restart();
-      StartUp();
+      app::StartUp();
       hw->PushKey(25);  // Ctrl-Y
       hw->PushText("d:\\door");
       PushEsc();
       hw->PushKey('Y');
-      int code = ExitCodeOf([] { GlobalSettingsScreen(); });
+      int code = ExitCodeOf([] { app::GlobalSettingsScreen(); });
       EXPECT_TRUE(code == 5 || code == 19) << code;
       ASSERT_EQ(hw->Farewell().size(), 6u);
       EXPECT_EQ(hw->Farewell()[3], "Error writing CTL\\_GSET.DBF [REPLACE]");
@@ -324,12 +325,12 @@ TEST_F(Remedy, ASaveThatWouldLoseWhatTheTableHasSaysSoAndSavesNothing) {
   fs::create_hard_link("CTL/_GSET.DBF", "CTL/GSET.LNK");
   const std::string before = ReadBytes("CTL/_GSET.DBF");
   Restart();
-  StartUp();
+  app::StartUp();
   hw->PushKey(25);  // Ctrl-Y
   hw->PushText("d:\\door");
   PushEsc();
   hw->PushKey('Y');
-  EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 5);
+  EXPECT_EQ(ExitCodeOf([] { app::GlobalSettingsScreen(); }), 5);
   ExpectReport("Error #   5 (File access denied)",
                {"CTL\\_GSET.DBF would lose its other names (it has 2, hard links); nothing was",
                 "saved [REPLACE]"},

@@ -92,7 +92,7 @@ TEST_F(ReplacedFileTest, ATableSwappedDuringASetIsRefusedAndNothingIsWritten) {
           fs::rename(kGset, "CTL/real.dbf");
           swap.Put(Victim());
         };
-        return RunSettingsCommand({"set", "priv=9"}, "");
+        return app::RunSettingsCommand({"set", "priv=9"}, "");
       });
       EXPECT_EQ(run.Code, 5) << where << ": " << run.Err;
       EXPECT_NE(run.Err.find(kReplaced), std::string::npos) << where << ": " << run.Err;

@@ -172,7 +172,7 @@ TEST_F(SaveChecks, GlobalSettingsYesChecksEveryField) {
        Saves(1, GlobalRecord("C:\\TBBS\\", "25548"))},
   };
   RunCases(
-      table, [] { GlobalSettingsScreen(); }, cases);
+      table, [] { app::GlobalSettingsScreen(); }, cases);
 }
 
 TEST_F(SaveChecks, FieldSettingsYesChecksEveryField) {
@@ -209,7 +209,7 @@ TEST_F(SaveChecks, FieldSettingsYesChecksEveryField) {
        Saves(6, "       Name:F 0")},
   };
   RunCases(
-      table, [] { FieldSettingsScreen(); }, cases);
+      table, [] { app::FieldSettingsScreen(); }, cases);
 }
 
 // After a refusal the form goes on as before: the value can be mended and saved.
@@ -224,7 +224,7 @@ TEST_F(SaveChecks, ARefusedValueCanBeMendedAndSaved) {
   hw->PushText("25");
   PushEsc();
   hw->PushKey('Y');
-  GlobalSettingsScreen();
+  app::GlobalSettingsScreen();
   EXPECT_TRUE(hw->ScriptEmpty());
   EXPECT_EQ(RecordBytes("CTL/_GSET.DBF", 1), GlobalRecord("C:\\TBBS\\", " 2500"));
 }
@@ -255,7 +255,7 @@ TEST_F(SaveChecks, NoAndCancelRunNoChecks) {
       hw->PushKey('N');
     }
     std::string rowBefore = hw->RowText(1);
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     EXPECT_TRUE(hw->ScriptEmpty());
     EXPECT_EQ(ReadBytes(table), before);
     if (c.resumes) {

@@ -90,7 +90,7 @@ class ScreenContrast : public TableTest {
     Key('N');
     Key(27);
     hw->PushKey('Y');
-    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(app::RunProgram(), 0);
   }
 
   std::set<int> used;

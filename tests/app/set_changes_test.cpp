@@ -46,7 +46,7 @@ class SetChanges : public ::testing::Test {
   // A door with the defaults, as a first set makes it.
   void MakeDoor() {
     ProgramRun run = RunVeldconf({"set", "--init", "priv=0"});
-    ASSERT_EQ(run.Code, kExitDone) << run.Err;
+    ASSERT_EQ(run.Code, app::kExitDone) << run.Err;
   }
   void TearDown() override { platform::UnlockDoor(); }
 
@@ -62,23 +62,23 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
     bool GsetWritten, FsetWritten;
   } cases[] = {
       // Values the door holds already, however they are spelled.
-      {{"set", "priv=0"}, kExitDone, "", "", false, false},
+      {{"set", "priv=0"}, app::kExitDone, "", "", false, false},
       {{"set", "-v", "--exit-code", "PRIV=000", "c.active=yes", "a.text=       Sex:"},
-       kExitDone,
+       app::kExitDone,
        "",
        "",
        false,
        false},
       {{"set", "-v", "--exit-code", "ulogpath=c:\\tbbs", "f.required=6"},
-       kExitDone,
+       app::kExitDone,
        "",
        "",
        false,
        false},
       // A change: one line per setting with -v, and only its table written.
-      {{"set", "priv=5"}, kExitDone, "", "", true, false},
+      {{"set", "priv=5"}, app::kExitDone, "", "", true, false},
       {{"set", "-v", "priv=6", "aflag=0"},
-       kExitDone,
+       app::kExitDone,
        "veldconf: CTL/_GSET.DBF: priv 5 -> 6\n",
        "",
        true,
@@ -86,20 +86,20 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
       // A path or label between quotes, a quote or backslash in it escaped as in JSON, so
       // that a line can be split where each value ends.
       {{"set", "-v", "ulogpath=d:\\logs"},
-       kExitDone,
+       app::kExitDone,
        "veldconf: CTL/_GSET.DBF: ulogpath \"C:\\\\TBBS\\\\\" -> \"D:\\\\LOGS\\\\\"\n",
        "",
        true,
        false},
       {{"set", "-v", "j.text=a \" b\\"},
-       kExitDone,
+       app::kExitDone,
        "veldconf: CTL/_FSET.DBF: j.text \"  Your BBS:\" -> \"a \\\" b\\\\\"\n",
        "",
        false,
        true},
       // As JSON, on stdout: one array, values typed as show --json types them.
       {{"set", "-v", "--json", "priv=16", "j.active=N", "j.text=\"q\""},
-       kExitDone,
+       app::kExitDone,
        "",
        "[\n"
        "  {\"table\": \"CTL/_GSET.DBF\", \"key\": \"priv\", \"from\": 6, \"to\": 16},\n"
@@ -109,29 +109,29 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
        "]\n",
        true,
        true},
-      {{"set", "-n", "--json", "priv=16"}, kExitDone, "", "[]\n", false, false},
-      {{"set", "--exit-code", "priv=7"}, kExitChanged, "", "", true, false},
+      {{"set", "-n", "--json", "priv=16"}, app::kExitDone, "", "[]\n", false, false},
+      {{"set", "--exit-code", "priv=7"}, app::kExitChanged, "", "", true, false},
       {{"set", "--verbose", "--exit-code", "k.text=Phone:", "priv=7"},
-       kExitChanged,
+       app::kExitChanged,
        "veldconf: CTL/_FSET.DBF: k.text \"    Number:\" -> \"Phone:\"\n",
        "",
        false,
        true},
       // A dry run prints what it would change on stdout, and writes nothing.
       {{"set", "-n", "priv=8", "k.text=Phone:", "b.active=N"},
-       kExitDone,
+       app::kExitDone,
        "",
        "CTL/_GSET.DBF: priv 7 -> 8\nCTL/_FSET.DBF: b.active Y -> N\n",
        false,
        false},
       {{"set", "-nv", "--exit-code", "priv=9"},
-       kExitChanged,
+       app::kExitChanged,
        "",
        "CTL/_GSET.DBF: priv 7 -> 9\n",
        false,
        false},
-      {{"set", "--dry-run", "--exit-code", "priv=7"}, kExitDone, "", "", false, false},
-      {{"set", "--check", "--exit-code", "priv=9"}, kExitDone, "", "", false, false},
+      {{"set", "--dry-run", "--exit-code", "priv=7"}, app::kExitDone, "", "", false, false},
+      {{"set", "--check", "--exit-code", "priv=9"}, app::kExitDone, "", "", false, false},
   };
   for (const Case& c : cases) {
     const std::string what = c.Args.back();
@@ -149,7 +149,7 @@ TEST_F(SetChanges, OnlyAValueNotHeldIsWrittenAndSaid) {
 
 TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
   ProgramRun run = RunVeldconf({"set", "-n", "--init", "--exit-code", "priv=5", "a.text=Sex:"});
-  EXPECT_EQ(run.Code, kExitChanged) << run.Err;
+  EXPECT_EQ(run.Code, app::kExitChanged) << run.Err;
   EXPECT_EQ(run.Out,
             "CTL/_VER.DBF: made, with the defaults\n"
             "CTL/_GSET.DBF: made, with the defaults\n"
@@ -168,7 +168,7 @@ TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
   EXPECT_TRUE(Listing().empty()) << "a dry run made " << Listing().front();
   // The set itself then makes what the dry run said, and says so with -v.
   ProgramRun set = RunVeldconf({"set", "-v", "--init", "--exit-code", "priv=5", "a.text=Sex:"});
-  EXPECT_EQ(set.Code, kExitChanged) << set.Err;
+  EXPECT_EQ(set.Code, app::kExitChanged) << set.Err;
   std::string said;
   for (size_t at = 0; at < run.Out.size();) {
     size_t end = run.Out.find('\n', at) + 1;
@@ -179,8 +179,8 @@ TEST_F(SetChanges, ADryRunInAnEmptyDirectoryMakesNothingAndSaysWhatASetWould) {
   // A door made with values the defaults already hold is a change too: the tables are new.
   std::filesystem::create_directory("other");
   EXPECT_EQ(RunVeldconf({"-C", "other", "set", "--init", "--exit-code", "priv=0"}).Code,
-            kExitChanged);
-  EXPECT_EQ(RunVeldconf({"-C", "other", "set", "--exit-code", "priv=0"}).Code, kExitDone);
+            app::kExitChanged);
+  EXPECT_EQ(RunVeldconf({"-C", "other", "set", "--exit-code", "priv=0"}).Code, app::kExitDone);
 }
 
 TEST_F(SetChanges, ADryRunReadsADoorBeingEditedAndASetWaitsForIt) {
@@ -188,7 +188,7 @@ TEST_F(SetChanges, ADryRunReadsADoorBeingEditedAndASetWaitsForIt) {
   // This process stands for a copy of the screens that holds the door.
   ASSERT_EQ(platform::LockDoor().Result, platform::DoorLockResult::Taken);
   ProgramRun run = RunVeldconf({"set", "-n", "priv=5"});
-  EXPECT_EQ(run.Code, kExitDone) << run.Err;
+  EXPECT_EQ(run.Code, app::kExitDone) << run.Err;
   EXPECT_EQ(run.Out, "CTL/_GSET.DBF: priv 0 -> 5\n");
 
   // A wait gives up only at its deadline, after a last try there, and says how long it waited.
@@ -209,7 +209,7 @@ TEST_F(SetChanges, ADryRunReadsADoorBeingEditedAndASetWaitsForIt) {
   });
   run = RunVeldconf({"set", "--wait", "-v", "priv=5"});
   leave.join();
-  EXPECT_EQ(run.Code, kExitDone) << run.Err;
+  EXPECT_EQ(run.Code, app::kExitDone) << run.Err;
   EXPECT_EQ(run.Err, "veldconf: CTL/_GSET.DBF: priv 0 -> 5\n");
 }
 
@@ -217,7 +217,7 @@ TEST_F(SetChanges, AKeyGivenTwiceTakesTheLaterValueAndSaysSo) {
   MakeDoor();
   WriteBytes("door.cfg", "priv=2\naflag=3\n");
   ProgramRun run = RunVeldconf({"set", "priv=1", "aflag=3", "--from", "door.cfg", "aflag=4"});
-  EXPECT_EQ(run.Code, kExitDone) << run.Err;
+  EXPECT_EQ(run.Code, app::kExitDone) << run.Err;
   EXPECT_EQ(run.Err,
             "veldconf: priv: 2 (door.cfg:1) wins over 1 given before\n"
             "veldconf: aflag: 4 wins over 3 given before (door.cfg:2)\n");
@@ -228,17 +228,17 @@ TEST_F(SetChanges, AKeyGivenTwiceTakesTheLaterValueAndSaysSo) {
 TEST_F(SetChanges, CommandsActOnTheDoorThatDashCNamesAndTakeDashDash) {
   std::filesystem::create_directories("bbs/door");
   ProgramRun run = RunVeldconf({"-C", "bbs", "-C", "door", "set", "--init", "--", "priv=12"});
-  ASSERT_EQ(run.Code, kExitDone) << run.Err;
+  ASSERT_EQ(run.Code, app::kExitDone) << run.Err;
   EXPECT_EQ(Listing(), std::vector<std::string>{"bbs"});
   EXPECT_TRUE(std::filesystem::exists("bbs/door/CTL/_GSET.DBF"));
   EXPECT_EQ(RunVeldconf({"-C", "bbs/door", "get", "--", "priv"}).Out, "12\n");
   // An empty -C leaves the directory as it is, as git's does.
   EXPECT_EQ(RunVeldconf({"-C", "", "-C", "bbs", "-C", "", "-C", "door", "get", "priv"}).Out,
             "12\n");
-  EXPECT_EQ(RunVeldconf({"-C", "bbs/door", "--", "check"}).Code, kExitDone);
+  EXPECT_EQ(RunVeldconf({"-C", "bbs/door", "--", "check"}).Code, app::kExitDone);
   // After "--" a word is a pair, whatever it looks like.
   run = RunVeldconf({"-C", "bbs/door", "set", "--", "--help"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err, "veldconf: --help: not a KEY=VALUE pair\n");
 
   run = RunVeldconf({"-C", "nowhere", "show"});
@@ -258,7 +258,7 @@ TEST_F(SetChanges, EachCommandTellsItsOwnUsage) {
   };
   for (const Case& c : cases) {
     ProgramRun run = RunVeldconf(c.Args);
-    EXPECT_EQ(run.Code, kExitDone) << c.Args[0];
+    EXPECT_EQ(run.Code, app::kExitDone) << c.Args[0];
     EXPECT_TRUE(run.Out.starts_with(c.Starts)) << run.Out;
     EXPECT_EQ(run.Err, "") << c.Args[0];
   }

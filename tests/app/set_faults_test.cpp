@@ -43,7 +43,7 @@ std::string ReportText(uint16_t code, const std::string& message) {
   std::vector<std::string> lines = errors::FatalReportLines(code, message);
   std::string text;
   for (size_t i = 1; i + 1 < lines.size(); ++i) text += lines[i] + "\n";
-  std::string remedy = ControlRemedy(code, message);
+  std::string remedy = app::ControlRemedy(code, message);
   return remedy.empty() ? text : text + remedy + "\n";
 }
 
@@ -68,7 +68,7 @@ ProgramRun SetInChild(const std::function<void(platform::FaultyFileSystem&)>& ar
   return RunInChild([&] {
     platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
     arm(f);
-    int code = RunSettingsCommand(kSet, "");
+    int code = app::RunSettingsCommand(kSet, "");
     if (atEnd) atEnd(f);
     return code;
   });
@@ -84,7 +84,7 @@ ProgramRun SetStruckBy(const FileFault& fault) {
     f.BeforeCall = [&](FileCall call, int nth, const std::string& path) {
       if (call == fault.Call && nth == fault.Nth) struck = path;
     };
-    int code = RunSettingsCommand(kSet, "");
+    int code = app::RunSettingsCommand(kSet, "");
     std::printf("%s\n", struck.c_str());
     return code;
   });
@@ -182,7 +182,7 @@ std::vector<std::string> Lines(const std::string& text) {
 int CallsOfSet(FileCall call) {
   ProgramRun count = RunInChild([call] {
     platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
-    if (RunSettingsCommand(kSet, "") != 0) return 1;
+    if (app::RunSettingsCommand(kSet, "") != 0) return 1;
     std::printf("%d\n", f.Calls(call));
     return 0;
   });
@@ -313,7 +313,7 @@ TEST_F(SetFaults, ASetStoppedAtAnyCallLeavesEachTableOldOrNewAndTheNextRunClears
     int calls = 0;
     platform::FaultyFileSystem& f = platform::InstallFaultyFileSystem();
     f.BeforeCall = [&](FileCall, int, const std::string&) { ++calls; };
-    if (RunSettingsCommand(kSet, "") != 0) return 1;
+    if (app::RunSettingsCommand(kSet, "") != 0) return 1;
     std::printf("%d\n", calls);
     return 0;
   });

@@ -169,7 +169,7 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
   for (const Case& c : cases) {
     // Beside a pair that would be taken: one refusal, and neither is saved.
     ProgramRun run = RunVeldconf({"set", "aflag=7", c.Pair});
-    EXPECT_EQ(run.Code, kExitRefused) << c.Pair;
+    EXPECT_EQ(run.Code, app::kExitRefused) << c.Pair;
     EXPECT_EQ(run.Err, "veldconf: " + c.Refusal + "\n") << c.Pair;
     EXPECT_EQ(run.Out, "") << c.Pair;
     EXPECT_EQ(BothTables(), before) << c.Pair << ": a table was written";
@@ -178,7 +178,7 @@ TEST_F(SettingsCommands, ARefusedValueIsNamedAndNothingIsWritten) {
 
 TEST_F(SettingsCommands, EveryRefusalIsListedAndARefusedSetMakesNoTables) {
   ProgramRun run = RunVeldconf({"set", "priv=300", "a.text=ok", "aflag=x", "zzz=1"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err,
             "veldconf: priv: 300 is outside 0-255\n"
             "veldconf: aflag: x is not a whole number 0-8\n"
@@ -207,7 +207,7 @@ TEST_F(SettingsCommands, ARequirementForAHiddenRowIsRefusedNotDropped) {
   };
   for (const Refused& c : refused) {
     ProgramRun run = RunVeldconf(c.Args);
-    EXPECT_EQ(run.Code, kExitRefused) << c.Args[1];
+    EXPECT_EQ(run.Code, app::kExitRefused) << c.Args[1];
     EXPECT_EQ(run.Err, c.Err) << c.Args[1];
     EXPECT_EQ(BothTables(), before) << c.Args[1];
   }
@@ -223,7 +223,7 @@ TEST_F(SettingsCommands, ARequirementForAHiddenRowIsRefusedNotDropped) {
   EXPECT_EQ(Record("CTL/_FSET.DBF", 6), "       Name:F 0");
   // The row the door holds hidden refuses a requirement on its own; shown again, it takes one.
   run = RunVeldconf({"set", "f.required=9"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err, "veldconf: f.required: 9" + kUnkept);
   EXPECT_EQ(Get("f.required"), "0\n");
   // Without a door nothing says the row is hidden.
@@ -257,7 +257,7 @@ TEST_F(SettingsCommands, ADecimalCommaCountryChecksAndSetsAsAnyOther) {
     run = RunVeldconf({"set", "priv=20", "afield=4", "aflag=8", "f.required=24", "j.required=25"});
     EXPECT_EQ(run.Code, 0) << run.Err;
     run = RunVeldconf({"set", "priv=256"});
-    EXPECT_EQ(run.Code, kExitRefused);
+    EXPECT_EQ(run.Code, app::kExitRefused);
     EXPECT_EQ(run.Err, "veldconf: priv: 256 is outside 0-255\n");
     unsetenv(c.Variable);
     EXPECT_EQ(Get("priv") + Get("afield") + Get("aflag"), "20\n4\n8\n");
@@ -273,8 +273,8 @@ TEST_F(SettingsCommands, SetBuildsAMissingDoorAsTheFirstRunDoes) {
   std::filesystem::current_path("screen");
   WriteBytes("_VELDCON.HLP", "@@ GLOBAL SETTINGS | 1 | 1\nThe path.\n");
   platform::InstallHeadless();
-  StartServices();
-  StartUp();
+  app::StartServices();
+  app::StartUp();
   platform::RunExitProcs();
   std::filesystem::current_path("..");
   std::filesystem::create_directory("cli");
@@ -432,7 +432,7 @@ TEST_F(SettingsCommands, ASettingsFileInJsonIsReadAsJsonIsWritten) {
       for (const auto& [key, held] : c.Held) EXPECT_EQ(Get(key), held + "\n") << c.Json;
       continue;
     }
-    EXPECT_EQ(run.Code, kExitRefused) << c.Json;
+    EXPECT_EQ(run.Code, app::kExitRefused) << c.Json;
     // What is no JSON (named by line and column) says what a settings file in JSON is.
     const auto name = c.Err.substr(0, c.Err.find(' '));
     const bool notJson = std::count(name.begin(), name.end(), ':') == 3;
@@ -468,7 +468,7 @@ TEST_F(SettingsCommands, ShowOutputGoesBackWhateverCodesTheLabelsHold) {
   EXPECT_EQ(Undated(ReadBytes("copy/CTL/_FSET.DBF")), Undated(fset));
   EXPECT_EQ(RunVeldconf({"-C", "copy", "show"}).Out, shown.Out);
   // And in the door itself, where every value is then held: nothing to write.
-  EXPECT_EQ(RunVeldconf({"set", "--exit-code", "--from", "-"}, shown.Out).Code, kExitDone);
+  EXPECT_EQ(RunVeldconf({"set", "--exit-code", "--from", "-"}, shown.Out).Code, app::kExitDone);
 }
 
 TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
@@ -478,7 +478,7 @@ TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
                                      "afield=1\0x\n",
                                      64));
   ProgramRun run = RunVeldconf({"set", "--from", "door.cfg"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err,
             "veldconf: door.cfg:3: nonsense line: not a KEY=VALUE pair\n"
             "veldconf: door.cfg:5: aflag: 30 is outside 0-8\n"
@@ -486,13 +486,13 @@ TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
   EXPECT_EQ(BothTables(), before);
 
   run = RunVeldconf({"set", "--from", "missing.cfg"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err, "veldconf: missing.cfg: cannot be read: No such file or directory\n");
   EXPECT_EQ(BothTables(), before);
 
   // Input that never ends (a device, a stream) is not taken into memory whole.
   run = RunVeldconf({"set", "--from", "/dev/zero"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err, "veldconf: /dev/zero: cannot be read: larger than 1 MB, no settings file\n");
   EXPECT_EQ(BothTables(), before);
 
@@ -500,7 +500,7 @@ TEST_F(SettingsCommands, ASettingsFileIsTakenWholeOrNotAtAll) {
   // not UTF-8, rather than refused letter by letter.
   WriteBytes("latin1.cfg", "# door\npriv=1\nb.text=N\xe9 le:\nc.text=Ville\xe9:\n");
   run = RunVeldconf({"set", "--from", "latin1.cfg"});
-  EXPECT_EQ(run.Code, kExitRefused);
+  EXPECT_EQ(run.Code, app::kExitRefused);
   EXPECT_EQ(run.Err,
             "veldconf: latin1.cfg:3: is not UTF-8 (byte 0xE9): a settings file is UTF-8 text, "
             "as show prints it\n");
@@ -538,7 +538,7 @@ TEST_F(SettingsCommands, ADirectoryThatIsNoDoorIsMadeOneOnlyWithInit) {
       {"", {"set", "--check", "priv=5"}, 0, "", false},
       {"",
        {"set", "--init", "priv=300"},
-       kExitRefused,
+       app::kExitRefused,
        "veldconf: priv: 300 is outside 0-255\n",
        false},
       {"CTL", {"show"}, 2, noTable("CTL/_GSET.DBF"), false},
@@ -605,7 +605,7 @@ TEST_F(SettingsCommands, CheckOpensTheTablesAndReportsWhatWouldStopTheScreens) {
       // And under it, what to do about it: first the column at fault, which the engine of
       // the process that opened the table knows.
       if (*c.Misfit != '\0') lines.push_back(c.Misfit);
-      std::string remedy = ControlRemedy(c.Code, c.Message);
+      std::string remedy = app::ControlRemedy(c.Code, c.Message);
       if (!remedy.empty()) lines.push_back(remedy);
       EXPECT_EQ(run.Code, errors::ExitCodeFor(c.Code)) << c.What;
       EXPECT_EQ(run.Err, Joined(lines)) << c.What;
@@ -664,12 +664,12 @@ TEST_F(SettingsCommands, CheckFindsTablesTheScreensCouldNotSaveInto) {
        "Database CTL\\_FSET.DBF is past EOF [SKIP]\n"
        "Rename it to keep it (mv CTL/_FSET.DBF CTL/_FSET.BAD); a start makes a new one.\n"},
       {"privilege 300", gset.substr(0, 161 + 46) + "300" + gset.substr(161 + 49), fset,
-       kExitRefused, "veldconf: CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
+       app::kExitRefused, "veldconf: CTL/_GSET.DBF: priv: 300 is outside 0-255\n"},
       {"minimum length 30", gset,
-       fset.substr(0, 129 + 6 * 15 + 13) + "30" + fset.substr(129 + 6 * 15 + 15), kExitRefused,
+       fset.substr(0, 129 + 6 * 15 + 13) + "30" + fset.substr(129 + 6 * 15 + 15), app::kExitRefused,
        "veldconf: CTL/_FSET.DBF: g.required: 30 is outside 0-24\n"},
       {"full path without backslash",
-       gset.substr(0, 162) + std::string(45, 'Z') + gset.substr(162 + 45), fset, kExitRefused,
+       gset.substr(0, 162) + std::string(45, 'Z') + gset.substr(162 + 45), fset, app::kExitRefused,
        "veldconf: CTL/_GSET.DBF: ulogpath: " + std::string(45, 'Z') +
            " is refused (A path of 45 characters must end with a backslash)\n"},
   };
@@ -718,7 +718,7 @@ TEST_F(SettingsCommands, AGlobalTableWithoutItsRecordHasNothingToShow) {
   const std::string message = "Database CTL\\_GSET.DBF is empty [USE]";
   std::vector<std::string> report = errors::FatalReportLines(212, message);
   report.erase(report.begin());
-  report.back() = ControlRemedy(212, message);
+  report.back() = app::ControlRemedy(212, message);
   for (std::vector<std::string> args :
        {std::vector<std::string>{"show"}, {"show", "--json"}, {"get", "priv"}, {"get", "a.text"}}) {
     ProgramRun run = RunVeldconf(args);
@@ -809,7 +809,7 @@ TEST_F(SettingsCommands, ADoorBeingEditedIsNotSetButMayBeRead) {
                          "has ended, or\nwait for it with --wait[=SECONDS].\n");
   EXPECT_EQ(BothTables(), before);
   // A refused value is told as such before the lock is asked for.
-  EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, kExitRefused);
+  EXPECT_EQ(RunVeldconf({"set", "priv=500"}).Code, app::kExitRefused);
   EXPECT_EQ(Get("priv"), "0\n");
   EXPECT_EQ(RunVeldconf({"check"}).Code, 0);
   platform::UnlockDoor();
@@ -834,7 +834,7 @@ TEST_F(SettingsCommands, UsageErrorsEndWithTheirOwnStatus) {
                                         {"show", "--", "--json"},
                                         {"check", "now"}}) {
     ProgramRun run = RunVeldconf(args);
-    EXPECT_EQ(run.Code, kExitUsage) << args.back();
+    EXPECT_EQ(run.Code, app::kExitUsage) << args.back();
     EXPECT_TRUE(run.Err.starts_with("veldconf: ")) << run.Err;
     EXPECT_EQ(run.Out, "") << args.back();
     EXPECT_NE(run.Err, "") << args.back();

@@ -7,8 +7,8 @@
 
 void SettingsTest::SetUp() {
   TableTest::SetUp();
-  StartUp();
-  ShowTitleLine();
+  app::StartUp();
+  app::ShowTitleLine();
 }
 
 std::string SettingsTest::RecordBytes(const std::string& path, int number) {

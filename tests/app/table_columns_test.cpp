@@ -80,7 +80,7 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
     hw->PushText("3");  // Auth Field; its only column filled moves on
     PushEsc();
     hw->PushKey('Y');
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     EXPECT_TRUE(hw->ScriptEmpty());
     EXPECT_EQ(path, Path("D:\\LOG\\"));
     EXPECT_EQ(priv, "137");
@@ -89,8 +89,8 @@ TEST_F(TableColumns, ColumnsAreReadAndWrittenByName) {
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), OneRecordTable(c.columns, c.saved))
         << "the header as it was, each value in its own column";
 
-    GlobalRec& record = App().GlobalRecord;
-    platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
+    app::GlobalRec& record = app::App().GlobalRecord;
+    platform::USE(app::kGsetTable, app::BufferOf(record), app::kGlobalRecordSize);
     EXPECT_EQ(record.PRIV, 42);
     EXPECT_EQ(record.AFIELD, 3) << "AFIELD still reads as a number";
     EXPECT_EQ(record.AFLAG, 5);
@@ -137,13 +137,13 @@ TEST_F(TableColumns, AWholeNumberColumnOfAnotherWidthKeepsItsWidth) {
     PushEnter();
     PushEsc();
     hw->PushKey('Y');
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     EXPECT_TRUE(hw->ScriptEmpty());
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), OneRecordTable(c.columns, c.saved))
         << "the header as it was, each value in its own column's width";
-    GlobalRec& record = App().GlobalRecord;
-    platform::USE(kGsetTable, BufferOf(record), kGlobalRecordSize);
+    app::GlobalRec& record = app::App().GlobalRecord;
+    platform::USE(app::kGsetTable, app::BufferOf(record), app::kGlobalRecordSize);
     EXPECT_EQ(record.PRIV, c.privAfter);
     platform::USE("");
   }
@@ -205,7 +205,7 @@ TEST_F(TableColumns, AValueItsColumnOrFieldHasNoRoomForIsRefusedAtYes) {
     hw->PushPause(100);  // typed later, so the message does not take them as typed ahead
     PushEsc();
     hw->PushKey('N');
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     EXPECT_TRUE(hw->ScriptEmpty());
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), table) << "nothing is written";
@@ -234,7 +234,7 @@ TEST_F(TableColumns, ATableMarkedForAnotherCodePageIsSavedAs437AndToldSo) {
     table[29] = static_cast<char>(c.languageByte);
     WriteBytes("CTL/_GSET.DBF", table);
 
-    const std::vector<std::string> warnings = CheckDoorTables();
+    const std::vector<std::string> warnings = app::CheckDoorTables();
     if (*c.other == 0) {
       EXPECT_TRUE(warnings.empty());
     } else {
@@ -261,7 +261,7 @@ TEST_F(TableColumns, ATableMarkedForAnotherCodePageIsSavedAs437AndToldSo) {
       }
     });
     hw->PushKey('Y');
-    GlobalSettingsScreen();
+    app::GlobalSettingsScreen();
     EXPECT_TRUE(hw->ScriptEmpty());
     std::string expected = "|Save new information?||";
     if (*c.other != 0)
@@ -302,7 +302,7 @@ TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
     SCOPED_TRACE(c.what);
     const std::string table = OneRecordTable(c.columns, record);
     WriteBytes("CTL/_GSET.DBF", table);
-    EXPECT_EQ(ExitCodeOf([] { GlobalSettingsScreen(); }), 216);
+    EXPECT_EQ(ExitCodeOf([] { app::GlobalSettingsScreen(); }), 216);
     EXPECT_EQ(hw->RowText(2).substr(0, 15), "Program halted.");
     EXPECT_EQ(hw->RowText(3).substr(0, 26), "Error # 216 (Invalid size)");
     EXPECT_EQ(hw->RowText(4), c.first + std::string(80 - std::string(c.first).size(), ' '));
@@ -310,7 +310,7 @@ TEST_F(TableColumns, AMissingOrMistypedColumnIsAFatalErrorNamingIt) {
     EXPECT_EQ(hw->RowText(6), std::string(80, '-'));
     EXPECT_EQ(ReadBytes("CTL/_GSET.DBF"), table) << "the table is left as it was";
     Restart();  // a fresh program for the next case
-    StartUp();
+    app::StartUp();
   }
 }
 

@@ -42,7 +42,7 @@ TEST_F(Utility, HelpKeyMarkKeepsCursorAndConsoleColour) {
 }
 
 TEST_F(Utility, BackdropAndTitleLine) {
-  ShowTitleLine();
+  app::ShowTitleLine();
   for (int row = 1; row <= 24; ++row) {
     EXPECT_EQ(hw->RowText(row), std::string(80, '\xB0')) << row;
     EXPECT_EQ(hw->At(80, row).Attr, 0x79) << row;
@@ -52,8 +52,8 @@ TEST_F(Utility, BackdropAndTitleLine) {
   EXPECT_EQ(hw->At(60, 25).Attr, 0x79) << "the rest of row 25 is cleared in the normal colour";
   EXPECT_EQ(screen::Screen().NormalAttr, 0x79);
 
-  App().ProgramVersion = 1.0;
-  ShowTitleLine();
+  app::App().ProgramVersion = 1.0;
+  app::ShowTitleLine();
   EXPECT_EQ(hw->RowText(25).substr(0, 32), "VELDCONF VER:  1.00 -- by ARBOLT");
 }
 
@@ -69,14 +69,14 @@ TEST_F(Utility, TitleLineRoundsTheVersionAsTheFieldsDo) {
       {2.675, "VELDCONF VER:  2.68 -- by ARBOLT"},  {123.456, "VELDCONF VER: 123.46 -- by ARBOLT"},
   };
   for (const auto& c : cases) {
-    App().ProgramVersion = c.Version;
-    ShowTitleLine();
+    app::App().ProgramVersion = c.Version;
+    app::ShowTitleLine();
     std::string shown = c.Shown;
     EXPECT_EQ(hw->RowText(25).substr(0, shown.size()), shown) << c.Version;
   }
   forms::SetCountry(5);  // a decimal comma in the fields; the version keeps the table's point
-  App().ProgramVersion = 1.125;
-  ShowTitleLine();
+  app::App().ProgramVersion = 1.125;
+  app::ShowTitleLine();
   EXPECT_EQ(hw->RowText(25).substr(0, 19), "VELDCONF VER:  1.13");
   forms::SetCountry(0);
 }
@@ -84,7 +84,7 @@ TEST_F(Utility, TitleLineRoundsTheVersionAsTheFieldsDo) {
 using FirstRun = TableTest;
 
 TEST_F(FirstRun, LoadingNoticeCoversTheCredit) {
-  StartUp();
+  app::StartUp();
   EXPECT_EQ(hw->RowText(25).substr(0, 57),
             "VELDCONF            -- Loading...                        ")
       << "no version is known before the first run has made the version table";

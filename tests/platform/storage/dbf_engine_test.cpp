@@ -25,16 +25,16 @@ class DbfEngineTest : public TableTest {
   // T.DBF with the questionnaire layout and `rows` records "ROW1".."ROWn".
   void MakeFieldTable(int rows) {
     CreateDbf("T.DBF", kFsetFields);
-    USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+    USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize);
     for (int i = 1; i <= rows; ++i) {
-      record_ = FieldRec{false, "ROW" + std::to_string(i), i % 2 == 1, i};
+      record_ = app::FieldRec{false, "ROW" + std::to_string(i), i % 2 == 1, i};
       APPEND();
     }
     USE("");
   }
-  void OpenFieldTable() { USE("T.DBF", BufferOf(record_), kFieldRecordSize); }
+  void OpenFieldTable() { USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize); }
 
-  FieldRec record_;
+  app::FieldRec record_;
 };
 
 TEST_F(DbfEngineTest, AppendedRecordsAreWrittenInTheTableFormat) {
@@ -214,18 +214,18 @@ TEST_F(DbfEngineTest, ErrorContracts) {
     std::string Message;
   } cases[] = {
       {[&] { OpenFieldTable(), SKIP(1), SKIP(1); }, 212, "Database T.DBF is past EOF [SKIP]"},
-      {[&] { USE("EMPTY.DBF", BufferOf(record_), 18), SKIP(1); }, 212,
+      {[&] { USE("EMPTY.DBF", app::BufferOf(record_), 18), SKIP(1); }, 212,
        "Database EMPTY.DBF is empty [SKIP]"},
       {[&] { OpenFieldTable(), SKIP(1), REPLACE(); }, 212, "Database T.DBF is at EOF [REPLACE]"},
-      {[&] { USE("EMPTY.DBF", BufferOf(record_), 18), REPLACE(); }, 212,
+      {[&] { USE("EMPTY.DBF", app::BufferOf(record_), 18), REPLACE(); }, 212,
        "Database EMPTY.DBF is empty [REPLACE]"},
-      {[&] { USE("T.DBF", BufferOf(record_), 16); }, 216,
+      {[&] { USE("T.DBF", app::BufferOf(record_), 16); }, 216,
        "Database record/buffer size mismatch: T.DBF [USE]\n\rRecord Size=18, Buffer Size=16"},
-      {[&] { USE("CTL\\_NONE.DBF", BufferOf(record_), 18); }, 2,
+      {[&] { USE("CTL\\_NONE.DBF", app::BufferOf(record_), 18); }, 2,
        "Failure to open CTL\\_NONE.DBF [OpenDbf]"},
-      {[&] { USE("NODIR\\_NONE.DBF", BufferOf(record_), 18); }, 3,
+      {[&] { USE("NODIR\\_NONE.DBF", app::BufferOf(record_), 18); }, 3,
        "Failure to open NODIR\\_NONE.DBF [OpenDbf]"},
-      {[&] { USE("CTL", BufferOf(record_), 18); }, 5, "Failure to open CTL [OpenDbf]"},
+      {[&] { USE("CTL", app::BufferOf(record_), 18); }, 5, "Failure to open CTL [OpenDbf]"},
       {[&] { USE(""), APPEND(); }, 215, "No database in use [APPEND]"},
       {[&] { USE(""), SKIP(1); }, 215, "No database in use [SKIP]"},
       {[] { CreateDbf("NODIR\\X.DBF", kFsetFields); }, 3,
@@ -247,7 +247,8 @@ TEST_F(DbfEngineTest, ATableThatIsAFifoIsRefusedWithoutWaiting) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "may only be read" : "may be written");
     if (readOnly) InstallFaultyFileSystem().Fail(ReadOnlyDisk(EACCES));
-    Raised raised = RaisedBy([&] { USE("FIFO.DBF", BufferOf(record_), kFieldRecordSize); });
+    Raised raised =
+        RaisedBy([&] { USE("FIFO.DBF", app::BufferOf(record_), app::kFieldRecordSize); });
     EXPECT_EQ(raised.Code, 5);
     EXPECT_EQ(raised.Message, "Failure to open FIFO.DBF [OpenDbf]");
   }
@@ -290,14 +291,14 @@ TEST_F(DbfEngineTest, ABufferWhoseVariablesDoNotFitTheirColumnsIsRefused) {
 
 TEST_F(DbfEngineTest, AFatalErrorIsReportedWithItsNumberAndEndsTheProgram) {
   MakeFieldTable(1);
-  int code = ExitCodeOf([&] { USE("T.DBF", BufferOf(record_), 20); });
+  int code = ExitCodeOf([&] { USE("T.DBF", app::BufferOf(record_), 20); });
   EXPECT_EQ(code, 216);
   const std::vector<std::string>& report = hw->Farewell();
   ASSERT_EQ(report.size(), 6u);
   EXPECT_EQ(report[2], "Error # 216 (Invalid size)");
   EXPECT_EQ(report[3], "Database record/buffer size mismatch: T.DBF [USE]");
   EXPECT_EQ(report[4], "Record Size=18, Buffer Size=20");
-  EXPECT_EQ(ExitCodeOf([&] { USE("NONE.DBF", BufferOf(record_), 18); }), 2);
+  EXPECT_EQ(ExitCodeOf([&] { USE("NONE.DBF", app::BufferOf(record_), 18); }), 2);
   EXPECT_EQ(hw->Farewell()[2], "Error #   2 (File not found)");
 }
 
@@ -313,7 +314,7 @@ TEST_F(DbfEngineTest, ErrorsThatAreNotFatalLeaveTheWorkAreaUsable) {
   EXPECT_EQ(record_.TEXT, "ROW1       ");
   record_.TEXT = "CHANGED";
   REPLACE();
-  RaisedBy([&] { USE("NONE.DBF", BufferOf(record_), 18); });
+  RaisedBy([&] { USE("NONE.DBF", app::BufferOf(record_), 18); });
   EXPECT_FALSE(TableOpen());  // the failed USE still closed the table before it
   EXPECT_EQ(ReadBytes("T.DBF").substr(129, 15), " CHANGED    T 1");
 }

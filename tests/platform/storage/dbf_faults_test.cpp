@@ -43,12 +43,12 @@ struct Operation {
   const char* Table;  // the file it writes
   // What a failure raises, by the step that failed.
   std::vector<std::string> Messages;
-  void (*Run)(FieldRec& record);
+  void (*Run)(app::FieldRec& record);
 };
 
 // Two records of the three rewritten in one save, the second one marked deleted.
-void SaveTwoRecords(FieldRec& record) {
-  USE("T.DBF", BufferOf(record), kFieldRecordSize);
+void SaveTwoRecords(app::FieldRec& record) {
+  USE("T.DBF", app::BufferOf(record), app::kFieldRecordSize);
   TableSave save;
   record.TEXT = "FIRST";
   REPLACE();
@@ -59,16 +59,16 @@ void SaveTwoRecords(FieldRec& record) {
   USE("");
 }
 
-void CreateAnew(FieldRec&) {
+void CreateAnew(app::FieldRec&) {
   CreateDbf("T.DBF", kFields);
 }
 
-void BuildNewTable(FieldRec& record) {
+void BuildNewTable(app::FieldRec& record) {
   TableBuild build("NEW.DBF");
   CreateDbf("NEW.DBF", kFields);
-  USE("NEW.DBF", BufferOf(record), kFieldRecordSize);
+  USE("NEW.DBF", app::BufferOf(record), app::kFieldRecordSize);
   for (int i = 1; i <= 2; ++i) {
-    record = FieldRec{false, "NEW" + std::to_string(i), true, i};
+    record = app::FieldRec{false, "NEW" + std::to_string(i), true, i};
     APPEND();
   }
   USE("");
@@ -94,9 +94,9 @@ class DbfFaultTest : public TableTest {
   // T.DBF with three records, the second one marked deleted.
   void MakeTable() {
     CreateDbf("T.DBF", kFields);
-    USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+    USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize);
     for (int i = 1; i <= 3; ++i) {
-      record_ = FieldRec{i == 2, "ROW" + std::to_string(i), true, i};
+      record_ = app::FieldRec{i == 2, "ROW" + std::to_string(i), true, i};
       APPEND();
     }
     USE("");
@@ -106,7 +106,7 @@ class DbfFaultTest : public TableTest {
     return std::filesystem::exists(path) ? ReadBytes(path) : "";
   }
 
-  FieldRec record_;
+  app::FieldRec record_;
 };
 
 TEST_F(DbfFaultTest, AnOperationStruckAtAnyCallLeavesTheOldFileOrTheNewOneAndNoScratchFile) {
@@ -172,7 +172,7 @@ TEST_F(DbfFaultTest, ASaveTakesEffectAtItsFinishWithTheDateRenewedAndTheDeletedF
   std::string old = ReadBytes("T.DBF");
   old[1] = 99;  // an old date, which the save renews
   WriteBytes("T.DBF", old);
-  USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+  USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize);
   {
     TableSave save;
     SKIP(1);
@@ -193,7 +193,7 @@ TEST_F(DbfFaultTest, ASaveTakesEffectAtItsFinishWithTheDateRenewedAndTheDeletedF
   EXPECT_NE(expected[1], 99) << "the date is today's";
 
   // A save that does not finish changes nothing.
-  USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+  USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize);
   {
     TableSave save;
     record_.TEXT = "LOST";
@@ -211,8 +211,8 @@ TEST_F(DbfFaultTest, AnAppendKilledAtAnyCallLeavesATableWithOrWithoutTheWholeRec
   MakeTable();
   const std::string old = ReadBytes("T.DBF");
   auto appendOne = [this] {
-    USE("T.DBF", BufferOf(record_), kFieldRecordSize);
-    record_ = FieldRec{false, "ROW4", true, 4};
+    USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize);
+    record_ = app::FieldRec{false, "ROW4", true, 4};
     APPEND();
     USE("");
   };
@@ -240,7 +240,7 @@ TEST_F(DbfFaultTest, AnAppendKilledAtAnyCallLeavesATableWithOrWithoutTheWholeRec
 
     uint32_t count = 0;
     int code = ExitCodeOf([&] {
-      USE("T.DBF", BufferOf(record_), kFieldRecordSize);
+      USE("T.DBF", app::BufferOf(record_), app::kFieldRecordSize);
       count = RecordCount();
       if (count == 4) {
         SKIP(3);
