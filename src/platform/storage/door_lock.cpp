@@ -12,21 +12,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/door_handle.h"
 #include "platform/storage/lock_files.h"
 #include "platform/storage/path_chase.h"
+#include "platform/storage/unique_fd.h"
 
 namespace platform {
 namespace {
 
 // The descriptor that holds the lock; -1 when this process holds none. Plain POSIX calls,
 // not the storage seam: the lock is a matter of processes, not of the disk's faults.
-int lockFd = -1;
+UniqueFd lockFd;
 // The folders locked beside it (the door directory, and the folders of its files that may
 // be shared through links), one descriptor for each folder.
-std::vector<int> folderFds;
+std::vector<UniqueFd> folderFds;
 
 bool Running(long pid) {
   return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -94,7 +96,6 @@ bool SameInode(const struct stat& a, const struct stat& b) {
 }
 
 void CloseFolders() {
-  for (int fd : folderFds) close(fd);
   folderFds.clear();
 }
 
@@ -114,25 +115,22 @@ bool LockFolders(int fd, const std::vector<std::string>& folders, LockHolder& ho
   for (const std::string& folder : all) {
     // The folder the door holds, not whatever its name leads to by now.
     ChasedPath where = ReachPath(folder, true);
-    int dir = where.Errno != 0
-                  ? -1
-                  : OpenName(where.Directory.Get(), where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    UniqueFd dir(where.Errno != 0 ? -1
+                                  : OpenName(where.Directory.Get(), where.Leaf,
+                                             O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                 UniqueFd::Closing::Host);
     struct stat st;
-    if (dir < 0) continue;
-    bool seen = fstat(dir, &st) != 0;
+    if (!dir.Valid()) continue;
+    bool seen = fstat(dir.Get(), &st) != 0;
     for (const struct stat& other : locked) seen = seen || SameInode(st, other);
-    if (seen) {
-      close(dir);
-      continue;
-    }
-    if (LockWithoutWaiting(dir) != 0) {
+    if (seen) continue;
+    if (LockWithoutWaiting(dir.Get()) != 0) {
       bool busy = errno == EWOULDBLOCK;
-      if (busy) holder = HolderOfLock(dir);
-      close(dir);
+      if (busy) holder = HolderOfLock(dir.Get());
       if (busy) return false;
       continue;
     }
-    folderFds.push_back(dir);
+    folderFds.push_back(std::move(dir));
     locked.push_back(st);
   }
   return true;
@@ -141,39 +139,37 @@ bool LockFolders(int fd, const std::vector<std::string>& folders, LockHolder& ho
 }  // namespace
 
 DoorLockOutcome LockDoor(const std::vector<std::string>& folders) {
-  if (lockFd >= 0) return {DoorLockResult::Taken};
+  if (lockFd.Valid()) return {DoorLockResult::Taken};
   int error = 0;
-  int fd = OpenDoorLock(error);
-  if (fd < 0) return {DoorLockResult::Failed, 0, kUnknownUser, error};
-  int locked = LockWithoutWaiting(fd);
+  UniqueFd fd(OpenDoorLock(error), UniqueFd::Closing::Host);
+  if (!fd.Valid()) return {DoorLockResult::Failed, 0, kUnknownUser, error};
+  int locked = LockWithoutWaiting(fd.Get());
   LockHolder holder;
-  if (locked == 0 && !LockFolders(fd, folders, holder)) {
+  if (locked == 0 && !LockFolders(fd.Get(), folders, holder)) {
     // Held through a folder: by a copy whose lock file was removed, one of another door,
     // or any process that may read the folder.
     CloseFolders();
-    close(fd);
     return {DoorLockResult::Busy, holder.Pid, holder.User, 0};
   }
   if (locked != 0) {
     int error = errno;
     DoorLockOutcome outcome{DoorLockResult::Failed, 0, kUnknownUser, error};
     if (error == EWOULDBLOCK) {
-      holder = HolderOfLock(fd);
-      if (holder.Pid == 0) holder.Pid = WaitForHolder(fd);
+      holder = HolderOfLock(fd.Get());
+      if (holder.Pid == 0) holder.Pid = WaitForHolder(fd.Get());
       if (holder.Pid != 0 && holder.User == kUnknownUser) holder.User = UserOfProcess(holder.Pid);
       outcome = {DoorLockResult::Busy, holder.Pid, holder.User, 0};
     }
     if (HasNoLocks(error)) outcome.Result = DoorLockResult::NotLockable;
-    close(fd);
     return outcome;
   }
-  WriteHolder(fd);
-  lockFd = fd;
+  WriteHolder(fd.Get());
+  lockFd = std::move(fd);
   return {DoorLockResult::Taken};
 }
 
 bool DoorLockHeld() {
-  return lockFd >= 0;
+  return lockFd.Valid();
 }
 
 std::string DoorLockMessage(const DoorLockOutcome& outcome) {
@@ -207,9 +203,7 @@ std::string DoorLockMessage(const DoorLockOutcome& outcome) {
 
 void UnlockDoor() {
   CloseFolders();
-  if (lockFd < 0) return;
-  close(lockFd);
-  lockFd = -1;
+  lockFd.Close();
 }
 
 DoorLockOutcome LockDoorWaiting(const std::vector<std::string>& folders, int seconds) {

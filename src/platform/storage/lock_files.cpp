@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/storage/unique_fd.h"
+
 namespace platform {
 namespace {
 
@@ -30,14 +32,13 @@ bool OnlyOurs(const struct stat& st) {
 // directory refuses (the old file is then locked as it is).
 int ReplaceWithOwn(const char* name) {
   char temporary[] = ".veldconf-XXXXXX";
-  int fd = mkostemp(temporary, O_CLOEXEC);
-  if (fd < 0) return -1;
+  UniqueFd fd(mkostemp(temporary, O_CLOEXEC), UniqueFd::Closing::Host);
+  if (!fd.Valid()) return -1;
   if (rename(temporary, name) != 0) {
     unlink(temporary);
-    close(fd);
     return -1;
   }
-  return fd;
+  return fd.Release();
 }
 
 }  // namespace
@@ -54,26 +55,24 @@ int OpenLockFile(const char* name, bool create, int& error) {
   // No link is followed, nor does the open wait: a FIFO put there meanwhile, opened for
   // reading alone, would wait for a writer.
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  int fd = open(name, O_RDWR | (create ? O_CREAT : 0) | kFlags, 0600);
-  if (fd < 0 && RefusesWrites(errno)) fd = open(name, O_RDONLY | kFlags);
-  if (fd < 0) {
+  UniqueFd fd(open(name, O_RDWR | (create ? O_CREAT : 0) | kFlags, 0600), UniqueFd::Closing::Host);
+  if (!fd.Valid() && RefusesWrites(errno)) {
+    fd = UniqueFd(open(name, O_RDONLY | kFlags), UniqueFd::Closing::Host);
+  }
+  if (!fd.Valid()) {
     error = errno;
     return -1;
   }
   struct stat opened;
-  if (fstat(fd, &opened) != 0 || !IsOwnFile(opened) ||
+  if (fstat(fd.Get(), &opened) != 0 || !IsOwnFile(opened) ||
       (exists && (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino))) {
-    close(fd);
     error = kNotOwnLockFile;
     return -1;
   }
   if (create && !OnlyOurs(opened)) {
-    if (int own = ReplaceWithOwn(name); own >= 0) {
-      close(fd);
-      return own;
-    }
+    if (int own = ReplaceWithOwn(name); own >= 0) return own;
   }
-  return fd;
+  return fd.Release();
 }
 
 bool HasNoLocks(int error) {

@@ -169,7 +169,7 @@ int Overwrite(int fd, const std::string& bytes) {
 }  // namespace
 
 StagedFile::~StagedFile() {
-  if (fd_ >= 0) Files().Close(fd_);
+  fd_.Close();
   if (!temp_path_.empty()) Files().Unlink(temp_path_);
 }
 
@@ -183,10 +183,10 @@ int StagedFile::Begin(const std::string& finalHostPath, mode_t mode) {
   // the new file in the place of the link itself.
   if (Files().LinkStat(final_path_, &there) == 0 && S_ISLNK(there.st_mode)) return ELOOP;
   std::string pattern = DirectoryOf(final_path_) + "/" + kStagedPrefix + "XXXXXX";
-  fd_ = Files().MakeTemporary(pattern);
-  if (fd_ < 0) return errno;
+  fd_ = UniqueFd(Files().MakeTemporary(pattern));
+  if (!fd_.Valid()) return errno;
   temp_path_ = pattern;
-  if (Files().ChangeMode(fd_, mode & ~UmaskNow()) != 0) return errno;
+  if (Files().ChangeMode(fd_.Get(), mode & ~UmaskNow()) != 0) return errno;
   return 0;
 }
 
@@ -197,12 +197,12 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
   final_path_ = FollowLinks(finalHostPath);
   // The file the name leads to now, opened without waiting and without writing: whatever
   // was put in its place (a device, a FIFO) is only looked at.
-  int old = Files().Open(final_path_, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (old < 0) return errno == ENOENT || errno == ELOOP ? kNotTheLoadedFile : errno;
+  UniqueFd old(Files().Open(final_path_, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!old.Valid()) return errno == ENOENT || errno == ELOOP ? kNotTheLoadedFile : errno;
   struct stat st;
   std::vector<std::string> unkept;
   int err = 0;
-  if (Files().FileStat(old, &st) != 0) {
+  if (Files().FileStat(old.Get(), &st) != 0) {
     err = errno;
   } else if (IsLoadedFile(st) && st.st_nlink > 1) {
     // A new file takes only this one name: the file's other names would keep the old bytes.
@@ -216,31 +216,30 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
     // The change time too: a file removed since it was read, its descriptor closed, may
     // leave its inode number to a new file, which was made later.
     err = kNotTheLoadedFile;
-  } else if (Files().MayWrite(old) != 0) {
+  } else if (Files().MayWrite(old.Get()) != 0) {
     // A rename needs only the directory's write permission: a file that may not be
     // written is not replaced either.
     err = errno;
   }
   if (err == 0) {
     std::string pattern = DirectoryOf(final_path_) + "/" + kStagedPrefix + "XXXXXX";
-    fd_ = Files().MakeTemporary(pattern);
-    if (fd_ < 0) err = errno;
-    if (fd_ >= 0) temp_path_ = pattern;
+    fd_ = UniqueFd(Files().MakeTemporary(pattern));
+    if (!fd_.Valid()) err = errno;
+    if (fd_.Valid()) temp_path_ = pattern;
   }
   if (err == 0) {
     // The owner first: a change of owner clears the set-id bits, and the ACL before the
     // mode, as setting an ACL sets the group bits of the mode from its mask.
-    if (Files().ChangeOwner(fd_, st.st_uid, st.st_gid) != 0) {
-      Files().ChangeOwner(fd_, static_cast<uid_t>(-1), st.st_gid);
+    if (Files().ChangeOwner(fd_.Get(), st.st_uid, st.st_gid) != 0) {
+      Files().ChangeOwner(fd_.Get(), static_cast<uid_t>(-1), st.st_gid);
     }
-    err = CopyExtendedAttributes(old, fd_, unkept);
+    err = CopyExtendedAttributes(old.Get(), fd_.Get(), unkept);
   }
-  if (err == 0 && Files().ChangeMode(fd_, st.st_mode & 07777) != 0) err = errno;
+  if (err == 0 && Files().ChangeMode(fd_.Get(), st.st_mode & 07777) != 0) err = errno;
   // What the host did not let this process give the new file is told, never dropped.
   struct stat made;
-  if (err == 0 && Files().FileStat(fd_, &made) != 0) err = errno;
+  if (err == 0 && Files().FileStat(fd_.Get(), &made) != 0) err = errno;
   if (err == 0) err = Losses(st, made, unkept, final_path_);
-  Files().Close(old);
   return err;
 }
 
@@ -291,7 +290,7 @@ bool StagedFile::IsLoadedFile(const struct stat& st) const {
 
 int StagedFile::Write(const char* data, size_t size) {
   while (size > 0) {
-    ssize_t n = Files().Write(fd_, data, size);
+    ssize_t n = Files().Write(fd_.Get(), data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return kShortWrite;
@@ -302,10 +301,8 @@ int StagedFile::Write(const char* data, size_t size) {
 }
 
 int StagedFile::Flush() {
-  if (Files().Sync(fd_) != 0) return errno;
-  int fd = fd_;
-  fd_ = -1;
-  return Files().Close(fd) != 0 ? errno : 0;
+  if (Files().Sync(fd_.Get()) != 0) return errno;
+  return fd_.Close() != 0 ? errno : 0;
 }
 
 int StagedFile::Rename(bool replace) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/unique_fd.h"
+
 namespace platform {
 
 // Host errno value for a write that stored fewer bytes than asked (the disk is full).
@@ -73,7 +75,7 @@ class StagedFile {
   int BeginReplacing(const std::string& finalHostPath, const struct stat& loaded);
   // Appends bytes. Returns 0, errno, or kShortWrite.
   int Write(const char* data, size_t size);
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
   const std::string& TemporaryPath() const { return temp_path_; }
   // Where Commit puts the file: the final name, or the target of the link it was.
   const std::string& FinalPath() const { return final_path_; }
@@ -108,7 +110,7 @@ class StagedFile {
   int WriteInPlace();
   bool IsLoadedFile(const struct stat& st) const;
 
-  int fd_ = -1;
+  UniqueFd fd_;
   // The new file until Rename; then the old one it put aside, if any. Removed at the end.
   std::string temp_path_;
   std::string final_path_;

@@ -8,15 +8,17 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/storage/lock_files.h"
+#include "platform/storage/unique_fd.h"
 
 namespace platform {
 namespace {
 
 // The descriptor that holds the lock; -1 when this process holds none. Plain POSIX calls,
 // as for the door lock: a matter of processes, not of the disk's faults.
-int tablesFd = -1;
+UniqueFd tablesFd;
 
 TablesLockOutcome Answer(TablesLockResult result, int error = 0) {
   TablesLockOutcome outcome;
@@ -49,40 +51,37 @@ int LockWithin(int fd, int operation, int seconds) {
 }  // namespace
 
 TablesLockOutcome LockTables(bool saving, int seconds) {
-  if (tablesFd >= 0) return Answer(TablesLockResult::Held);
+  if (tablesFd.Valid()) return Answer(TablesLockResult::Held);
   int error = 0;
-  int fd = OpenLockFile(kTablesLockFile, saving, error);
-  if (fd < 0) {
+  UniqueFd fd(OpenLockFile(kTablesLockFile, saving, error), UniqueFd::Closing::Host);
+  if (!fd.Valid()) {
     // A door where no save took the lock yet has nothing for a reader to wait for; one
     // whose directory refuses a new file keeps its readers out of no lock either, and a
     // save there goes on to meet what refuses it, as it did.
     if (error == ENOENT) return Answer(TablesLockResult::NoFile);
     return Answer(TablesLockResult::Failed, error);
   }
-  if (LockWithin(fd, saving ? LOCK_EX : LOCK_SH, seconds) != 0) {
+  if (LockWithin(fd.Get(), saving ? LOCK_EX : LOCK_SH, seconds) != 0) {
     error = errno;
     TablesLockOutcome outcome =
         Answer(HasNoLocks(error) ? TablesLockResult::NotLockable : TablesLockResult::Failed, error);
     if (error == EWOULDBLOCK) {
       outcome = Answer(TablesLockResult::Busy);
-      outcome.Holder = HolderOfLock(fd);
+      outcome.Holder = HolderOfLock(fd.Get());
       outcome.WaitedSeconds = seconds;
     }
-    close(fd);
     return outcome;
   }
-  tablesFd = fd;
+  tablesFd = std::move(fd);
   return Answer(TablesLockResult::Held);
 }
 
 bool TablesLockHeld() {
-  return tablesFd >= 0;
+  return tablesFd.Valid();
 }
 
 void UnlockTables() {
-  if (tablesFd < 0) return;
-  close(tablesFd);
-  tablesFd = -1;
+  tablesFd.Close();
 }
 
 std::string TablesLockMessage(const TablesLockOutcome& outcome) {
