@@ -29,7 +29,8 @@ int Number(std::string_view text, size_t& used) {
   return error == std::errc{} ? value : -1;
 }
 
-// One colour component of an X colour specification, 1 to 4 hex digits, scaled to 0-255.
+// One colour component of an X colour name (rgb:RRRR/GGGG/BBBB), 1 to 4 hex digits, scaled
+// to 0-255.
 std::optional<uint8_t> Component(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return std::nullopt;
   unsigned value = 0;

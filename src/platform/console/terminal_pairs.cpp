@@ -109,22 +109,20 @@ const AnsiPalette kPuttyPalette = {{{0, 0, 0},
                                     {85, 255, 255},
                                     {255, 255, 255}}};
 
-const AnsiPalette kVgaPalette = {{{0, 0, 0},
-                                  {170, 0, 0},
-                                  {0, 170, 0},
-                                  {170, 85, 0},
-                                  {0, 0, 170},
-                                  {170, 0, 170},
-                                  {0, 170, 170},
-                                  {170, 170, 170},
-                                  {85, 85, 85},
-                                  {255, 85, 85},
-                                  {85, 255, 85},
-                                  {255, 255, 85},
-                                  {85, 85, 255},
-                                  {255, 85, 255},
-                                  {85, 255, 255},
-                                  {255, 255, 255}}};
+namespace {
+
+// A VGA's sixteen (the Linux console's) are the PC's own, in ANSI order.
+AnsiPalette InAnsiOrder(const std::array<Rgb, 16>& pc) {
+  AnsiPalette ansi{};
+  for (int colour = 0; colour < 16; ++colour) {
+    ansi[static_cast<size_t>(AnsiOfPc(colour))] = pc[static_cast<size_t>(colour)];
+  }
+  return ansi;
+}
+
+}  // namespace
+
+const AnsiPalette kVgaPalette = InAnsiOrder(kPcPalette);
 
 double Luminance(Rgb c) {
   return 0.2126 * Linear(c.R) + 0.7152 * Linear(c.G) + 0.0722 * Linear(c.B);
