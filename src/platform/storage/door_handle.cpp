@@ -10,10 +10,19 @@
 namespace platform {
 namespace {
 
+// A folder held, and its stat as taken when it was held (for a guarded walk from it, see
+// ChaseRules::StartStat).
+struct HeldFolder {
+  UniqueFd Fd{-1, UniqueFd::Closing::Host};
+  struct stat Stat {};
+};
+
 struct HeldDoor {
   UniqueFd Door{-1, UniqueFd::Closing::Host};
-  std::vector<std::string> FolderNames;     // the folders to hold, held or not yet
-  std::map<std::string, UniqueFd> Folders;  // by host name in the door
+  struct stat DoorStat {};  // taken when the guard began
+  bool DoorStatTaken = false;
+  std::vector<std::string> FolderNames;       // the folders to hold, held or not yet
+  std::map<std::string, HeldFolder> Folders;  // by host name in the door
   bool Guarded = false;
   std::vector<uid_t> Trusted;
   std::string LastUnsafe;
@@ -25,14 +34,18 @@ struct HeldDoor {
 
 HeldDoor held;
 
-UniqueFd Duplicate(int fd) {
-  return UniqueFd(fcntl(fd, F_DUPFD_CLOEXEC, 3), UniqueFd::Closing::Host);
+// The door's stat for walks from it, once the guard began; null before.
+const struct stat* DoorStat() {
+  return held.DoorStatTaken ? &held.DoorStat : nullptr;
 }
 
-ChaseRules Rules() {
+// The rules of a walk from a held folder whose stat is `start`.
+ChaseRules Rules(const struct stat* start, bool keepNamed) {
   ChaseRules rules;
   rules.Guarded = held.Guarded;
   rules.Trusted = held.Trusted;
+  rules.StartStat = start;
+  rules.KeepNamed = keepNamed;
   return rules;
 }
 
@@ -43,19 +56,20 @@ ChasedPath Kept(ChasedPath chased) {
 }
 
 // The folder `name` of the door, held from its first walk on; null when it is none (yet).
-const UniqueFd* HeldFolder(const std::string& name, std::vector<PathStep>* steps) {
+const HeldFolder* FolderHeld(const std::string& name, std::vector<PathStep>* steps) {
   auto found = held.Folders.find(name);
   if (found != held.Folders.end()) return &found->second;
   if (std::find(held.FolderNames.begin(), held.FolderNames.end(), name) == held.FolderNames.end())
     return nullptr;
-  ChaseRules rules = Rules();
+  ChaseRules rules = Rules(DoorStat(), true);
   rules.Steps = steps;
   ChasedPath chased = Kept(ChasePath(held.Door.Get(), ".", name, true, rules));
-  if (chased.Errno != 0) return nullptr;
-  UniqueFd folder(OpenName(chased.Directory.Get(), chased.Leaf, O_PATH | O_DIRECTORY | O_CLOEXEC),
-                  UniqueFd::Closing::Host);
-  if (!folder.Valid()) return nullptr;
-  return &(held.Folders[name] = std::move(folder));
+  // The folder held is the one the walk looked at, through the descriptor it looked with.
+  if (chased.Errno != 0 || !chased.Named.Valid() || !S_ISDIR(chased.Entry.st_mode)) return nullptr;
+  HeldFolder& folder = held.Folders[name];
+  folder.Fd = std::move(chased.Named);
+  folder.Stat = chased.Entry;
+  return &folder;
 }
 
 void AddOwner(std::vector<OwnedPart>& owned, const std::string& path, uid_t owner) {
@@ -137,7 +151,7 @@ void Assess(DoorOpening& opening, const std::vector<std::string>& folders) {
   for (const std::string& name : folders) {
     auto found = held.Folders.find(name);
     struct stat st;
-    if (found == held.Folders.end() || fstat(found->second.Get(), &st) != 0) continue;
+    if (found == held.Folders.end() || fstat(found->second.Fd.Get(), &st) != 0) continue;
     if (OthersMayWrite(st)) {
       opening.Refusal = RefusalFor(name, st, worksAs);
       return;
@@ -155,24 +169,24 @@ DoorOpening OpenDoor(const std::vector<std::string>& directories) {
   for (const std::string& directory : directories) {
     ChaseRules rules;
     rules.Steps = &held.Steps;
+    rules.KeepNamed = true;
     ChasedPath chased = directory.empty()
                             ? ChasedPath{}
                             : ChasePath(at.Get(), name == "." ? "" : name, directory, true, rules);
-    int fd = -1;
     if (directory.empty()) {
-      errno = ENOENT;
-    } else if (chased.Errno != 0) {
-      errno = chased.Errno;
-    } else {
-      fd = OpenName(chased.Directory.Get(), chased.Leaf, O_PATH | O_DIRECTORY | O_CLOEXEC);
+      chased.Errno = ENOENT;
+    } else if (chased.Errno == 0 && (!chased.Named.Valid() || !S_ISDIR(chased.Entry.st_mode))) {
+      chased.Errno = chased.Exists ? ENOTDIR : ENOENT;
     }
-    if (fd < 0) {
+    if (chased.Errno != 0) {
       opening.Failing = directory;
-      opening.Errno = errno;
+      opening.Errno = chased.Errno;
       held.Steps.clear();
       return opening;
     }
-    at = UniqueFd(fd, UniqueFd::Closing::Host);
+    // The next directory is the one the walk looked at, through the descriptor it looked
+    // with; the one before it is no longer needed.
+    at = std::move(chased.Named);
     name = directory[0] == '/' ? directory : (name == "." ? directory : name + "/" + directory);
   }
   if (!at.Valid() || fchdir(at.Get()) != 0) {
@@ -193,7 +207,7 @@ void HoldDoorFolders(const std::vector<std::string>& folders, DoorOpening& openi
   for (const std::string& name : folders) {
     if (std::find(held.FolderNames.begin(), held.FolderNames.end(), name) == held.FolderNames.end())
       held.FolderNames.push_back(name);
-    HeldFolder(name, geteuid() == 0 ? &held.Steps : nullptr);
+    FolderHeld(name, geteuid() == 0 ? &held.Steps : nullptr);
   }
   if (geteuid() == 0) Assess(opening, folders);
 }
@@ -201,6 +215,8 @@ void HoldDoorFolders(const std::vector<std::string>& folders, DoorOpening& openi
 void GuardDoor(uid_t worksAs) {
   held.Guarded = true;
   held.Trusted = {worksAs};
+  // Walks from the door start from this look at it while its owner is trusted.
+  held.DoorStatTaken = held.Door.Valid() && fstat(held.Door.Get(), &held.DoorStat) == 0;
 }
 
 void CloseDoor() {
@@ -211,27 +227,26 @@ bool DoorHeld() {
   return held.Door.Valid();
 }
 
-ChasedPath ReachPath(const std::string& path, bool followLast) {
-  if (!held.Door.Valid()) return ChasePath(AT_FDCWD, ".", path, followLast, {});
+ChasedPath ReachPath(const std::string& path, bool followLast, bool keepNamed) {
+  if (!held.Door.Valid()) {
+    ChaseRules rules;
+    rules.KeepNamed = keepNamed;
+    return ChasePath(AT_FDCWD, ".", path, followLast, rules);
+  }
   if (!path.empty() && path[0] == '/')
-    return Kept(ChasePath(AT_FDCWD, "/", path, followLast, Rules()));
+    return Kept(ChasePath(AT_FDCWD, "/", path, followLast, Rules(nullptr, keepNamed)));
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);
   std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
   bool inFolder = !rest.empty() && rest.find_first_not_of('/') != std::string::npos;
   if (inFolder || followLast) {
-    if (const UniqueFd* folder = HeldFolder(first, nullptr)) {
-      if (!inFolder) {
-        ChasedPath itself;
-        itself.Directory = Duplicate(folder->Get());
-        itself.Leaf = ".";
-        if (!itself.Directory.Valid()) itself.Errno = errno;
-        return itself;
-      }
-      return Kept(ChasePath(folder->Get(), first, rest, followLast, Rules()));
+    if (const HeldFolder* folder = FolderHeld(first, nullptr)) {
+      if (!inFolder) return FolderItself(folder->Fd.Get(), keepNamed);
+      return Kept(
+          ChasePath(folder->Fd.Get(), first, rest, followLast, Rules(&folder->Stat, keepNamed)));
     }
   }
-  return Kept(ChasePath(held.Door.Get(), ".", path, followLast, Rules()));
+  return Kept(ChasePath(held.Door.Get(), ".", path, followLast, Rules(DoorStat(), keepNamed)));
 }
 
 const std::string& LastUnsafeStep() {

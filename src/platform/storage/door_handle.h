@@ -53,8 +53,10 @@ bool DoorHeld();
 
 // Where `path` leads: a name of the door (relative, "CTL/_GSET.DBF") from the held door
 // and folders, an absolute one from "/", every step looked at as ChasePath does; before a
-// door is held, from the current directory. Leaf "." names the folder itself.
-ChasedPath ReachPath(const std::string& path, bool followLast);
+// door is held, from the current directory. Leaf "." names the folder itself. With
+// `keepNamed`, Named holds what the walk ended at. The result's Directory may be the held
+// door or folder itself: it stays valid until CloseDoor.
+ChasedPath ReachPath(const std::string& path, bool followLast, bool keepNamed = false);
 // The sentence of the last guarded walk that refused a step, "" when none did.
 const std::string& LastUnsafeStep();
 

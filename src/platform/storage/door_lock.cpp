@@ -115,9 +115,9 @@ bool LockFolders(int fd, const std::vector<std::string>& folders, LockHolder& ho
   for (const std::string& folder : all) {
     // The folder the door holds, not whatever its name leads to by now.
     ChasedPath where = ReachPath(folder, true);
-    UniqueFd dir(where.Errno != 0 ? -1
-                                  : OpenName(where.Directory.Get(), where.Leaf,
-                                             O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+    UniqueFd dir(where.Errno != 0
+                     ? -1
+                     : OpenName(where.Directory, where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC),
                  UniqueFd::Closing::Host);
     struct stat st;
     if (!dir.Valid()) continue;

@@ -37,10 +37,24 @@ bool Fetch(Call call, std::string& out) {
 
 // Where `path` leads, through the held door (door_handle.h); errno is set when it leads
 // nowhere.
-ChasedPath Reach(const std::string& path, bool followLast) {
-  ChasedPath where = ReachPath(path.empty() ? "." : path, followLast);
+ChasedPath Reach(const std::string& path, bool followLast, bool keepNamed = false) {
+  ChasedPath where = ReachPath(path.empty() ? "." : path, followLast, keepNamed);
   if (where.Errno != 0) errno = where.Errno;
   return where;
+}
+
+// The stat of what a walk ended at, as it was looked at: 0, or -1 with errno set (ENOENT
+// for a last name that was not there).
+int StatOf(const ChasedPath& where, struct stat* st) {
+  if (where.Errno != 0) return -1;
+  // The folder itself: AT_EMPTY_PATH takes AT_FDCWD too, for the current directory.
+  if (where.Leaf == ".") return ::fstatat(where.Directory, "", st, AT_EMPTY_PATH);
+  if (!where.Exists) {
+    errno = ENOENT;
+    return -1;
+  }
+  *st = where.Entry;
+  return 0;
 }
 
 // Opens the file that the O_PATH descriptor `named` holds, with `flags`, without looking
@@ -67,16 +81,19 @@ int OpenReached(const std::string& path, int flags, mode_t mode) {
   bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
   bool follow = !(flags & O_NOFOLLOW) && !exclusive;
   int rest = flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW);
-  // A name swapped between the look and the open is looked at again, a few times.
+  // A name made or swapped by another process meanwhile is looked at again, a few times.
   for (int tries = 0; tries < 8; ++tries) {
-    ChasedPath where = Reach(path, follow);
+    // The walk hands back the descriptor it looked at the last name through: what is
+    // opened is what was looked at, with no second lookup of the name.
+    ChasedPath where = Reach(path, follow, true);
     if (where.Errno != 0) return -1;
-    UniqueFd named(OpenName(where.Directory.Get(), where.Leaf, O_PATH | O_CLOEXEC),
-                   UniqueFd::Closing::Host);
-    if (!named.Valid()) {
-      if (errno != ENOENT || !(flags & O_CREAT)) return -1;
+    if (!where.Exists) {
+      if (!(flags & O_CREAT)) {
+        errno = ENOENT;
+        return -1;
+      }
       // Made here and now: a new file, never anything else.
-      int fd = OpenName(where.Directory.Get(), where.Leaf, flags | O_EXCL | O_CLOEXEC, mode);
+      int fd = OpenName(where.Directory, where.Leaf, flags | O_EXCL | O_CLOEXEC, mode);
       if (fd >= 0 || errno != EEXIST || exclusive) return fd;
       continue;
     }
@@ -84,19 +101,16 @@ int OpenReached(const std::string& path, int flags, mode_t mode) {
       errno = EEXIST;
       return -1;
     }
-    struct stat st;
-    if (::fstat(named.Get(), &st) != 0) return -1;
+    const struct stat& st = where.Entry;
+    // A walk that follows the last name never ends at a link.
     if (S_ISLNK(st.st_mode)) {
-      if (!follow) {
-        errno = ELOOP;
-        return -1;
-      }
-      continue;
+      errno = ELOOP;
+      return -1;
     }
     // Anything else is handed back as the descriptor it was looked at through: fstat tells
     // the caller what it is, as an open would, but nothing can be read or written by it.
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return named.Release();
-    int fd = Reopen(named.Get(), st, where.Directory.Get(), where.Leaf, rest);
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return where.Named.Release();
+    int fd = Reopen(where.Named.Get(), st, where.Directory, where.Leaf, rest);
     if (fd >= 0 || errno != EAGAIN) return fd;
   }
   errno = ELOOP;
@@ -123,7 +137,7 @@ int MakeTemporaryReached(std::string& pattern) {
       leaf[leaf.size() - kRandom + i] = letter;
       pattern[pattern.size() - kRandom + i] = letter;
     }
-    int fd = OpenName(where.Directory.Get(), leaf, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = OpenName(where.Directory, leaf, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -136,8 +150,8 @@ int RenameReached(const std::string& from, const std::string& to, unsigned flags
   if (source.Errno != 0) return -1;
   ChasedPath target = Reach(to, false);
   if (target.Errno != 0) return -1;
-  return ::renameat2(source.Directory.Get(), source.Leaf.c_str(), target.Directory.Get(),
-                     target.Leaf.c_str(), flags);
+  return ::renameat2(source.Directory, source.Leaf.c_str(), target.Directory, target.Leaf.c_str(),
+                     flags);
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -196,25 +210,19 @@ class PosixFileSystem final : public FileSystem {
     return ::fremovexattr(fd, name.c_str());
   }
 
+  // What the walk looked at is the answer: the name is not looked up a second time.
   int Stat(const std::string& path, struct stat* st) override {
-    ChasedPath where = Reach(path, true);
-    return where.Errno != 0
-               ? -1
-               : fstatat(where.Directory.Get(), where.Leaf.c_str(), st, AT_SYMLINK_NOFOLLOW);
+    return StatOf(Reach(path, true), st);
   }
   int LinkStat(const std::string& path, struct stat* st) override {
-    ChasedPath where = Reach(path, false);
-    return where.Errno != 0
-               ? -1
-               : fstatat(where.Directory.Get(), where.Leaf.c_str(), st, AT_SYMLINK_NOFOLLOW);
+    return StatOf(Reach(path, false), st);
   }
   bool ReadLink(const std::string& path, std::string& target) override {
     ChasedPath where = Reach(path, false);
     if (where.Errno != 0) return false;
     std::string buffer(256, '\0');
     for (;;) {
-      ssize_t n =
-          ::readlinkat(where.Directory.Get(), where.Leaf.c_str(), buffer.data(), buffer.size());
+      ssize_t n = ::readlinkat(where.Directory, where.Leaf.c_str(), buffer.data(), buffer.size());
       if (n < 0) return false;
       if (static_cast<size_t>(n) < buffer.size()) {
         target = buffer.substr(0, static_cast<size_t>(n));
@@ -236,10 +244,10 @@ class PosixFileSystem final : public FileSystem {
       errno = source.Errno != 0 ? source.Errno : target.Errno;
       return -1;
     }
-    if (::linkat(source.Directory.Get(), source.Leaf.c_str(), target.Directory.Get(),
-                 target.Leaf.c_str(), 0) != 0)
+    if (::linkat(source.Directory, source.Leaf.c_str(), target.Directory, target.Leaf.c_str(), 0) !=
+        0)
       return -1;
-    ::unlinkat(source.Directory.Get(), source.Leaf.c_str(), 0);
+    ::unlinkat(source.Directory, source.Leaf.c_str(), 0);
     return 0;
   }
   int ExchangeNames(const std::string& first, const std::string& second) override {
@@ -247,17 +255,17 @@ class PosixFileSystem final : public FileSystem {
   }
   int Unlink(const std::string& path) override {
     ChasedPath where = Reach(path, false);
-    return where.Errno != 0 ? -1 : ::unlinkat(where.Directory.Get(), where.Leaf.c_str(), 0);
+    return where.Errno != 0 ? -1 : ::unlinkat(where.Directory, where.Leaf.c_str(), 0);
   }
   int MakeDirectory(const std::string& path, mode_t mode) override {
     ChasedPath where = Reach(path, false);
-    return where.Errno != 0 ? -1 : ::mkdirat(where.Directory.Get(), where.Leaf.c_str(), mode);
+    return where.Errno != 0 ? -1 : ::mkdirat(where.Directory, where.Leaf.c_str(), mode);
   }
   bool ListDirectory(const std::string& dir, std::vector<std::string>& names) override {
     names.clear();
     ChasedPath where = Reach(dir.empty() ? "." : dir, true);
     if (where.Errno != 0) return false;
-    int fd = OpenName(where.Directory.Get(), where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = OpenName(where.Directory, where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     DIR* d = ::fdopendir(fd);
     if (d == nullptr) {

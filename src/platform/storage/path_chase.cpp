@@ -72,6 +72,53 @@ ChasedPath Failed(int error) {
   return failed;
 }
 
+// Where a walk is: the folder it is in (borrowed from the caller, or opened by the walk and
+// owned), and that folder's stat while one taken before may stand for a fresh look.
+struct Place {
+  int At = -1;
+  UniqueFd Owned{-1, UniqueFd::Closing::Host};
+  struct stat Stat {};
+  bool StatStands = false;
+
+  // A stat taken earlier stands for a fresh one only while the folder's owner is root or
+  // a user the walk trusts: no one else can change the owner or the mode of a folder (only
+  // its owner and root may chmod it, only root may chown it), so no one the walk guards
+  // against can have made it writable since. Any other owner is looked at afresh (and a
+  // guarded walk then refuses its names).
+  void Keep(const struct stat* st, const ChaseRules& rules) {
+    StatStands = st != nullptr && IsTrusted(st->st_uid, rules.Trusted);
+    if (StatStands) Stat = *st;
+  }
+  void Borrow(int fd, const struct stat* st, const ChaseRules& rules) {
+    At = fd;
+    Owned = UniqueFd(-1, UniqueFd::Closing::Host);
+    Keep(st, rules);
+  }
+  void Enter(UniqueFd folder, const struct stat* st, const ChaseRules& rules) {
+    Owned = std::move(folder);
+    At = Owned.Get();
+    Keep(st, rules);
+  }
+  bool Root() {
+    UniqueFd root(openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC), UniqueFd::Closing::Host);
+    if (!root.Valid()) return false;
+    Owned = std::move(root);
+    At = Owned.Get();
+    StatStands = false;
+    return true;
+  }
+  // The folder's stat: the one that stands, or a fresh fstat; false with errno set.
+  bool LookedAt(struct stat& folder, const ChaseRules& rules) {
+    // AT_EMPTY_PATH takes AT_FDCWD as well, for a walk from the current directory.
+    if (!StatStands) {
+      if (fstatat(At, "", &Stat, AT_EMPTY_PATH) != 0) return false;
+      StatStands = IsTrusted(Stat.st_uid, rules.Trusted);
+    }
+    folder = Stat;
+    return true;
+  }
+};
+
 }  // namespace
 
 std::string UserName(uid_t uid) {
@@ -119,15 +166,30 @@ std::string UnsafeStep(const PathStep& step, const std::vector<uid_t>& trusted) 
   return "";
 }
 
+ChasedPath FolderItself(int folder, bool keepNamed) {
+  ChasedPath itself;
+  itself.Directory = folder;
+  itself.Leaf = ".";
+  itself.Exists = true;
+  if (!keepNamed) return itself;
+  itself.Named =
+      UniqueFd(OpenName(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), UniqueFd::Closing::Host);
+  if (!itself.Named.Valid() || fstat(itself.Named.Get(), &itself.Entry) != 0) return Failed(errno);
+  return itself;
+}
+
 ChasedPath ChasePath(int start, const std::string& startName, const std::string& path,
                      bool followLast, const ChaseRules& rules) {
   std::deque<std::string> names = Names(path);
-  bool absolute = !path.empty() && path[0] == '/';
-  UniqueFd at(
-      openat(absolute ? AT_FDCWD : start, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC),
-      UniqueFd::Closing::Host);
-  if (!at.Valid()) return Failed(errno);
-  std::string reached = absolute ? "/" : startName;
+  Place place;
+  if (!path.empty() && path[0] == '/') {
+    if (!place.Root()) return Failed(errno);
+  } else {
+    place.Borrow(start, rules.StartStat, rules);
+  }
+  std::string reached = place.Owned.Valid() ? "/" : startName;
+  // Only a guarded walk, or one that reports its steps, reads the folders' stats.
+  bool lookAtFolders = rules.Guarded || rules.Steps != nullptr;
   int links = 0;
   while (!names.empty()) {
     std::string name = names.front();
@@ -136,30 +198,47 @@ ChasedPath ChasePath(int start, const std::string& startName, const std::string&
     bool last = names.empty();
     if (name == "..") {
       // The folder above the one reached, as the kernel knows it, not as its name says.
-      UniqueFd up(openat(at.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC),
+      UniqueFd up(openat(place.At, "..", O_PATH | O_DIRECTORY | O_CLOEXEC),
                   UniqueFd::Closing::Host);
       if (!up.Valid()) return Failed(errno);
-      at = std::move(up);
+      place.Enter(std::move(up), nullptr, rules);
       reached = Joined(reached, "..");
       continue;
     }
     PathStep step;
     step.Path = Joined(reached, name);
     step.Within = reached;
-    if (fstat(at.Get(), &step.Folder) != 0) return Failed(errno);
-    UniqueFd entry(OpenName(at.Get(), name, O_PATH | O_CLOEXEC), UniqueFd::Closing::Host);
-    bool missing = !entry.Valid() && errno == ENOENT && last;
-    if (!entry.Valid() && !missing) return Failed(errno);
-    // A name not there yet is one to make: as made by this process, it is its own.
-    if (missing) {
-      step.Entry = step.Folder;
-      step.Entry.st_mode = S_IFREG;
-      step.Entry.st_uid = geteuid();
-    } else if (fstat(entry.Get(), &step.Entry) != 0) {
-      return Failed(errno);
+    if (lookAtFolders) {
+      if (!place.LookedAt(step.Folder, rules)) return Failed(errno);
+    }
+    UniqueFd entry(-1, UniqueFd::Closing::Host);
+    bool missing = false;
+    // A folder to enter, a link to follow and a name to hand back are looked at through a
+    // descriptor of their own, so that what is used next is what was looked at. A last
+    // name that is only to be known needs no descriptor: one fstatat looks at it alike.
+    bool throughDescriptor = !last || rules.KeepNamed;
+    if (!throughDescriptor) {
+      if (fstatat(place.At, name.c_str(), &step.Entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return Failed(errno);
+        missing = true;
+      } else {
+        throughDescriptor = followLast && S_ISLNK(step.Entry.st_mode);
+      }
+    }
+    if (throughDescriptor) {
+      entry = UniqueFd(OpenName(place.At, name, O_PATH | O_CLOEXEC), UniqueFd::Closing::Host);
+      missing = !entry.Valid() && errno == ENOENT && last;
+      if (!entry.Valid() && !missing) return Failed(errno);
+      if (entry.Valid() && fstat(entry.Get(), &step.Entry) != 0) return Failed(errno);
     }
     if (rules.Steps != nullptr && !missing) rules.Steps->push_back(step);
     if (rules.Guarded) {
+      // A name not there yet is one to make: as made by this process, it is its own.
+      if (missing) {
+        step.Entry = step.Folder;
+        step.Entry.st_mode = S_IFREG;
+        step.Entry.st_uid = geteuid();
+      }
       if (std::string why = UnsafeStep(step, rules.Trusted); !why.empty()) {
         ChasedPath refused = Failed(EACCES);
         refused.Unsafe = why;
@@ -169,8 +248,12 @@ ChasedPath ChasePath(int start, const std::string& startName, const std::string&
     bool link = !missing && S_ISLNK(step.Entry.st_mode);
     if (last && !(link && followLast)) {
       ChasedPath found;
-      found.Directory = std::move(at);
+      found.Directory = place.At;
+      found.Opened = std::move(place.Owned);
       found.Leaf = name;
+      found.Exists = !missing;
+      if (!missing) found.Entry = step.Entry;
+      found.Named = std::move(entry);
       return found;
     }
     if (link) {
@@ -181,23 +264,19 @@ ChasedPath ChasePath(int start, const std::string& startName, const std::string&
       std::deque<std::string> more = Names(target);
       names.insert(names.begin(), more.begin(), more.end());
       if (target[0] == '/') {
-        UniqueFd root(openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC),
-                      UniqueFd::Closing::Host);
-        if (!root.Valid()) return Failed(errno);
-        at = std::move(root);
+        if (!place.Root()) return Failed(errno);
         reached = "/";
       }
       // A relative target goes on from the folder that holds the link.
       continue;
     }
     if (!S_ISDIR(step.Entry.st_mode)) return Failed(ENOTDIR);
-    at = std::move(entry);
+    place.Enter(std::move(entry), &step.Entry, rules);
     reached = step.Path;
   }
   // Nothing but "." and ".." (or nothing at all): the folder reached itself.
-  ChasedPath here;
-  here.Directory = std::move(at);
-  here.Leaf = ".";
+  ChasedPath here = FolderItself(place.At, rules.KeepNamed);
+  if (here.Errno == 0) here.Opened = std::move(place.Owned);
   return here;
 }
 

@@ -32,11 +32,27 @@ struct ChaseRules {
   bool Guarded = false;
   std::vector<uid_t> Trusted;              // besides root, for a guarded walk
   std::vector<PathStep>* Steps = nullptr;  // when set, every step of the walk is added here
+  // The start folder as fstat saw it when it was held, to stand for a fresh look at it in
+  // a guarded walk while its owner is root or trusted (only they can change its owner or
+  // mode); null, or another owner, and the walk looks afresh.
+  const struct stat* StartStat = nullptr;
+  // The caller wants an O_PATH descriptor of what the walk ends at (ChasedPath::Named).
+  bool KeepNamed = false;
 };
 
 struct ChasedPath {
-  UniqueFd Directory;  // the folder that holds Leaf (an O_PATH descriptor), when Errno is 0
-  std::string Leaf;    // one name in it; "." for that folder itself
+  // The folder that holds Leaf, an O_PATH descriptor, when Errno is 0: the walk's start
+  // itself, which stays the caller's and must outlive this, or a folder the walk opened on
+  // the way, which Opened holds.
+  int Directory = -1;
+  UniqueFd Opened{-1, UniqueFd::Closing::Host};
+  std::string Leaf;     // one name in it; "." for that folder itself
+  bool Exists = false;  // Leaf was there when it was looked at ("." always is)
+  // Leaf as it was looked at: a link's own when the walk did not follow it. For "." only
+  // with KeepNamed.
+  struct stat Entry {};
+  // With KeepNamed, when Leaf exists: an O_PATH descriptor of the very file Entry describes.
+  UniqueFd Named{-1, UniqueFd::Closing::Host};
   int Errno = 0;       // why the walk stopped: ENOENT, ENOTDIR, ELOOP, ... or EACCES (Unsafe)
   std::string Unsafe;  // a guarded walk's refusal: the step, in a sentence
 };
@@ -45,8 +61,12 @@ struct ChasedPath {
 // messages is `startName`. An absolute path or link target starts again at "/". Every name
 // but the last must lead to a folder; the last is followed when it is a link and
 // `followLast` is set (through a chain of at most 40 links). The last name need not exist.
+// `start` is borrowed, never closed: a result that ends in it names it as its Directory.
 ChasedPath ChasePath(int start, const std::string& startName, const std::string& path,
                      bool followLast, const ChaseRules& rules);
+// The end of a walk that stops at `folder` itself (Leaf "."), borrowed as ChasePath's start
+// is; with `keepNamed`, Named and Entry as ChasePath gives them.
+ChasedPath FolderItself(int folder, bool keepNamed);
 
 // Why the step into `entry` from `folder` is unsafe for a guarded walk, in a sentence
 // naming `step`; "" when it is safe. `trusted` are the users besides root.
