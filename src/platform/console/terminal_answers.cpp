@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <ctime>
@@ -14,12 +15,8 @@ constexpr char kEsc = 0x1b;
 constexpr char kBel = 0x07;
 // Longer than any reply asked for here; a string that runs on past it is no reply.
 constexpr size_t kLongestReply = 256;
-
-long long NowMillis() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
+// More than every reply asked for, together.
+constexpr size_t kLongestLateRead = 8 * 1024;
 
 // A number of decimal digits at the start of `text`, or -1.
 int Number(std::string_view text, size_t& used) {
@@ -157,27 +154,41 @@ size_t TakeReplies(std::string_view b, TerminalAnswers& answers, std::string& ty
   return i;
 }
 
-TerminalAnswers AskTerminal(int in, int out, const TerminalQuestions& questions, int budget_ms,
-                            std::string& typed) {
-  TerminalAnswers answers;
+long long MonotonicMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+bool AskTerminal(int out, const TerminalQuestions& questions) {
   std::string ask = QuestionBytes(questions);
   for (size_t done = 0; done < ask.size();) {
     ssize_t n = write(out, ask.data() + done, ask.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return answers;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+TerminalAnswers ReadTerminalAnswers(int in, long long until, std::string& typed) {
+  TerminalAnswers answers;
   std::string pending;
-  long long until = NowMillis() + budget_ms;
-  for (long long left = budget_ms; left > 0 && !answers.Answered; left = until - NowMillis()) {
+  // Once the time is up, what has come already is still taken, without waiting: the
+  // replies of a terminal asked long before lie there whole. A terminal that keeps sending
+  // meanwhile (a paste) is left to the key reader after a bounded amount.
+  size_t late = 0;
+  while (!answers.Answered && late < kLongestLateRead) {
+    long long left = until - MonotonicMillis();
     pollfd wait{in, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(left));
+    int ready = poll(&wait, 1, static_cast<int>(std::max(left, 0LL)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     char bytes[1024];
     ssize_t n = read(in, bytes, sizeof bytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
+    if (left <= 0) late += static_cast<size_t>(n);
     pending.append(bytes, static_cast<size_t>(n));
     pending.erase(0, TakeReplies(pending, answers, typed));
   }

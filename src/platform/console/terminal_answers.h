@@ -37,11 +37,18 @@ std::string QuestionBytes(const TerminalQuestions& questions);
 // next call.
 size_t TakeReplies(std::string_view bytes, TerminalAnswers& answers, std::string& typed);
 
-// Writes the questions to `out` and reads replies from `in` (already in raw mode) until
-// the primary device attributes come or `budget_ms` has passed, whichever is first. Keys
-// typed meanwhile are appended to `typed`, to be read as keys; replies that come later
-// are dropped by the key decoder as sequences it does not know.
-TerminalAnswers AskTerminal(int in, int out, const TerminalQuestions& questions, int budget_ms,
-                            std::string& typed);
+// Writes the questions to `out`; false when the terminal did not take them all, and then
+// no reply is worth waiting for.
+bool AskTerminal(int out, const TerminalQuestions& questions);
+
+// Reads the replies to AskTerminal from `in` (no echo, no line editing) until the primary
+// device attributes come or the monotonic millisecond `until` (MonotonicMillis) has
+// passed, whichever is first; at once when both have. Keys typed meanwhile are appended to
+// `typed`, to be read as keys; replies that come later are dropped by the key decoder as
+// sequences it does not know.
+TerminalAnswers ReadTerminalAnswers(int in, long long until, std::string& typed);
+
+// Milliseconds of a monotonic clock.
+long long MonotonicMillis();
 
 }  // namespace platform

@@ -23,10 +23,10 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-// How long the start waits for the terminal's answers at most. A terminal answers the
-// device attributes asked last at once, so the wait ends as soon as they come; this is
-// for one that answers nothing, or a slow link, where late answers are dropped as keys
-// the decoder does not know.
+// How long the terminal's answers are waited for at most, counted from the questions. A
+// terminal answers the device attributes asked last at once, so the wait ends as soon as
+// they come; this is for one that answers nothing, or a slow link, where late answers are
+// dropped as keys the decoder does not know.
 constexpr int kAnswerBudgetMs = 50;
 
 TerminalSize SizeOf(int fd) {
@@ -63,9 +63,28 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::Start() {
-  InstallTerminalSignals(kOut, kIn, RestoreBytes(), saved_modes_);
+  InstallTerminalSignals(kOut, kIn, "", saved_modes_);
   started_ = true;
   TakeTerminal();
+  // Asked in raw modes, so that the replies are neither echoed nor held for a newline; they
+  // are read while the program reads its tables, and taken when first needed (AwaitAnswers).
+  if (profile_.Questions.Any() && AskTerminal(kOut, profile_.Questions)) {
+    answers_due_ = true;
+    answers_until_ = MonotonicMillis() + kAnswerBudgetMs;
+    NoteAnswersDue(answers_until_);
+  }
+}
+
+void TerminalConsole::AwaitAnswers() {
+  if (!answers_due_) return;
+  answers_due_ = false;
+  std::string typed;
+  TerminalAnswers answers = ReadTerminalAnswers(kIn, answers_until_, typed);
+  NoteAnswersDue(0);
+  TakeAnswers(answers, profile_);
+  // The colours may have changed with the palette the terminal told.
+  if (profile_.Questions.Palette) writer_.SetAttributes(profile_.Output);
+  TypedAhead(typed);
 }
 
 std::string TerminalConsole::RestoreBytes() const {
@@ -92,25 +111,41 @@ void TerminalConsole::TakeTerminal() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(kIn, TCSADRAIN, &raw);
+  SetTerminalRestore("");  // until ClearScreen shows something, only the modes go back
   NoteTerminalTaken(true);
-  std::string out = profile_.EnterFullScreen + profile_.SetUpLineDrawing;
-  if (mouse_reporting_) out += kMouseOn;
-  writer_.Forget();
-  writer_.Clear(out);
-  Write(out);
   taken_ = true;
+  screen_due_ = true;
+}
+
+void TerminalConsole::ClearScreen(std::string& out) {
+  if (screen_due_) {
+    // The clear is written in the colours the replies choose.
+    AwaitAnswers();
+    out += profile_.EnterFullScreen + profile_.SetUpLineDrawing;
+    if (mouse_reporting_) out += kMouseOn;
+    writer_.Forget();
+    screen_due_ = false;
+    SetTerminalRestore(RestoreBytes());
+  }
+  writer_.Clear(out);
 }
 
 void TerminalConsole::GiveTerminalBack(const std::string& then) {
   if (!taken_) return;
-  std::string out = profile_.ResetAttributes;
-  if (mouse_reporting_) out += kMouseOff;
-  out += RestoreCursorBytes() + profile_.LeaveFullScreen + then;
-  Write(out);
+  AwaitAnswers();
+  std::string out;
+  if (!screen_due_) {
+    out = profile_.ResetAttributes;
+    if (mouse_reporting_) out += kMouseOff;
+    out += RestoreCursorBytes() + profile_.LeaveFullScreen;
+  }
+  out += then;
+  if (!out.empty()) Write(out);
   tcsetattr(kIn, TCSADRAIN, &saved_modes_);
   NoteTerminalTaken(false);
   writer_.Forget();
   taken_ = false;
+  screen_due_ = false;
 }
 
 void TerminalConsole::Write(const std::string& bytes) {
@@ -142,10 +177,16 @@ void TerminalConsole::Bell() {
 void TerminalConsole::Flush() {
   if (!taken_ || view_.TooSmall) return;
   std::string out;
+  // The first frame goes in one write with the bytes that take the full screen.
+  if (screen_due_) ClearScreen(out);
+  AppendFrame(out);
+  Write(out);
+}
+
+void TerminalConsole::AppendFrame(std::string& out) {
   bool shape_sent = writer_.ShapeSent();
   writer_.Update(cells_.data() + view_.Top * kScreenColumns, cursor_col_, cursor_row_ - view_.Top,
                  LookOfShape(shape_), out);
-  Write(out);
   // From now on a crash gives the user's cursor shape back too.
   if (writer_.ShapeSent() != shape_sent) SetTerminalRestore(RestoreBytes());
 }
@@ -162,7 +203,7 @@ void TerminalConsole::Repaint() {
   if (size.Rows > 0) size_ = size;
   FitView();
   std::string out;
-  writer_.Clear(out);
+  ClearScreen(out);
   if (view_.TooSmall) {
     std::vector<std::string> notice = SmallWindowNotice(size_.Cols, size_.Rows);
     for (size_t row = 0; row < notice.size(); ++row) {
@@ -174,15 +215,16 @@ void TerminalConsole::Repaint() {
     Write(out);
     return;
   }
+  AppendFrame(out);
   Write(out);
-  Flush();
 }
 
 void TerminalConsole::SetMouseReporting(bool on) {
   if (!profile_.Mouse || on == mouse_reporting_) return;
   mouse_reporting_ = on;
   mouse_used_ = mouse_used_ || on;
-  if (taken_) Write(on ? kMouseOn : kMouseOff);
+  // While the full screen is still to be taken, reporting goes on with it.
+  if (taken_ && !screen_due_) Write(on ? kMouseOn : kMouseOff);
 }
 
 void TerminalConsole::SetFarewell(const std::vector<std::string>& lines) {
@@ -287,20 +329,8 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
     return nullptr;
   }
   if (options.BeforeTakingOver && !options.BeforeTakingOver()) return nullptr;
-  std::string typed;  // keys typed while the terminal answered
-  if (profile.Questions.Any()) {
-    // The answers must not be echoed nor wait for a newline.
-    termios quiet = modes;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    quiet.c_cc[VMIN] = 0;
-    quiet.c_cc[VTIME] = 0;
-    tcsetattr(kIn, TCSANOW, &quiet);
-    TakeAnswers(AskTerminal(kIn, kOut, profile.Questions, kAnswerBudgetMs, typed), profile);
-    tcsetattr(kIn, TCSANOW, &modes);
-  }
   auto console = std::make_unique<TerminalConsole>(std::move(profile), modes, size, utf8);
   console->Start();
-  console->TypedAhead(typed);
   return console;
 }
 

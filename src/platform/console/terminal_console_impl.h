@@ -30,10 +30,9 @@ class TerminalConsole final : public Console {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  // Raw modes, full-screen buffer, signal handlers; the first paint comes with Flush.
+  // Signal handlers and raw modes, then the profile's questions to the terminal; the
+  // full-screen buffer is taken with the first paint (Flush), once the replies are in.
   void Start();
-  // Bytes the terminal sent before the console was made, read as keys.
-  void TypedAhead(const std::string& bytes);
 
   DisplayInfo Display() const override { return display_; }
   int Rows() const override { return rows_; }
@@ -59,13 +58,26 @@ class TerminalConsole final : public Console {
   void Shutdown() override;
 
  private:
-  void TakeTerminal();  // raw modes, full screen, cleared
+  // Raw modes; the full screen is taken, and cleared, by the next ClearScreen.
+  void TakeTerminal();
   // Modes, normal screen, cursor and mouse as they were; `then` is written on the normal
   // screen just before the modes go back.
   void GiveTerminalBack(const std::string& then = "");
+  // Appends the bytes that clear the terminal; while the full screen is still to be taken,
+  // those that take it first.
+  void ClearScreen(std::string& out);
+  // The terminal's replies to the questions Start sent, taken when first needed: before a
+  // byte whose encoding depends on them (the colours, the cursor shape to give back),
+  // before input is read (a reply is no key) and before the terminal is given back (a
+  // reply that came later would be typed into the shell).
+  void AwaitAnswers();
+  // Bytes the terminal sent before the replies were in, read as keys.
+  void TypedAhead(const std::string& bytes);
   std::string RestoreBytes() const;
   std::string RestoreCursorBytes() const;  // the cursor shown, in the user's shape
   void Write(const std::string& bytes);
+  // Appends the bytes that make the terminal show the cells and the cursor.
+  void AppendFrame(std::string& out);
   void FitView();  // the view of the program's rows that the window's size allows
   void Repaint();  // after a resize or a return from a stop: everything again
   std::string ReportOnNormalScreen();
@@ -103,15 +115,15 @@ class TerminalConsole final : public Console {
   bool mouse_used_ = false;     // reporting was on at some time: late reports may be on the way
   long long last_esc_at_ = -1;  // monotonic ms of the last Esc key, where HoldsLoneEsc counts
   TerminalView view_;
-  bool taken_ = false;
-  bool hung_up_ = false;  // the terminal has gone: nothing more can be read from it
+  bool taken_ = false;           // raw modes are set
+  bool screen_due_ = false;      // taken_, but the full screen not yet (ClearScreen)
+  bool answers_due_ = false;     // questions are out whose replies are not yet taken
+  long long answers_until_ = 0;  // MonotonicMillis when the wait for them ends
+  bool hung_up_ = false;         // the terminal has gone: nothing more can be read from it
   bool started_ = false;
   bool shut_down_ = false;
   std::vector<std::string> farewell_;
   bool top_row_kept_ = false;
 };
-
-// Milliseconds of a monotonic clock.
-long long MonotonicMillis();
 
 }  // namespace platform

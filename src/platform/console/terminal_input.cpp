@@ -55,12 +55,6 @@ long long MillisOfTick(long long tick) {
 
 }  // namespace
 
-long long MonotonicMillis() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 uint32_t TerminalConsole::Ticks() {
   return TicksAt(LocalMillisOfDay());
 }
@@ -134,6 +128,7 @@ void TerminalConsole::DropHeldEscRepeats(size_t from, long long now) {
 }
 
 void TerminalConsole::ReadInput(int timeout_ms) {
+  AwaitAnswers();  // the replies the terminal still owes are not keys
   pollfd fds[2] = {{kIn, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int count = fds[1].fd >= 0 ? 2 : 1;
   int ready = poll(fds, static_cast<nfds_t>(count), timeout_ms);

@@ -87,6 +87,15 @@ void ScreenWriter::Forget() {
   at_row_ = at_col_ = attr_ = line_drawing_ = look_ = -1;
 }
 
+void ScreenWriter::SetAttributes(const OutputCaps& caps) {
+  caps_.SetAttr = caps.SetAttr;
+  caps_.Foreground = caps.Foreground;
+  caps_.Background = caps.Background;
+  caps_.Modes = caps.Modes;
+  caps_.SetAttrLeavesLineDrawing = caps.SetAttrLeavesLineDrawing;
+  attr_ = line_drawing_ = -1;
+}
+
 void ScreenWriter::Clear(std::string& out) {
   SetAttribute(0x07, out);
   SetCharset(false, out);

@@ -83,6 +83,10 @@ class ScreenWriter {
   // Appends the bytes that make the terminal show `cells` (80 x rows, row after row)
   // and the cursor at (col0, row0) with `look`.
   void Update(const Cell* cells, int col0, int row0, CursorLook look, std::string& out);
+  // Takes the attribute strings of `caps` (SetAttr, Foreground, Background, Modes,
+  // SetAttrLeavesLineDrawing) in place of its own, as when the colours are chosen again;
+  // the terminal's attribute is then not known.
+  void SetAttributes(const OutputCaps& caps);
   // Whether a cursor shape (CursorBlock, CursorUnderline) has been sent since the start.
   bool ShapeSent() const { return shape_sent_; }
 

@@ -1,12 +1,15 @@
 #include "platform/console/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/process/program_exit.h"
@@ -43,6 +46,9 @@ int crash_modes_fd = -1;
 termios crash_modes;
 alignas(16) char crash_stack[64 * 1024];
 stack_t previous_stack;
+// The monotonic millisecond until which replies to a terminal query are due; 0: none.
+std::atomic<long long> answers_until{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "read in a signal handler");
 
 void Wake() {
   int saved = errno;
@@ -68,10 +74,37 @@ void NoteSignal(int sig) {
   Wake();
 }
 
+// Reads and drops what the terminal sends until the end of its primary device attributes
+// (ESC [ ? digits and semicolons, then c), the reply it sends last, or until the replies
+// are no longer waited for. Only async-signal-safe calls.
+void DropDueAnswers() {
+  long long until = answers_until.load(std::memory_order_relaxed);
+  if (until == 0) return;
+  int matched = 0;  // how much of ESC [ ? has come; 3: within the parameters that follow
+  char bytes[256];
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long long left = until - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+    pollfd in{crash_modes_fd, POLLIN, 0};
+    if (left <= 0 || poll(&in, 1, static_cast<int>(left)) <= 0) return;
+    ssize_t n = read(crash_modes_fd, bytes, sizeof bytes);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      char c = bytes[i];
+      if (matched == 3 && c == 'c') return;
+      if (matched == 3 && ((c >= '0' && c <= '9') || c == ';')) continue;
+      bool next = (matched == 1 && c == '[') || (matched == 2 && c == '?');
+      matched = next ? matched + 1 : c == '\x1b' ? 1 : 0;
+    }
+  }
+}
+
 void DumpSignal(int sig) {
   // Only async-signal-safe calls here. The handler was reset to the default on entry, so
   // raising the signal again ends the process as it would have ended.
   if (crash_fd >= 0 && terminal_taken != 0) {
+    DropDueAnswers();
     (void)!write(crash_fd, crash_bytes, crash_length);
     tcsetattr(crash_modes_fd, TCSAFLUSH, &crash_modes);
   }
@@ -102,6 +135,10 @@ void Install(int sig, void (*handler)(int), int flags) {
 void SetCrashBytes(const std::string& restore) {
   // A crash may come in the middle of an escape sequence: CAN ends it first (VT100 and
   // xterm drop the sequence in progress), so the restoring bytes are read as sent.
+  if (restore.empty()) {
+    crash_length = 0;
+    return;
+  }
   crash_bytes[0] = '\x18';
   crash_length = 1 + std::min(restore.size(), sizeof crash_bytes - 1);
   std::memcpy(crash_bytes + 1, restore.data(), crash_length - 1);
@@ -158,7 +195,12 @@ void RemoveTerminalSignals() {
   }
   crash_fd = -1;
   terminal_taken = 0;
+  answers_until.store(0, std::memory_order_relaxed);
   installed = false;
+}
+
+void NoteAnswersDue(long long until) {
+  answers_until.store(until, std::memory_order_relaxed);
 }
 
 void NoteTerminalTaken(bool taken) {

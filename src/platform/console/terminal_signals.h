@@ -25,12 +25,18 @@ struct PendingSignals {
 };
 
 // Installs the handlers. While the terminal is taken, a signal that dumps a core first
-// writes `restore` to `out_fd` and sets `modes` again on `modes_fd`.
+// writes `restore` to `out_fd` (nothing when it is empty) and sets `modes` again on
+// `modes_fd`, the terminal's input.
 void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore,
                             const termios& modes);
 // What a signal that dumps a core writes from now on, in place of InstallTerminalSignals's
 // `restore`.
 void SetTerminalRestore(const std::string& restore);
+// Replies to a terminal query are due until the monotonic millisecond `until` (0: none
+// are, any more): a signal that dumps a core reads them first, until the primary device
+// attributes or `until`, so that they are not typed into the shell once the terminal is
+// back.
+void NoteAnswersDue(long long until);
 // Puts back the handlers that were in place before.
 void RemoveTerminalSignals();
 // Whether the program has the terminal now (raw modes, full screen): only then is there

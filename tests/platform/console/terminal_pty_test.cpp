@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -116,6 +117,20 @@ class PtyChild {
     return now;
   }
   const termios& ModesBefore() const { return modes_before_; }
+  // What the shell would read from the terminal now, taken without waiting for a newline.
+  std::string PendingForShell() {
+    termios modes = ModesNow(), quiet = modes;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &quiet);
+    std::string pending;
+    char bytes[256];
+    for (ssize_t n; (n = read(slave_, bytes, sizeof bytes)) > 0;)
+      pending.append(bytes, static_cast<size_t>(n));
+    tcsetattr(slave_, TCSANOW, &modes);
+    return pending;
+  }
   const std::string& Output() const { return output_; }
 
  private:
@@ -301,6 +316,7 @@ TEST(TerminalPty, CrashGivesTheTerminalBackAndEndsAsTheSignalWould) {
     auto console = platform::OpenTerminal(why);
     if (!console) return 99;
     console->SetMouseReporting(true);
+    console->Flush();  // the full screen is taken with the first frame
     abort();
   });
   ASSERT_TRUE(child.ReadUntil(kFullScreenOn));
@@ -488,5 +504,138 @@ TEST(TerminalPty, TheCursorStyleTheTerminalTellsComesBackAtExit) {
         << c.What;
     int status = child.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.What;
+  }
+}
+
+namespace {
+
+// xterm's replies to the start's questions: a blinking underline, its version, the device.
+constexpr char kXtermReplies[] = "\x1bP1$r3 q\x1b\\\x1b[>41;379;0c\x1b[?64;1;2c";
+
+// A pipe that one side waits on until the other says "go".
+struct GoSignal {
+  GoSignal() { (void)!pipe(fds); }
+  ~GoSignal() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  void Go() { (void)!write(fds[1], "g", 1); }
+  void Wait() {
+    char byte;
+    while (read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+  int fds[2] = {-1, -1};
+};
+
+}  // namespace
+
+TEST(TerminalPty, KeysTypedBeforeTheRepliesAreReadInOrderAndTheRepliesAreNot) {
+  // The replies are taken only when the program first reads keys or draws: keys typed
+  // before they came, and between them and that moment, are keys in the order typed, and
+  // the replies themselves are none. A terminal that never replies holds nothing up.
+  struct Case {
+    const char* Replies;
+    const char* GivenBack;
+  } cases[] = {{kXtermReplies, "\x1b[3 q"}, {"", "\x1b[2 q"}};
+  for (const Case& c : cases) {
+    GoSignal started_up;
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    PtyChild child(80, 25, [&] {
+      for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
+        unsetenv(name);
+      }
+      std::string why;
+      auto console = platform::OpenTerminal(why);
+      if (!console) return 99;
+      started_up.Wait();  // the program's own start-up work, which reads no keys
+      console->SetCursorShape(0x0607);
+      console->Video()[0] = platform::Cell{'X', 0x1E};
+      for (;;) {
+        while (!console->KeyReady()) console->WaitForInput(std::nullopt);
+        platform::BiosKey key = console->ReadKey();
+        if (key.Char == 'z') break;
+        std::string line = std::to_string(key.Char) + "/" + std::to_string(key.Scan) + " ";
+        (void)!write(keys[1], line.data(), line.size());
+      }
+      console->Shutdown();
+      return 0;
+    });
+    close(keys[1]);
+    ASSERT_TRUE(child.ReadUntil("\x1b[c")) << c.Replies;
+    child.Type("a\x1b[A");
+    child.Type(c.Replies);
+    child.Type("b");
+    started_up.Go();
+    ASSERT_TRUE(child.ReadUntil("X")) << "the first frame";
+    child.Type("cz");
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::string got;
+    char bytes[256];
+    for (ssize_t n; (n = read(keys[0], bytes, sizeof bytes)) > 0;)
+      got.append(bytes, static_cast<size_t>(n));
+    close(keys[0]);
+    EXPECT_EQ(got, "97/30 0/72 98/48 99/46 ") << "a, Up, b, c; replies: " << c.Replies;
+    EXPECT_NE(child.Output().find(std::string(c.GivenBack) + kFullScreenOff), std::string::npos)
+        << "the cursor shape given back; replies: " << c.Replies;
+  }
+}
+
+TEST(TerminalPty, RepliesDueAreTakenBeforeAWayOutGivesTheTerminalBack) {
+  // A program that ends or stops before its first frame gives the terminal back while the
+  // replies may still be on their way: what came after would be read by the shell.
+  enum class Way { Crash, Stop, FatalReport };
+  struct Case {
+    Way How;
+    const char* What;
+  } cases[] = {{Way::Crash, "a crash"},
+               {Way::Stop, "a stop from outside"},
+               {Way::FatalReport, "a fatal report"}};
+  for (const Case& c : cases) {
+    GoSignal go;
+    PtyChild child(80, 25, [&] {
+      unsetenv("TMUX");
+      unsetenv("STY");
+      std::string why;
+      auto console = platform::OpenTerminal(why);
+      if (!console) return 99;
+      go.Wait();
+      if (c.How == Way::Crash) abort();
+      if (c.How == Way::Stop) {
+        console->KeyReady();  // the stop is acted on here; back once continued
+      } else {
+        platform::Cell* video = console->Video();
+        for (char ch : std::string("Program halted.")) *video++ = {static_cast<uint8_t>(ch), 0x0E};
+        console->SetFarewell({"Program halted."});
+      }
+      console->Shutdown();
+      return 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("\x1b[c")) << c.What;
+    if (c.How == Way::Stop) child.Signal(SIGTSTP);
+    go.Go();
+    usleep(10 * 1000);  // the replies come late, well within the time they are waited for
+    child.Type(kXtermReplies);
+    int status = child.Wait(c.How == Way::Stop ? WUNTRACED : 0);
+    ASSERT_NE(status, -1) << c.What;
+    EXPECT_EQ(child.PendingForShell(), "") << c.What << ": the replies reach the shell";
+    EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore())) << c.What;
+    if (c.How == Way::Crash) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;
+      EXPECT_EQ(child.Output().find(kFullScreenOn), std::string::npos)
+          << "nothing was shown, so nothing is put back";
+    } else if (c.How == Way::Stop) {
+      ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+      child.Signal(SIGCONT);
+      EXPECT_TRUE(child.ReadUntil(kFullScreenOn)) << "the screen taken when continued";
+      status = child.Wait();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    } else {
+      EXPECT_TRUE(child.ReadUntil(std::string(kFullScreenOff))) << c.What;
+      EXPECT_TRUE(child.ReadUntil("Program halted.")) << "the report on the normal screen";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
   }
 }
