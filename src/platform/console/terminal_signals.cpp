@@ -120,16 +120,23 @@ void EndWhenSignalled() {
   throw ProgramExit{128 + sig, sig};
 }
 
-// Takes `sig` over unless it was ignored when the program started.
+// Takes `sig` over unless it was ignored when the program started. One call installs the
+// handler and tells what was there before (some sixty signals, each a system call at every
+// start, where looking first made it two); one that was ignored gets SIG_IGN back at once.
+// The caller blocks the signals meanwhile: one that comes between the two calls is held,
+// not caught, and setting SIG_IGN again discards it, as if it had been ignored throughout.
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  struct sigaction before;
-  if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
-  if (sigaction(sig, &action, &previous[sig]) == 0) handled.push_back(sig);
+  if (sigaction(sig, &action, &previous[sig]) != 0) return;
+  if (previous[sig].sa_handler == SIG_IGN) {
+    sigaction(sig, &previous[sig], nullptr);
+    return;
+  }
+  handled.push_back(sig);
 }
 
 void SetCrashBytes(const std::string& restore) {
@@ -157,12 +164,7 @@ void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore
   crash_modes = modes;
   crash_fd = out_fd;
   crash_modes_fd = modes_fd;
-  if (pipe(wake_pipe) == 0) {
-    for (int end : wake_pipe) {
-      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
-      fcntl(end, F_SETFD, FD_CLOEXEC);
-    }
-  }
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
   end_signal = 0;
   stop_signal = 0;
   continue_signal = 0;
@@ -171,6 +173,9 @@ void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore
   stack.ss_sp = crash_stack;
   stack.ss_size = sizeof crash_stack;
   sigaltstack(&stack, &previous_stack);
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   // SA_RESTART is left out on purpose: a signal must end the wait in poll.
   for (int sig : kNoteSignals) Install(sig, &NoteSignal, 0);
   for (int sig : kEndSignals) Install(sig, &NoteSignal, 0);
@@ -179,6 +184,7 @@ void InstallTerminalSignals(int out_fd, int modes_fd, const std::string& restore
 #endif
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, &NoteSignal, 0);
   for (int sig : kDumpSignals) Install(sig, &DumpSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   SetEndPoll(&EndWhenSignalled);
   installed = true;
 }
