@@ -88,20 +88,32 @@ void PtySession::AnswerDeviceAttributes(std::string_view got) {
 
 void PtySession::ReadInto(Burst& burst, const std::string& marker, milliseconds quiet,
                           Clock::time_point give_up) {
+  // The marker is looked for when the output pauses, not after every read: the harness's
+  // own work between two reads would hold the next one back, and a program that writes its
+  // frame in more pieces would seem the slower for it.
+  bool unread = false;  // bytes came that the marker has not been looked for in
+  auto look = [&] {
+    if (!burst.marker_seen && unread)
+      burst.marker_seen = PlainText(burst.bytes).find(marker) != std::string::npos;
+    unread = false;
+  };
   auto last_change = Clock::now();
   while (master_ >= 0) {
     auto now = Clock::now();
     if (now >= give_up) break;
-    if (burst.marker_seen && now - last_change >= quiet) break;
+    if (now - last_change >= quiet) {
+      look();
+      if (burst.marker_seen) break;
+    }
     size_t before = burst.bytes.size();
     auto step = std::min(quiet, std::chrono::duration_cast<milliseconds>(give_up - now));
     if (!ReadSome(burst.bytes, std::max(step, milliseconds(1)))) break;
     if (burst.bytes.size() != before) {
       last_change = burst.last_byte = Clock::now();
-      if (!burst.marker_seen)
-        burst.marker_seen = PlainText(burst.bytes).find(marker) != std::string::npos;
+      unread = true;
     }
   }
+  look();
 }
 
 Burst PtySession::ReadUntilQuiet(const std::string& marker, milliseconds quiet,
