@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "menu/dir_utils.h"
+#include "platform/storage/door_handle.h"
 #include "platform/storage/dos_names.h"
 #include "table_test_support.h"
 
@@ -70,6 +71,55 @@ TEST_F(DosFilesTest, NamesAreFoundWhateverTheirCaseAndCreatedAsWritten) {
   EXPECT_FALSE(platform::FileExists("CTL"));  // a directory is no file
   menu::MakeDir("HELP\\");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"HELP", "ctl"}));
+}
+
+// What a name is counts as what it leads to, links followed, whatever its case, the door
+// held or not: a link to a file is a file, a link to a folder a folder, a dangling link
+// nothing at all.
+TEST_F(DosFilesTest, ANameIsWhatItLeadsToThroughLinksWhateverItsCase) {
+  fs::create_directories("DOOR/CTL/SUB");
+  WriteBytes("DOOR/CTL/FILE", "f");
+  WriteBytes("DOOR/CTL/lower", "l");
+  fs::create_symlink("FILE", "DOOR/CTL/TOFILE");
+  fs::create_symlink("SUB", "DOOR/CTL/TOSUB");
+  fs::create_symlink("GONE", "DOOR/CTL/DANGLING");
+  fs::create_symlink("lower", "DOOR/CTL/tolower");
+  struct Row {
+    const char* Name;
+    bool File, Exists, Folder;
+  };
+  const Row kRows[] = {
+      {"CTL\\FILE", true, true, false},       {"CTL\\SUB", false, true, true},
+      {"CTL\\TOFILE", true, true, false},     {"CTL\\TOSUB", false, true, true},
+      {"CTL\\DANGLING", false, false, false}, {"CTL\\MISSING", false, false, false},
+      {"CTL\\LOWER", true, true, false},      {"CTL\\TOLOWER", true, true, false},
+      {"ctl\\file", true, true, false},       {"CTL\\", false, true, true},
+      {"NONE\\FILE", false, false, false},
+  };
+  for (bool held : {false, true}) {
+    platform::DoorOpening door = platform::OpenDoor({"DOOR"});
+    ASSERT_TRUE(door.Opened);
+    if (held) platform::HoldDoorFolders({"CTL"}, door);
+    for (const Row& row : kRows) {
+      std::string where = std::string(row.Name) + (held ? " in the door held" : "");
+      EXPECT_EQ(platform::FileExists(row.Name), row.File) << where;
+      EXPECT_EQ(platform::PathExists(row.Name), row.Exists) << where;
+      EXPECT_EQ(platform::IsDirectory(row.Name), row.Folder) << where;
+    }
+    platform::CloseDoor();
+    fs::current_path("..");
+  }
+}
+
+// A folder of more names than one read of the kernel's gives: every one is found.
+TEST_F(DosFilesTest, AFolderOfManyNamesIsReadWhole) {
+  fs::create_directory("HELP");
+  std::vector<std::string> written;
+  for (int i = 0; i < 3000; ++i) {
+    written.push_back("F" + std::to_string(10000 + i) + ".HLP");
+    WriteBytes("HELP/" + written.back(), "");
+  }
+  EXPECT_EQ(FindFiles("HELP\\*.HLP"), written);
 }
 
 TEST_F(DosFilesTest, DirExistsCountsAPlainFileAsADirectory) {

@@ -19,7 +19,7 @@ struct HeldFolder {
 
 struct HeldDoor {
   UniqueFd Door{-1, UniqueFd::Closing::Host};
-  struct stat DoorStat {};  // taken when the guard began
+  struct stat DoorStat {};  // taken when first needed
   bool DoorStatTaken = false;
   std::vector<std::string> FolderNames;       // the folders to hold, held or not yet
   std::map<std::string, HeldFolder> Folders;  // by host name in the door
@@ -34,9 +34,24 @@ struct HeldDoor {
 
 HeldDoor held;
 
-// The door's stat for walks from it, once the guard began; null before.
+// The door's stat, taken when first needed; null when fstat fails.
 const struct stat* DoorStat() {
+  if (!held.DoorStatTaken) held.DoorStatTaken = fstat(held.Door.Get(), &held.DoorStat) == 0;
   return held.DoorStatTaken ? &held.DoorStat : nullptr;
+}
+
+// The stat of the held folder `fd` as `kept` holds it while its owner is root or trusted
+// (no one else can have changed its owner or mode since, see ChaseRules::StartStat), else
+// a fresh one; false when there is none.
+bool HeldStat(int fd, const struct stat* kept, struct stat& st) {
+  bool trusted =
+      kept != nullptr && (kept->st_uid == 0 || std::find(held.Trusted.begin(), held.Trusted.end(),
+                                                         kept->st_uid) != held.Trusted.end());
+  if (trusted) {
+    st = *kept;
+    return true;
+  }
+  return fstat(fd, &st) == 0;
 }
 
 // The rules of a walk from a held folder whose stat is `start`.
@@ -132,7 +147,7 @@ uid_t OnlyOtherOwner(const std::vector<OwnedPart>& owned) {
 
 void Assess(DoorOpening& opening, const std::vector<std::string>& folders) {
   struct stat door;
-  if (fstat(held.Door.Get(), &door) != 0) return;
+  if (!HeldStat(held.Door.Get(), DoorStat(), door)) return;
   opening.Owned.clear();
   AddOwner(opening.Owned, held.Name, door.st_uid);
   for (const PathStep& step : held.Steps) {
@@ -151,7 +166,8 @@ void Assess(DoorOpening& opening, const std::vector<std::string>& folders) {
   for (const std::string& name : folders) {
     auto found = held.Folders.find(name);
     struct stat st;
-    if (found == held.Folders.end() || fstat(found->second.Fd.Get(), &st) != 0) continue;
+    if (found == held.Folders.end() || !HeldStat(found->second.Fd.Get(), &found->second.Stat, st))
+      continue;
     if (OthersMayWrite(st)) {
       opening.Refusal = RefusalFor(name, st, worksAs);
       return;
@@ -215,8 +231,6 @@ void HoldDoorFolders(const std::vector<std::string>& folders, DoorOpening& openi
 void GuardDoor(uid_t worksAs) {
   held.Guarded = true;
   held.Trusted = {worksAs};
-  // Walks from the door start from this look at it while its owner is trusted.
-  held.DoorStatTaken = held.Door.Valid() && fstat(held.Door.Get(), &held.DoorStat) == 0;
 }
 
 void CloseDoor() {
@@ -225,6 +239,10 @@ void CloseDoor() {
 
 bool DoorHeld() {
   return held.Door.Valid();
+}
+
+bool HoldsFolder(const std::string& name) {
+  return held.Folders.count(name) != 0;
 }
 
 ChasedPath ReachPath(const std::string& path, bool followLast, bool keepNamed) {

@@ -50,6 +50,9 @@ void GuardDoor(uid_t worksAs);
 // again, unguarded.
 void CloseDoor();
 bool DoorHeld();
+// True when `name` is the host name of a folder of the door held by now (as CTL): a name
+// in it is reached from the folder held, whatever `name` has come to lead to since.
+bool HoldsFolder(const std::string& name);
 
 // Where `path` leads: a name of the door (relative, "CTL/_GSET.DBF") from the held door
 // and folders, an absolute one from "/", every step looked at as ChasePath does; before a

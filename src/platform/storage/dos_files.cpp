@@ -85,20 +85,38 @@ uint16_t DosOpenErrorFor(int hostErrno, const std::string& hostPath, uint16_t fa
   return DosErrorFor(hostErrno, fallback);
 }
 
+namespace {
+// What the DOS name `name` leads to, links followed: the look that the search for its
+// spelling took at it where that is no link (a stat of it by name would look at the same
+// file again), else a look of its own. False with errno set.
+bool StatOfDosName(const std::string& name, struct stat& st) {
+  HostName host = FindHostName(name);
+  if (!host.Found) {
+    errno = ENOENT;
+    return false;
+  }
+  if (host.Seen && !S_ISLNK(host.Last.st_mode)) {
+    st = host.Last;
+    return true;
+  }
+  return Files().Stat(host.Path, &st) == 0;
+}
+}  // namespace
+
 bool FileExists(const std::string& name) {
   if (name.find_first_of("*?") != std::string::npos) return !FindFiles(name).empty();
   struct stat st;
-  return Files().Stat(HostPath(name), &st) == 0 && S_ISREG(st.st_mode);
+  return StatOfDosName(name, st) && S_ISREG(st.st_mode);
 }
 
 bool PathExists(const std::string& name) {
   struct stat st;
-  return Files().Stat(HostPath(name), &st) == 0;
+  return StatOfDosName(name, st);
 }
 
 bool IsDirectory(const std::string& name) {
   struct stat st;
-  return Files().Stat(HostPath(name), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatOfDosName(name, st) && S_ISDIR(st.st_mode);
 }
 
 bool HostMayWrite(const std::string& name) {
@@ -119,8 +137,8 @@ std::string HostFileGuard(const std::string& name) {
 
 bool SameFile(const std::string& first, const std::string& second) {
   struct stat a, b;
-  return Files().Stat(HostPath(first), &a) == 0 && Files().Stat(HostPath(second), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return StatOfDosName(first, a) && StatOfDosName(second, b) && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 bool CreateDirectory(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/storage/ascii_case.h"
+#include "platform/storage/door_handle.h"
 #include "platform/storage/file_system.h"
 
 namespace platform {
@@ -32,15 +33,13 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-bool Exists(const std::string& hostPath) {
-  struct stat st;
-  return Files().LinkStat(hostPath, &st) == 0;
-}
-
-// The spelling of `part` inside `hostDir`: the exact name when it exists, else the first
-// entry (in sorted order) that differs only in case; empty when there is none.
-std::string FindPart(const std::string& hostDir, const std::string& part) {
-  if (Exists(Join(hostDir, part))) return part;
+// The spelling of `part` inside `hostDir`: the exact name when it exists (its lstat then in
+// `seen`, and `looked` set), else the first entry (in sorted order) that differs only in
+// case; empty when there is none.
+std::string FindPart(const std::string& hostDir, const std::string& part, struct stat& seen,
+                     bool& looked) {
+  looked = Files().LinkStat(Join(hostDir, part), &seen) == 0;
+  if (looked) return part;
   for (const std::string& entry : DirectoryEntries(hostDir)) {
     if (SameIgnoringCase(entry, part)) return entry;
   }
@@ -89,9 +88,15 @@ std::string SlashedName(std::string dosName) {
 }
 
 std::string HostPath(const std::string& dosName) {
+  return FindHostName(dosName).Path;
+}
+
+HostName FindHostName(const std::string& dosName) {
   std::string name = SlashedName(dosName);
-  std::string host = (!name.empty() && name[0] == '/') ? "/" : "";
-  bool found = true;  // every part so far exists on the host
+  HostName found;
+  found.Found = true;  // every part so far exists on the host
+  std::string& host = found.Path;
+  host = (!name.empty() && name[0] == '/') ? "/" : "";
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);
@@ -99,17 +104,21 @@ std::string HostPath(const std::string& dosName) {
     std::string part = name.substr(start, end - start);
     start = end + 1;
     if (part.empty()) continue;
-    if (found && part != "." && part != "..") {
-      std::string spelled = FindPart(host, part);
+    found.Seen = false;
+    // A folder the door holds is where its names are reached from, whatever its name has
+    // come to lead to: its spelling needs no look.
+    bool held = host.empty() && HoldsFolder(part);
+    if (found.Found && !held && part != "." && part != "..") {
+      std::string spelled = FindPart(host, part, found.Last, found.Seen);
       if (spelled.empty()) {
-        found = false;
+        found.Found = false;
       } else {
         part = spelled;
       }
     }
     host = Join(host, part);
   }
-  return host;
+  return found;
 }
 
 bool MatchesDosPattern(const std::string& pattern, const std::string& name) {

@@ -1,14 +1,15 @@
 #include "platform/storage/file_system.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/storage/door_handle.h"
 #include "platform/storage/path_chase.h"
@@ -71,6 +72,29 @@ int Reopen(int named, const struct stat& looked, int folder, const std::string& 
   ::close(fd);
   errno = EAGAIN;
   return -1;
+}
+
+// The names in the open folder `fd`, without "." and "..", read from the kernel as readdir
+// reads them, but without the fstat and the two fcntl calls that fdopendir makes first. A
+// read that fails part way ends the list there, as readdir's end does.
+void ReadNames(int fd, std::vector<std::string>& names) {
+  // Each record: inode (8 bytes), offset (8), record length (2), type (1), the name and
+  // its NUL.
+  constexpr size_t kLengthAt = 16;
+  constexpr size_t kNameAt = 19;
+  alignas(8) char buffer[32 * 1024];
+  for (;;) {
+    long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    for (size_t at = 0; at + kNameAt < static_cast<size_t>(got);) {
+      unsigned short length;
+      std::memcpy(&length, buffer + at + kLengthAt, sizeof length);
+      if (length == 0) return;
+      std::string name(buffer + at + kNameAt);
+      if (name != "." && name != "..") names.push_back(name);
+      at += length;
+    }
+  }
 }
 
 // open(2), with every name on the way reached through the held door, and never opening
@@ -265,18 +289,10 @@ class PosixFileSystem final : public FileSystem {
     names.clear();
     ChasedPath where = Reach(dir.empty() ? "." : dir, true);
     if (where.Errno != 0) return false;
-    int fd = OpenName(where.Directory, where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* d = ::fdopendir(fd);
-    if (d == nullptr) {
-      ::close(fd);
-      return false;
-    }
-    while (dirent* entry = ::readdir(d)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(d);
+    UniqueFd folder(OpenName(where.Directory, where.Leaf, O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                    UniqueFd::Closing::Host);
+    if (!folder.Valid()) return false;
+    ReadNames(folder.Get(), names);
     return true;
   }
 };
