@@ -17,8 +17,8 @@ struct TerminalProfile {
   // Keys is still to be read from the entry LoadTerminalProfile set up (EntryKeys): the
   // keys are wanted once the terminal first sends something, not to draw the first screen.
   bool KeysUnread = false;
-  bool Mono = false;        // no colours (or NO_COLOR): shown as a monochrome display
-  bool Mouse = false;       // the terminal reports mouse events
+  bool Mono = false;   // no colours (or NO_COLOR): shown as a monochrome display
+  bool Mouse = false;  // the terminal reports mouse events
   // GNU screen, while mouse reporting is on, holds a lone Esc back until the next key and
   // then sends both: Esc pressed twice comes as two Escs, and is meant as one.
   bool HoldsLoneEsc = false;
@@ -48,6 +48,9 @@ bool LoadTerminalProfile(int fd, bool utf8, bool no_color, TerminalProfile& prof
 
 // What the terminal answered to the profile's Questions: its colours, and the cursor shape
 // to give back at exit. Called after LoadTerminalProfile, with its entry still current.
+// Where the palette was asked, the colour attributes of profile.Output (SetAttr,
+// Foreground, Background, Modes, SetAttrLeavesLineDrawing) are made anew; nothing else of
+// Output is read or written.
 void TakeAnswers(const TerminalAnswers& answers, TerminalProfile& profile);
 
 // Whether the program runs in a window of GNU screen, from the environment's STY, TMUX and

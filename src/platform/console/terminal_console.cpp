@@ -42,10 +42,10 @@ int EscDelayFromEnvironment() {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(TerminalProfile profile, const termios& modes, TerminalSize size,
+TerminalConsole::TerminalConsole(TerminalProfile&& profile, const termios& modes, TerminalSize size,
                                  bool utf8)
     : profile_(std::move(profile)),
-      writer_(profile_.Output, profile_.Glyphs),
+      writer_(std::move(profile_.Output), std::move(profile_.Glyphs)),
       saved_modes_(modes),
       utf8_(utf8),
       // A window of 24 rows still gives the 25 rows that the screens need (FitView).
@@ -83,7 +83,7 @@ void TerminalConsole::AwaitAnswers() {
   NoteAnswersDue(0);
   TakeAnswers(answers, profile_);
   // The colours may have changed with the palette the terminal told.
-  if (profile_.Questions.Palette) writer_.SetAttributes(profile_.Output);
+  if (profile_.Questions.Palette) writer_.SetAttributes(std::move(profile_.Output));
   TypedAhead(typed);
 }
 
@@ -207,10 +207,10 @@ void TerminalConsole::Repaint() {
   if (view_.TooSmall) {
     std::vector<std::string> notice = SmallWindowNotice(size_.Cols, size_.Rows);
     for (size_t row = 0; row < notice.size(); ++row) {
-      out += profile_.Output.Move(static_cast<int>(row), 0) + notice[row];
+      out += writer_.Caps().Move(static_cast<int>(row), 0) + notice[row];
     }
     // The cursor on the notice's first character, where a screen reader reads it.
-    out += profile_.Output.Move(0, 0);
+    out += writer_.Caps().Move(0, 0);
     writer_.Forget();
     Write(out);
     return;
@@ -249,12 +249,12 @@ std::string TerminalConsole::ReportOnNormalScreen() {
   // the cursor on the row below, where the shell's prompt comes. What the shell showed
   // there is scrolled up first, into the terminal's scroll-back, rather than wiped.
   int rows = std::min({static_cast<int>(farewell_.size()) + 1, rows_, size_.Rows});
-  std::string out = profile_.ResetAttributes + profile_.Output.Move(size_.Rows - 1, 0) +
-                    std::string(static_cast<size_t>(size_.Rows), '\n') + profile_.Output.Clear;
+  std::string out = profile_.ResetAttributes + writer_.Caps().Move(size_.Rows - 1, 0) +
+                    std::string(static_cast<size_t>(size_.Rows), '\n') + writer_.Caps().Clear;
   writer_.Resize(rows, size_.Rows, size_.Cols);
   writer_.Update(cells_.data(), 0, 0, CursorLook::Hidden, out);
-  out += profile_.ResetAttributes + profile_.Output.Move(std::min(rows, size_.Rows - 1), 0) +
-         profile_.Output.CursorNormal;
+  out += profile_.ResetAttributes + writer_.Caps().Move(std::min(rows, size_.Rows - 1), 0) +
+         writer_.Caps().CursorNormal;
   return out;
 }
 
@@ -283,13 +283,12 @@ void TerminalConsole::Shutdown() {
   if (taken_ && !profile_.FullScreen) {
     int row =
         farewell_.empty() ? size_.Rows - 1 : std::clamp(cursor_row_ - view_.Top, 0, size_.Rows - 1);
-    Write(profile_.ResetAttributes + profile_.Output.Move(row, 0) +
-          (farewell_.empty() ? "\n" : ""));
+    Write(profile_.ResetAttributes + writer_.Caps().Move(row, 0) + (farewell_.empty() ? "\n" : ""));
   } else if (taken_ && farewell_.empty()) {
     // mosh and GNU screen as shipped claim a full-screen buffer but draw on the one screen:
     // the last frame stays, and the prompt would land wherever the cursor was left (after
     // the exit box's buttons). On a cleared bottom row it starts a line of its own there.
-    Write(profile_.ResetAttributes + profile_.Output.Move(size_.Rows - 1, 0) + profile_.ClearRow);
+    Write(profile_.ResetAttributes + writer_.Caps().Move(size_.Rows - 1, 0) + profile_.ClearRow);
   }
   bool report = taken_ && profile_.FullScreen && !farewell_.empty();
   GiveTerminalBack(report ? ReportOnNormalScreen() : "");

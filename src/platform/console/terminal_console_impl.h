@@ -25,7 +25,7 @@ struct TerminalSize {
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(TerminalProfile profile, const termios& modes, TerminalSize size, bool utf8);
+  TerminalConsole(TerminalProfile&& profile, const termios& modes, TerminalSize size, bool utf8);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -96,6 +96,8 @@ class TerminalConsole final : public Console {
   KeyDecoder& Decoder();
   bool DecoderWaiting() const { return decoder_ && decoder_->Waiting(); }
 
+  // Its Output and Glyphs are moved into writer_, which alone uses them (Caps); Output
+  // then only receives the colours that the terminal's answers choose (AwaitAnswers).
   TerminalProfile profile_;
   ScreenWriter writer_;
   std::optional<KeyDecoder> decoder_;  // made by Decoder()

@@ -68,7 +68,7 @@ CursorLook LookOfShape(uint16_t shape) {
   return end - start >= 3 ? CursorLook::VeryVisible : CursorLook::Normal;
 }
 
-ScreenWriter::ScreenWriter(OutputCaps caps, GlyphSet glyphs)
+ScreenWriter::ScreenWriter(OutputCaps&& caps, GlyphSet&& glyphs)
     : caps_(std::move(caps)), glyphs_(std::move(glyphs)) {
   for (bool line_drawing : glyphs_.LineDrawing) uses_line_drawing_ |= line_drawing;
   Resize(rows_, term_rows_, term_cols_);
@@ -87,10 +87,10 @@ void ScreenWriter::Forget() {
   at_row_ = at_col_ = attr_ = line_drawing_ = look_ = -1;
 }
 
-void ScreenWriter::SetAttributes(const OutputCaps& caps) {
-  caps_.SetAttr = caps.SetAttr;
-  caps_.Foreground = caps.Foreground;
-  caps_.Background = caps.Background;
+void ScreenWriter::SetAttributes(OutputCaps&& caps) {
+  caps_.SetAttr = std::move(caps.SetAttr);
+  caps_.Foreground = std::move(caps.Foreground);
+  caps_.Background = std::move(caps.Background);
   caps_.Modes = caps.Modes;
   caps_.SetAttrLeavesLineDrawing = caps.SetAttrLeavesLineDrawing;
   attr_ = line_drawing_ = -1;

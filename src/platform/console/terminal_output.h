@@ -71,7 +71,7 @@ CursorLook LookOfShape(uint16_t shape);
 
 class ScreenWriter {
  public:
-  ScreenWriter(OutputCaps caps, GlyphSet glyphs);
+  ScreenWriter(OutputCaps&& caps, GlyphSet&& glyphs);
 
   // The program's rows and the terminal's size. Forgets what the terminal shows.
   void Resize(int rows, int term_rows, int term_cols);
@@ -85,8 +85,10 @@ class ScreenWriter {
   void Update(const Cell* cells, int col0, int row0, CursorLook look, std::string& out);
   // Takes the attribute strings of `caps` (SetAttr, Foreground, Background, Modes,
   // SetAttrLeavesLineDrawing) in place of its own, as when the colours are chosen again;
-  // the terminal's attribute is then not known.
-  void SetAttributes(const OutputCaps& caps);
+  // the rest of `caps` is not read. The terminal's attribute is then not known.
+  void SetAttributes(OutputCaps&& caps);
+  // The capability strings it writes with.
+  const OutputCaps& Caps() const { return caps_; }
   // Whether a cursor shape (CursorBlock, CursorUnderline) has been sent since the start.
   bool ShapeSent() const { return shape_sent_; }
 

@@ -639,3 +639,39 @@ TEST(TerminalPty, RepliesDueAreTakenBeforeAWayOutGivesTheTerminalBack) {
     }
   }
 }
+
+TEST(TerminalPty, TheFirstFrameIsInTheColoursTheRepliesChoose) {
+  // TERM=xterm has eight colours in its entry; xterm's own answer (patch 379) gives direct
+  // colour. The replies come while the program is still at its start-up work, and the
+  // first frame, the take-over's clear with it, is written in what they chose.
+  struct Case {
+    const char* Replies;
+    const char* Cell;
+  } cases[] = {
+      {"\x1b[>41;379;0c\x1b[?64;1;2c", "\x1b[0;38;2;255;255;85;48;2;0;0;170mX"},
+      {"\x1b[?1;2c", "\x1b[0;33;44;1mX"},
+  };
+  for (const Case& c : cases) {
+    GoSignal started_up;
+    PtyChild child(80, 25, [&] {
+      setenv("TERM", "xterm", 1);
+      for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
+        unsetenv(name);
+      }
+      std::string why;
+      auto console = platform::OpenTerminal(why);
+      if (!console) return 99;
+      started_up.Wait();
+      console->Video()[0] = platform::Cell{'X', 0x1E};
+      console->Flush();
+      console->Shutdown();
+      return 0;
+    });
+    ASSERT_TRUE(child.ReadUntil("\x1b[c")) << c.Replies;
+    child.Type(c.Replies);
+    started_up.Go();
+    EXPECT_TRUE(child.ReadUntil(c.Cell)) << "replies: " << c.Replies;
+    int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+}
