@@ -220,12 +220,13 @@ DoorOpening OpenDoor(const std::vector<std::string>& directories) {
 
 void HoldDoorFolders(const std::vector<std::string>& folders, DoorOpening& opening) {
   if (!held.Door.Valid()) return;
+  bool root = geteuid() == 0;
   for (const std::string& name : folders) {
     if (std::find(held.FolderNames.begin(), held.FolderNames.end(), name) == held.FolderNames.end())
       held.FolderNames.push_back(name);
-    FolderHeld(name, geteuid() == 0 ? &held.Steps : nullptr);
+    FolderHeld(name, root ? &held.Steps : nullptr);
   }
-  if (geteuid() == 0) Assess(opening, folders);
+  if (root) Assess(opening, folders);
 }
 
 void GuardDoor(uid_t worksAs) {

@@ -269,18 +269,22 @@ std::string WrappedAt(const std::string& text, size_t width) {
 void NoteRootsAttributes(const std::vector<std::string>& hostPaths) {
   rootsAttributes.clear();
   for (const std::string& path : hostPaths) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     char names[64 * 1024];
     ssize_t size = llistxattr(path.c_str(), names, sizeof names);
-    RootsAttributes noted{st.st_dev, st.st_ino, {}};
+    RootsAttributes noted{};
     for (ssize_t at = 0; size > 0 && at < size;) {
       std::string name(names + at);
       at += static_cast<ssize_t>(name.size()) + 1;
       if (name.rfind("trusted.", 0) == 0 || name.rfind("security.", 0) == 0)
         noted.Names.push_back(name);
     }
-    if (!noted.Names.empty()) rootsAttributes.push_back(std::move(noted));
+    // Only a file with such attributes is looked at further (most have none): which file
+    // it is, and that it is a file at all, as a save would find it.
+    struct stat st;
+    if (noted.Names.empty() || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    noted.Device = st.st_dev;
+    noted.Inode = st.st_ino;
+    rootsAttributes.push_back(std::move(noted));
   }
 }
 
