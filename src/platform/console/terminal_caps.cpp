@@ -6,6 +6,8 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -422,6 +424,22 @@ void TakeAnswers(const TerminalAnswers& answers, TerminalProfile& profile) {
   } else {
     SetColourAttributes(profile, colour_facts.Colours, &answers);
   }
+}
+
+bool LocaleNameSaysUtf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+  const char* name = lc_all;
+  if (name == nullptr || *name == '\0') name = lc_ctype;
+  if (name == nullptr || *name == '\0') name = lang;
+  if (name == nullptr) return false;
+  // language_TERRITORY.codeset@modifier
+  std::string_view text(name);
+  size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = text.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string lower;
+  for (char c : codeset) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower == "utf-8" || lower == "utf8";
 }
 
 bool UnderGnuScreen(const char* sty, const char* tmux, const char* term) {

@@ -58,6 +58,11 @@ void TakeAnswers(const TerminalAnswers& answers, TerminalProfile& profile);
 // screen-256color...) outside tmux, which sets such a TERM too.
 bool UnderGnuScreen(const char* sty, const char* tmux, const char* term);
 
+// Whether the locale that the environment names for characters (LC_ALL, else LC_CTYPE,
+// else LANG, the first set and not empty; each null when not set) says by its name that
+// its characters are UTF-8, as "en_US.UTF-8" and "C.utf8" do.
+bool LocaleNameSaysUtf8(const char* lc_all, const char* lc_ctype, const char* lang);
+
 // The key strings of the entry that LoadTerminalProfile set up last.
 TerminfoKeys EntryKeys();
 

@@ -309,8 +309,15 @@ std::unique_ptr<Console> OpenTerminal(std::string& why, const TerminalOptions& o
   }
   // Only the character set is taken from the user's locale: the numbers of the tables and
   // of the screens are always written with a decimal point, whatever the locale's own.
-  std::setlocale(LC_CTYPE, "");
-  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // A locale whose name says UTF-8 is taken at its word, as terminal multiplexers take it:
+  // loading it would tell nothing more, and costs a twentieth of the start. Any other is
+  // loaded, for its character set.
+  bool utf8 =
+      LocaleNameSaysUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (!utf8) {
+    std::setlocale(LC_CTYPE, "");
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  }
   const char* no_color = std::getenv("NO_COLOR");
   TerminalProfile profile;
   if (!LoadTerminalProfile(kOut, utf8, no_color != nullptr && *no_color != '\0', profile, why)) {

@@ -158,4 +158,34 @@ TEST(TerminalPalette, GnuScreenIsToldFromStyTmuxAndTerm) {
   }
 }
 
+// The locale the environment names for characters, and whether its name says UTF-8.
+TEST(LocaleNameTest, SaysUtf8ByTheNameThatGovernsCharacters) {
+  struct Case {
+    const char* LcAll;
+    const char* LcCtype;
+    const char* Lang;
+    bool Utf8;
+  } cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", true},
+      {nullptr, nullptr, "C.utf8", true},
+      {nullptr, nullptr, "de_DE.UTF-8@euro", true},
+      {nullptr, nullptr, "de_DE.ISO-8859-15@euro", false},
+      {nullptr, nullptr, "ru_RU.KOI8-R", false},
+      {nullptr, nullptr, "C", false},
+      {nullptr, nullptr, "en_US", false},  // its character set is the locale's own to say
+      {nullptr, nullptr, nullptr, false},
+      {"C", nullptr, "en_US.UTF-8", false},  // LC_ALL governs
+      {"", nullptr, "en_US.UTF-8", true},    // an empty one is as if not set
+      {nullptr, "POSIX", "en_US.UTF-8", false},
+      {nullptr, "sv_SE.UTF-8", "C", true},
+      {nullptr, nullptr, "UTF-8", false},  // no codeset part: a name, not a set
+      {nullptr, nullptr, "en_US.utf-16", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::LocaleNameSaysUtf8(c.LcAll, c.LcCtype, c.Lang), c.Utf8)
+        << "LC_ALL " << (c.LcAll ? c.LcAll : "(unset)") << ", LC_CTYPE "
+        << (c.LcCtype ? c.LcCtype : "(unset)") << ", LANG " << (c.Lang ? c.Lang : "(unset)");
+  }
+}
+
 }  // namespace
