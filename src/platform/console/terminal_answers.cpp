@@ -171,17 +171,15 @@ bool AskTerminal(int out, const TerminalQuestions& questions) {
   return true;
 }
 
-TerminalAnswers ReadTerminalAnswers(int in, long long until, std::string& typed) {
-  TerminalAnswers answers;
-  std::string pending;
+bool ReadTerminalAnswers(int in, long long until, AnswerReading& reading) {
   // Once the time is up, what has come already is still taken, without waiting: the
   // replies of a terminal asked long before lie there whole. A terminal that keeps sending
   // meanwhile (a paste) is left to the key reader after a bounded amount.
   size_t late = 0;
-  while (!answers.Answered && late < kLongestLateRead) {
+  while (!reading.Answers.Answered && late < kLongestLateRead) {
     long long left = until - MonotonicMillis();
     pollfd wait{in, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(std::max(left, 0LL)));
+    int ready = poll(&wait, 1, static_cast<int>(std::clamp(left, 0LL, 60 * 1000LL)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     char bytes[1024];
@@ -189,11 +187,10 @@ TerminalAnswers ReadTerminalAnswers(int in, long long until, std::string& typed)
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (left <= 0) late += static_cast<size_t>(n);
-    pending.append(bytes, static_cast<size_t>(n));
-    pending.erase(0, TakeReplies(pending, answers, typed));
+    reading.Pending.append(bytes, static_cast<size_t>(n));
+    reading.Pending.erase(0, TakeReplies(reading.Pending, reading.Answers, reading.Typed));
   }
-  typed += pending;  // the start of a late reply: the key decoder drops it whole
-  return answers;
+  return reading.Answers.Answered;
 }
 
 }  // namespace platform

@@ -41,12 +41,19 @@ size_t TakeReplies(std::string_view bytes, TerminalAnswers& answers, std::string
 // no reply is worth waiting for.
 bool AskTerminal(int out, const TerminalQuestions& questions);
 
-// Reads the replies to AskTerminal from `in` (no echo, no line editing) until the primary
+// The replies to AskTerminal, read as they come.
+struct AnswerReading {
+  TerminalAnswers Answers;
+  std::string Pending;  // the start of a reply that has not come whole yet
+  std::string Typed;    // keys typed meanwhile, to be read as keys
+};
+
+// Reads replies from `in` (no echo, no line editing) into `reading` until the primary
 // device attributes come or the monotonic millisecond `until` (MonotonicMillis) has
-// passed, whichever is first; at once when both have. Keys typed meanwhile are appended to
-// `typed`, to be read as keys; replies that come later are dropped by the key decoder as
-// sequences it does not know.
-TerminalAnswers ReadTerminalAnswers(int in, long long until, std::string& typed);
+// passed, whichever is first; what has come already is read even when `until` has passed.
+// True once the device attributes have come. Replies that come after the reading has
+// ended are dropped by the key decoder as sequences it does not know.
+bool ReadTerminalAnswers(int in, long long until, AnswerReading& reading);
 
 // Milliseconds of a monotonic clock.
 long long MonotonicMillis();

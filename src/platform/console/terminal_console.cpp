@@ -75,16 +75,22 @@ void TerminalConsole::Start() {
   }
 }
 
-void TerminalConsole::AwaitAnswers() {
-  if (!answers_due_) return;
+bool TerminalConsole::AwaitAnswers(long long until) {
+  if (!answers_due_) return true;
+  bool in = ReadTerminalAnswers(kIn, std::min(until, answers_until_), reading_);
+  if (!in && MonotonicMillis() < answers_until_) return false;
   answers_due_ = false;
-  std::string typed;
-  TerminalAnswers answers = ReadTerminalAnswers(kIn, answers_until_, typed);
   NoteAnswersDue(0);
-  TakeAnswers(answers, profile_);
-  // The colours may have changed with the palette the terminal told.
+  TakeAnswers(reading_.Answers, profile_);
+  // The colours may have changed with the palette the terminal told (only where it was
+  // asked, and then nothing has been drawn yet: ClearScreen).
   if (profile_.Questions.Palette) writer_.SetAttributes(std::move(profile_.Output));
-  TypedAhead(typed);
+  // A crash from now on gives back the cursor shape the terminal told.
+  if (taken_ && !screen_due_) SetTerminalRestore(RestoreBytes());
+  // The start of a reply that came too late: the key decoder drops it whole.
+  TypedAhead(reading_.Typed + reading_.Pending);
+  reading_ = {};
+  return true;
 }
 
 std::string TerminalConsole::RestoreBytes() const {
@@ -119,8 +125,11 @@ void TerminalConsole::TakeTerminal() {
 
 void TerminalConsole::ClearScreen(std::string& out) {
   if (screen_due_) {
-    // The clear is written in the colours the replies choose.
-    AwaitAnswers();
+    // Where the terminal was asked for its palette, the colours are chosen with it: the
+    // clear and every frame wait for the replies. Otherwise nothing drawn depends on them
+    // (the cursor shape they tell is given back only at the end), and the first frame goes
+    // out while they are on their way; they are taken before input is read.
+    if (profile_.Questions.Palette) AwaitAnswers();
     out += profile_.EnterFullScreen + profile_.SetUpLineDrawing;
     if (mouse_reporting_) out += kMouseOn;
     writer_.Forget();

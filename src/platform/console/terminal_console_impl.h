@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -67,10 +68,12 @@ class TerminalConsole final : public Console {
   // those that take it first.
   void ClearScreen(std::string& out);
   // The terminal's replies to the questions Start sent, taken when first needed: before a
-  // byte whose encoding depends on them (the colours, the cursor shape to give back),
+  // byte whose encoding depends on them (the colours chosen with the palette they tell),
   // before input is read (a reply is no key) and before the terminal is given back (a
-  // reply that came later would be typed into the shell).
-  void AwaitAnswers();
+  // reply that came later would be typed into the shell). Waits for them until the
+  // monotonic millisecond `until` at most, and never past their own deadline; true once
+  // they are taken, or none were due.
+  bool AwaitAnswers(long long until = LLONG_MAX);
   // Bytes the terminal sent before the replies were in, read as keys.
   void TypedAhead(const std::string& bytes);
   std::string RestoreBytes() const;
@@ -121,6 +124,7 @@ class TerminalConsole final : public Console {
   bool screen_due_ = false;      // taken_, but the full screen not yet (ClearScreen)
   bool answers_due_ = false;     // questions are out whose replies are not yet taken
   long long answers_until_ = 0;  // MonotonicMillis when the wait for them ends
+  AnswerReading reading_;        // what has come of them so far
   bool hung_up_ = false;         // the terminal has gone: nothing more can be read from it
   bool started_ = false;
   bool shut_down_ = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <ctime>
 
@@ -128,7 +129,13 @@ void TerminalConsole::DropHeldEscRepeats(size_t from, long long now) {
 }
 
 void TerminalConsole::ReadInput(int timeout_ms) {
-  AwaitAnswers();  // the replies the terminal still owes are not keys
+  // The replies the terminal still owes are no keys: until they are in, and the keys typed
+  // before them taken, nothing is read as one.
+  bool answers_due = answers_due_;
+  if (!AwaitAnswers(timeout_ms < 0 ? LLONG_MAX : MonotonicMillis() + timeout_ms)) return;
+  // Keys typed before the replies came are there now: the caller takes them before it
+  // waits again (and reckons that wait with a sequence they leave begun).
+  if (answers_due && (!input_.empty() || DecoderWaiting())) return;
   pollfd fds[2] = {{kIn, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int count = fds[1].fd >= 0 ? 2 : 1;
   int ready = poll(fds, static_cast<nfds_t>(count), timeout_ms);

@@ -675,3 +675,31 @@ TEST(TerminalPty, TheFirstFrameIsInTheColoursTheRepliesChoose) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   }
 }
+
+TEST(TerminalPty, AFrameThatTheRepliesDoNotChangeIsNotHeldForThem) {
+  // xterm-256color's colours are settled without asking; only the cursor style is asked,
+  // which matters at the end. The first frame goes out before any reply has come; the
+  // replies, taken with the first key, still give the told shape back, a crash's included.
+  PtyChild child(80, 25, [] {
+    for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
+      unsetenv(name);
+    }
+    std::string why;
+    auto console = platform::OpenTerminal(why);
+    if (!console) return 99;
+    console->SetCursorShape(0x0607);
+    console->Video()[0] = platform::Cell{'X', 0x1E};
+    console->Flush();
+    while (!console->KeyReady()) console->WaitForInput(std::nullopt);
+    if (console->ReadKey().Char != 'q') return 98;
+    abort();
+  });
+  ASSERT_TRUE(child.ReadUntil("\x1b[c"));
+  ASSERT_TRUE(child.ReadUntil("X")) << "the frame, with no reply yet";
+  child.Type(kXtermReplies);
+  child.Type("q");
+  int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;
+  EXPECT_TRUE(child.ReadUntil(std::string("\x1b[3 q") + kFullScreenOff)) << "the shape told";
+  EXPECT_TRUE(SameModes(child.ModesNow(), child.ModesBefore()));
+}
