@@ -72,7 +72,7 @@ void MeasureMenu(const Tool& tool, const Settings& settings, Figures& figures) {
   if (peak >= 0) Slot(figures, Figure::PeakKb) = static_cast<double>(peak);
 }
 
-// The milliseconds from the fork of one start of `tool` to the last byte of its menu's
+// The milliseconds from the spawn of one start of `tool` to the last byte of its menu's
 // first frame; empty (with a word on stderr) if the frame never came. The quiet that ends
 // the frame is shorter than elsewhere: hundreds of starts wait for it, and every program
 // measured writes its first frame within a few milliseconds.

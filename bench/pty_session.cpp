@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -24,35 +25,70 @@ using std::chrono::milliseconds;
 
 namespace {
 
-[[noreturn]] void ExecChild(const Launch& launch) {
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LANG", "C.UTF-8", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  // The comparison programs read settings from the home directory; the scratch directory
-  // has none, so each runs with its defaults.
-  setenv("HOME", launch.directory.c_str(), 1);
-  unsetenv("NO_COLOR");
-  unsetenv("VELDCONF_REP");  // the first frame as every terminal gets it by default
-  unsetenv("DIALOGRC");
-  unsetenv("NEWT_COLORS");
-  if (chdir(launch.directory.c_str()) != 0) _exit(126);
-  std::vector<char*> argv;
-  for (const std::string& arg : launch.argv) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
+// The child's environment: the harness's own, with the terminal, the locale and a home
+// without settings files fixed, so that every program runs with its defaults.
+std::vector<std::string> ChildEnvironment(const Launch& launch) {
+  const std::vector<std::string> fixed = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                          "HOME=" + launch.directory};
+  // The first frame as every terminal gets it by default (VELDCONF_REP), and no colours or
+  // settings of the user's (NO_COLOR, DIALOGRC, NEWT_COLORS).
+  const std::vector<std::string> dropped = {"TERM",     "LANG",         "LC_ALL",   "HOME",
+                                            "NO_COLOR", "VELDCONF_REP", "DIALOGRC", "NEWT_COLORS"};
+  std::vector<std::string> env = fixed;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    std::string_view name = text.substr(0, text.find('='));
+    if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) env.emplace_back(text);
+  }
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 }  // namespace
 
+// The child is spawned (vfork and exec), not forked: a fork's cost grows with the harness's
+// own memory, which the load figures leave at several megabytes, and would be counted in
+// every program's start. It runs in a session of its own whose controlling terminal is the
+// pseudo-terminal: a session leader opening a terminal gets it as its own.
 PtySession::PtySession(const Launch& launch) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
+  int slave = -1;
+  char slave_name[256];
+  if (openpty(&master_, &slave, slave_name, nullptr, &size) != 0) {
+    std::perror("openpty");
+    return;
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  std::vector<std::string> env = ChildEnvironment(launch);
+  std::vector<std::string> args = launch.argv;
+  std::vector<char*> envp = Pointers(env), argv = Pointers(args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, launch.directory.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, slave_name, O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  posix_spawn_file_actions_addclose(&actions, slave);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   started_ = Clock::now();
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ == 0) ExecChild(launch);
-  if (pid_ < 0) std::perror("forkpty");
+  int error = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(slave);
+  if (error != 0) {
+    pid_ = -1;
+    std::fprintf(stderr, "%s: %s\n", launch.argv[0].c_str(), std::strerror(error));
+  }
 }
 
 PtySession::~PtySession() {
@@ -206,33 +242,36 @@ double PtySession::SecondsToEndOn(int signal, milliseconds limit) {
   return -1;  // the destructor kills it
 }
 
-long PtySession::VoluntarySwitches() const {
+long PtySession::StatusFigure(const std::string& key) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  const std::string key = "voluntary_ctxt_switches:";
   for (std::string line; std::getline(status, line);) {
     if (line.compare(0, key.size(), key) == 0) return std::stol(line.substr(key.size()));
   }
   return -1;
 }
 
+long PtySession::VoluntarySwitches() const {
+  return StatusFigure("voluntary_ctxt_switches:");
+}
+
 long PtySession::Finish(const std::string& farewell_keys) {
   if (pid_ <= 0) return -1;
+  // The peak so far, read from the kernel while the program still runs: wait4's ru_maxrss
+  // would also count this benchmark's memory, which the spawned child shared until its exec.
+  long peak = StatusFigure("VmHWM:");
   Type(farewell_keys);
   int status = 0;
-  rusage usage{};
   pid_t done = 0;
   for (int tries = 0; !farewell_keys.empty() && tries < 40 && done == 0; ++tries) {
     Discard(milliseconds(50));
-    done = wait4(pid_, &status, WNOHANG, &usage);
+    done = waitpid(pid_, &status, WNOHANG);
   }
   if (done == 0) {
     kill(pid_, SIGTERM);
-    done = wait4(pid_, &status, 0, &usage);
+    done = waitpid(pid_, &status, 0);
   }
   pid_ = -1;
-  // ru_maxrss also covers the forked copy of this benchmark before exec, but that copy holds
-  // little (under 2 MB without sanitizers), less than any of the programs measured.
-  return done > 0 ? usage.ru_maxrss : -1;
+  return done > 0 ? peak : -1;
 }
 
 }  // namespace bench

@@ -70,6 +70,8 @@ class PtySession {
   // How many times the child has gone to sleep and been woken since it started (the
   // kernel's count of voluntary context switches); -1 if unknown.
   long VoluntarySwitches() const;
+  // A number of the kernel's status of the child ("VmHWM:" in kilobytes); -1 if unknown.
+  long StatusFigure(const std::string& key) const;
 
   // Sends `signal` to the child and waits up to `limit` for it to end, reading what it
   // writes meanwhile: the seconds it took, or -1 if it did not end (it is then killed).
@@ -77,7 +79,7 @@ class PtySession {
 
   // Ends the child: sends `farewell_keys` (the program's own way out), waits a moment, and
   // terminates it if it is still there (at once if there are no keys). The child's peak
-  // resident memory (wait4's ru_maxrss) in kilobytes; -1 if unknown.
+  // resident memory until the keys (the kernel's VmHWM) in kilobytes; -1 if unknown.
   long Finish(const std::string& farewell_keys);
 
  private:
