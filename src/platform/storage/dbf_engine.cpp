@@ -78,12 +78,9 @@ int ActiveFd() {
 // as they were.
 std::string KeptTables() {
   if (!state.Group.Active || state.Group.Pending.empty()) return "";
-  std::string names;
-  for (size_t i = 0; i < state.Group.Pending.size(); ++i) {
-    if (i > 0) names += i + 1 == state.Group.Pending.size() ? " and " : ", ";
-    names += state.Group.Pending[i].Name;
-  }
-  return "; " + names + " kept as before";
+  std::vector<std::string> names;
+  for (const auto& pending : state.Group.Pending) names.push_back(pending.Name);
+  return "; " + Listed(names) + " kept as before";
 }
 
 }  // namespace

@@ -101,16 +101,6 @@ SaveLoss lastLoss;
 // The width of the screen's report, which the remedy's lines must fit.
 constexpr size_t kReportWidth = 80;
 
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& items) {
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  return text;
-}
-
 // What the new file `made` lacks of `old` (fstat of each), with the attributes `unkept`
 // and `path` the final name for the remedy: kWouldLose with lastLoss set, or 0.
 int Losses(const struct stat& old, const struct stat& made, const std::vector<std::string>& unkept,
@@ -245,6 +235,15 @@ int StagedFile::BeginReplacing(const std::string& finalHostPath, const struct st
 
 const SaveLoss& LastSaveLoss() {
   return lastLoss;
+}
+
+std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
 }
 
 std::string WrappedAt(const std::string& text, size_t width) {

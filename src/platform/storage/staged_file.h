@@ -42,6 +42,8 @@ const SaveLoss& LastSaveLoss();
 // (a word longer than the width stays whole): the report of a fatal error counts its rows
 // by line feeds.
 std::string WrappedAt(const std::string& text, size_t width);
+// "a", "a and b", "a, b and c": `items` as a sentence names them.
+std::string Listed(const std::vector<std::string>& items);
 // Notes the attributes of `hostPaths` (their names not followed) that only root may see
 // and set (trusted.*, security.*), for a process that is root now and will then work as
 // another user: that user cannot even list them, so a save could not tell that it drops

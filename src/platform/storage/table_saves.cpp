@@ -107,15 +107,6 @@ TableSaves::~TableSaves() {
 }
 
 namespace {
-// The names of `saves`, as "A and B" or "A, B and C".
-std::string NamesOf(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
-}
 // Writes the record of the renames of `pending` into `dir`; raises and returns false when
 // it cannot be written, and nothing is put in place.
 bool RecordRenames(const std::vector<SaveGroup::PendingSave>& pending, const std::string& dir) {
@@ -134,8 +125,8 @@ bool RecordRenames(const std::vector<SaveGroup::PendingSave>& pending, const std
   std::vector<std::string> names;
   for (const SaveGroup::PendingSave& save : pending) names.push_back(save.Name);
   RaiseInTable(DosErrorFor(err, kDiskWriteError),
-               "Error writing " + NamesOf(names) + " (the record of their save, " +
-                   kSaveIntentFile + "); nothing was saved [" + pending.front().Operation + "]");
+               "Error writing " + Listed(names) + " (the record of their save, " + kSaveIntentFile +
+                   "); nothing was saved [" + pending.front().Operation + "]");
   return false;
 }
 
@@ -165,8 +156,8 @@ bool TableSaves::Finish() {
                                     " was replaced by another file since it was read;" +
                                     " nothing was saved"
                               : "Error writing " + pending[i].Name;
-    if (!putBack.empty()) message += "; " + NamesOf(putBack) + " kept as before";
-    if (!notPutBack.empty()) message += "; " + NamesOf(notPutBack) + " could not be put back";
+    if (!putBack.empty()) message += "; " + Listed(putBack) + " kept as before";
+    if (!notPutBack.empty()) message += "; " + Listed(notPutBack) + " could not be put back";
     // Put back as far as it could be: what the record would finish is what now stands.
     if (recorded) RemoveSaveIntent(intentDir);
     RaiseInTable(DosErrorFor(err, kDiskWriteError), message + " [" + pending[i].Operation + "]");
