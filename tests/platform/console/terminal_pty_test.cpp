@@ -30,6 +30,16 @@ bool SameModes(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag;
 }
 
+// The console of a terminal that nothing in the environment describes: what it is, and so
+// its colours and cursor, are learnt from its entry and its answers alone.
+std::unique_ptr<platform::Console> OpenUndescribedTerminal() {
+  for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
+    unsetenv(name);
+  }
+  std::string why;
+  return platform::OpenTerminal(why);
+}
+
 // A child process whose standard input and output are the slave side of a new
 // pseudo-terminal of `cols` x `rows`; the test holds the master side.
 class PtyChild {
@@ -485,11 +495,7 @@ TEST(TerminalPty, TheCursorStyleTheTerminalTellsComesBackAtExit) {
   };
   for (const Case& c : cases) {
     PtyChild child(80, 25, [] {
-      for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
-        unsetenv(name);
-      }
-      std::string why;
-      auto console = platform::OpenTerminal(why);
+      auto console = OpenUndescribedTerminal();
       if (!console) return 99;
       console->SetCursorShape(0x0607);  // the underline: a shape of the program's
       console->Flush();
@@ -543,11 +549,7 @@ TEST(TerminalPty, KeysTypedBeforeTheRepliesAreReadInOrderAndTheRepliesAreNot) {
     int keys[2];
     ASSERT_EQ(pipe(keys), 0);
     PtyChild child(80, 25, [&] {
-      for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
-        unsetenv(name);
-      }
-      std::string why;
-      auto console = platform::OpenTerminal(why);
+      auto console = OpenUndescribedTerminal();
       if (!console) return 99;
       started_up.Wait();  // the program's own start-up work, which reads no keys
       console->SetCursorShape(0x0607);
@@ -655,11 +657,7 @@ TEST(TerminalPty, TheFirstFrameIsInTheColoursTheRepliesChoose) {
     GoSignal started_up;
     PtyChild child(80, 25, [&] {
       setenv("TERM", "xterm", 1);
-      for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
-        unsetenv(name);
-      }
-      std::string why;
-      auto console = platform::OpenTerminal(why);
+      auto console = OpenUndescribedTerminal();
       if (!console) return 99;
       started_up.Wait();
       console->Video()[0] = platform::Cell{'X', 0x1E};
@@ -681,11 +679,7 @@ TEST(TerminalPty, AFrameThatTheRepliesDoNotChangeIsNotHeldForThem) {
   // which matters at the end. The first frame goes out before any reply has come; the
   // replies, taken with the first key, still give the told shape back, a crash's included.
   PtyChild child(80, 25, [] {
-    for (const char* name : {"XTERM_VERSION", "COLORTERM", "TMUX", "STY", "VELDCONF_COLORS"}) {
-      unsetenv(name);
-    }
-    std::string why;
-    auto console = platform::OpenTerminal(why);
+    auto console = OpenUndescribedTerminal();
     if (!console) return 99;
     console->SetCursorShape(0x0607);
     console->Video()[0] = platform::Cell{'X', 0x1E};
